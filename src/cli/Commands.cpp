@@ -1,0 +1,41 @@
+#include "Commands.h"
+
+#include "foundations/AtomicFile.h"
+#include "foundations/Log.h"
+
+void AddQuestionOptions(CLI::App& command, CliAnswers& answers) {
+    auto yesNo = [](bool& target) {
+        return [&target](const std::string& value) { target = value == "yes"; };
+    };
+    command
+        .add_option_function<std::string>("--read-track-tree", yesNo(answers.readTrackTree),
+                                          "Answer to \"read the Track 3DO Tree?\" (default yes)")
+        ->check(CLI::IsMember({"yes", "no"}));
+    command
+        .add_option_function<std::string>("--track-3do", yesNo(answers.track3do),
+                                          "Answer to \"Is this a Track 3do File\" (default no)")
+        ->check(CLI::IsMember({"yes", "no"}));
+}
+
+int WithOutput(CliContext& ctx, const std::string& outputPath,
+               const std::function<int(std::ostream&)>& write) {
+    if (outputPath.empty()) {
+        int status = write(ctx.out);
+        ctx.out.flush();
+        return status;
+    }
+    AtomicFileWriter file(outputPath);
+    if (!file.IsOpen()) {
+        LogErr() << "Cannot open " << outputPath << " for writing : " << file.ErrorText()
+                 << std::endl;
+        return kExitFailed;
+    }
+    int status = write(file.Stream());
+    if (status != kExitOk)
+        return status;
+    if (!file.Commit()) {
+        LogErr() << "Cannot write " << outputPath << " : " << file.ErrorText() << std::endl;
+        return kExitFailed;
+    }
+    return kExitOk;
+}

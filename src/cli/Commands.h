@@ -1,0 +1,33 @@
+#pragma once
+
+#include "CliHost.h"
+
+#include <CLI/CLI.hpp>
+#include <functional>
+#include <ostream>
+#include <string>
+
+// What every command can reach.
+struct CliContext {
+    CliHost& host;
+    std::ostream& out; // documents a command produces, unless -o names a file
+    int status = 0;
+};
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// Adds the answers to the model's questions: --read-track-tree and --track-3do.
+void AddQuestionOptions(CLI::App& command, CliAnswers& answers);
+
+// Runs `write` on the file named by -o (written under a temporary name and renamed into place)
+// or on standard output; returns its status, or kExitFailed when the file cannot be written.
+int WithOutput(CliContext& ctx, const std::string& outputPath,
+               const std::function<int(std::ostream&)>& write);
+
+// Each command file registers its subcommand; the callback stores the exit status in ctx.
+void RegisterTreeCommand(CLI::App& app, CliContext& ctx);
+void RegisterArchiveCommands(CLI::App& app, CliContext& ctx);
+void RegisterInfoCommand(CLI::App& app, CliContext& ctx);

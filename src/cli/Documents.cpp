@@ -1,0 +1,109 @@
+#include "Documents.h"
+
+#include "ailines/Lp.h"
+#include "ailines/LpDocument.h"
+#include "archive/Dat.h"
+#include "archive/DatDocument.h"
+#include "archive/FileFactory.h"
+#include "foundations/Log.h"
+#include "foundations/Paths.h"
+
+#include <filesystem>
+
+FileTarget ParseTarget(const std::string& text) {
+    std::error_code ec;
+    auto colon = text.rfind(':');
+    if (colon != std::string::npos && !std::filesystem::exists(text, ec)) {
+        std::string archive = text.substr(0, colon);
+        if (EndsWithNoCase(archive, ".dat") || EndsWithNoCase(archive, ".pck"))
+            return {archive, text.substr(colon + 1)};
+    }
+    return {text, ""};
+}
+
+DocumentKind DocumentKindOf(const std::string& path) {
+    if (EndsWithNoCase(path, ".dat") || EndsWithNoCase(path, ".pck") ||
+        EndsWithNoCase(path, ".trk"))
+        return DocumentKind::Track;
+    if (EndsWithNoCase(path, ".3do"))
+        return DocumentKind::Object3do;
+    if (EndsWithNoCase(path, ".lp"))
+        return DocumentKind::AiLine;
+    return DocumentKind::Unknown;
+}
+
+CliDocument::CliDocument() = default;
+
+CliDocument::~CliDocument() {
+    // Tree items point at the model: the documents go before the panel.
+    m_Track.reset();
+    m_LoneFile.reset();
+    m_Lines.reset();
+    m_MemberArchive.reset();
+}
+
+CDat* CliDocument::Archive() const {
+    if (m_Track)
+        return m_Track->m_Dat.get();
+    return m_MemberArchive.get();
+}
+
+bool CliDocument::Open(const FileTarget& target) {
+    if (!target.member.empty())
+        return OpenMember(target);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(target.path, ec)) {
+        LogErr() << "Cannot open " << target.path << std::endl;
+        return false;
+    }
+    switch (DocumentKindOf(target.path)) {
+    case DocumentKind::Track:
+        m_Track = std::make_unique<CDatDocument>(m_Panel);
+        if (!m_Track->Open(target.path)) {
+            LogErr() << "Cannot open " << target.path << std::endl;
+            return false;
+        }
+        return true;
+    case DocumentKind::AiLine:
+        m_Lines = std::make_unique<CLpDocument>();
+        m_Lines->Open(target.path);
+        m_Lines->m_Race->AddToTree(m_Panel.GetRootItem(), m_Panel);
+        m_File = m_Lines->m_Race.get();
+        return true;
+    case DocumentKind::Object3do: {
+        std::string path = AbsolutePath(target.path);
+        m_LoneFile = CreateFileForName(path);
+        m_LoneFile->m_Name = path;
+        m_LoneFile->m_Loaded = m_LoneFile->LoadFromPath(path);
+        m_LoneFile->m_TreeItem =
+            m_Panel.AddItem(m_Panel.GetRootItem(), path, TreeImageForName(path));
+        m_Panel.SetItemObject(m_LoneFile->m_TreeItem, m_LoneFile.get());
+        m_LoneFile->AddToTree(m_LoneFile->m_TreeItem, m_Panel);
+        m_File = m_LoneFile.get();
+        return true;
+    }
+    case DocumentKind::Unknown:
+        break;
+    }
+    LogErr() << "Cannot open " << target.path << ": not a track, 3do or lp file" << std::endl;
+    return false;
+}
+
+bool CliDocument::OpenMember(const FileTarget& target) {
+    m_MemberArchive = std::make_unique<CDat>();
+    if (!m_MemberArchive->Open(target.path)) {
+        LogErr() << "Cannot open " << target.path << std::endl;
+        return false;
+    }
+    m_File = m_MemberArchive->FindMember(target.member);
+    if (!m_File) {
+        LogErr() << "No member " << target.member << " in " << target.path << std::endl;
+        return false;
+    }
+    m_File->Load(1);
+    m_File->m_TreeItem =
+        m_Panel.AddItem(m_Panel.GetRootItem(), m_File->m_Name, TreeImageForName(m_File->m_Name));
+    m_Panel.SetItemObject(m_File->m_TreeItem, m_File);
+    m_File->AddToTree(m_File->m_TreeItem, m_Panel);
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "foundations/MemoryTreePanel.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+class CDat;
+class CDatDocument;
+class CLpDocument;
+class CRavolaFile;
+
+// A file named on the command line: a path, or "ARCHIVE.dat:MEMBER" for one member.
+struct FileTarget {
+    std::string path;
+    std::string member; // empty for a whole file
+};
+FileTarget ParseTarget(const std::string& text);
+
+enum class DocumentKind { Track, Object3do, AiLine, Unknown };
+DocumentKind DocumentKindOf(const std::string& path);
+
+// One document opened as the editor's File > Open would, listed in its own tree panel.
+class CliDocument {
+public:
+    CliDocument();
+    ~CliDocument();
+    CliDocument(const CliDocument&) = delete;
+    CliDocument& operator=(const CliDocument&) = delete;
+
+    // Opens the target; false (with a line on the error log) when it cannot be opened.
+    bool Open(const FileTarget& target);
+
+    MemoryTreePanel& Panel() { return m_Panel; }
+    CDatDocument* Track() const { return m_Track.get(); }
+    CDat* Archive() const;
+    // The file a member target or a lone file names, when there is one.
+    CRavolaFile* File() const { return m_File; }
+
+private:
+    bool OpenMember(const FileTarget& target);
+
+    MemoryTreePanel m_Panel;
+    std::unique_ptr<CDatDocument> m_Track;
+    std::unique_ptr<CDat> m_MemberArchive;
+    std::unique_ptr<CLpDocument> m_Lines;
+    std::unique_ptr<CRavolaFile> m_LoneFile;
+    CRavolaFile* m_File = nullptr;
+};

@@ -1,0 +1,40 @@
+#include "Commands.h"
+#include "Documents.h"
+
+#include "foundations/Log.h"
+
+void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
+    struct Options {
+        std::string file;
+        std::string output;
+        bool expand = false;
+        bool images = false;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("tree", "Open a file as the editor does and print its tree");
+    cmd->add_option("FILE", opts->file,
+                    "A .dat, .pck, .trk, .3do or .lp file, or ARCHIVE.dat:MEMBER")
+        ->required();
+    cmd->add_flag("--expand", opts->expand, "Expand every item, top to bottom");
+    cmd->add_flag("--images", opts->images, "Show each item's image index");
+    cmd->add_option("-o,--output", opts->output, "Write the tree to this file");
+    AddQuestionOptions(*cmd, ctx.host.Answers());
+    cmd->callback([opts, &ctx] {
+        FileTarget target = ParseTarget(opts->file);
+        if (target.member.empty() && DocumentKindOf(target.path) == DocumentKind::Unknown) {
+            LogErr() << "tree: " << opts->file << " is not a .dat, .pck, .trk, .3do or .lp file"
+                     << std::endl;
+            ctx.status = kExitUsage;
+            return;
+        }
+        CliDocument doc;
+        if (!doc.Open(target)) {
+            ctx.status = kExitFailed;
+            return;
+        }
+        ctx.status = WithOutput(ctx, opts->output, [&](std::ostream& out) {
+            PrintTree(doc.Panel(), out, opts->expand, opts->images);
+            return kExitOk;
+        });
+    });
+}

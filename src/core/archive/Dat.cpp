@@ -1,0 +1,508 @@
+#include "archive/Dat.h"
+
+#include "ailines/Lp.h"
+#include "ailines/LpDocument.h"
+#include "archive/FileFactory.h"
+#include "archive/Ini.h"
+#include "archive/PckFile.h"
+#include "foundations/AtomicFile.h"
+#include "foundations/BinaryIO.h"
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "foundations/Paths.h"
+#include "foundations/Progress.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <new>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr std::uint64_t kEntrySize = 27;
+constexpr std::size_t kNameField = 13;
+
+int Percent(int i, int count) {
+    return count > 0 ? static_cast<int>(static_cast<double>(i) / count * 100.0) : 0;
+}
+
+void WriteEntry(std::ostream& out, std::int32_t flags, std::int32_t length, std::int32_t length2,
+                const std::string& name, std::int32_t offset) {
+    WriteUInt16(out, static_cast<std::uint32_t>(flags) & 0xffff);
+    WriteInt32(out, length);
+    WriteInt32(out, length2);
+    char field[kNameField] = {};
+    std::memcpy(field, name.data(), std::min(name.size(), kNameField));
+    out.write(field, kNameField);
+    WriteInt32(out, offset);
+}
+} // namespace
+
+CDat::CDat() : m_LpSet(std::make_unique<CLpDocument>()) {}
+
+CDat::~CDat() = default;
+
+int CDat::Open(const std::string& path) {
+    m_Path = AbsolutePath(path);
+    auto archive = BinaryReader::OpenFile(m_Path);
+    if (!archive)
+        return 0;
+    m_Archive = std::move(*archive);
+    SplitPathResult parts = SplitPath(m_Path);
+    m_Drive = parts.drive;
+    m_Dir = parts.dir;
+    m_BaseName = parts.base;
+    m_Ext = parts.ext;
+    if (EqualsNoCase(m_Ext, ".pck")) {
+        m_IsProject = 1;
+        m_IsTrkFile = 0;
+        // The project lies in the Temp folder; the track folder is the one above it.
+        std::string dir = m_Dir.substr(0, m_Dir.size() - 1);
+        auto slash = dir.rfind('/');
+        m_Dir = (slash == std::string::npos ? std::string() : dir.substr(0, slash)) + "/";
+    } else {
+        m_IsProject = 0;
+        m_IsTrkFile = EqualsNoCase(m_Ext, ".trk") ? 1 : 0;
+    }
+    ReadDirectory();
+
+    m_TrackIni = std::make_unique<CTrackIni>();
+    m_TrackIni->LoadFromPath(ResolveInFolder(TrackFolder(), "track.ini"));
+    m_RecordIni = std::make_unique<CIni>();
+    m_RecordIni->LoadFromPath(ResolveInFolder(TrackFolder(), "record.ini"));
+
+    LogErr() << "Reading LP files" << std::endl;
+    m_LpSet->LoadTrackLines(TrackFolder());
+    LogErr() << "Done Reading LP files" << std::endl;
+    return 1;
+}
+
+void CDat::ReadDirectory() {
+    if (m_IsProject) {
+        ReadProjectDirectory();
+        return;
+    }
+    if (m_IsTrkFile) {
+        std::string name = m_BaseName + m_Ext;
+        auto file = CreateFileForName(name);
+        file->InitEntry(5, 0, 0, name, 0);
+        file->m_Dat = this;
+        m_Files.Add(file.release());
+        m_Count = 1;
+        return;
+    }
+    BinaryReader in = m_Archive;
+    in.Seek(0);
+    std::uint16_t declared = ReadUInt16(in);
+    // Only entries whose 27 bytes are all present are believed.
+    std::uint64_t present = in.Remaining() / kEntrySize;
+    if (declared > present)
+        LogErr() << StrFormat("The archive's directory is cut short: %llu of %u entries present",
+                              static_cast<unsigned long long>(present), declared)
+                 << std::endl;
+    std::uint16_t count = static_cast<std::uint16_t>(std::min<std::uint64_t>(declared, present));
+    for (std::uint16_t i = 0; i < count; ++i) {
+        std::int32_t flags = ReadUInt16(in);
+        std::int32_t length = ReadInt32(in);
+        std::int32_t length2 = ReadInt32(in);
+        char field[kNameField + 1] = {};
+        in.Read(field, kNameField);
+        std::string name(field, strnlen(field, kNameField));
+        std::int32_t offset = ReadInt32(in);
+        auto file = CreateFileForName(name);
+        file->InitEntry(flags, length, length2, name, offset);
+        file->m_Dat = this;
+        m_Files.Add(file.release());
+    }
+    m_Count = count;
+}
+
+void CDat::ReadProjectDirectory() {
+    BinaryReader in = m_Archive;
+    in.Seek(0);
+    PckContents pck = ReadPck(in);
+    m_OutputName = pck.outputName;
+    for (const std::string& name : pck.members) {
+        auto file = CreateFileForName(name);
+        file->InitEntry(-1, 1, -1, name, 0);
+        file->m_Dat = this;
+        m_Files.Add(file.release());
+    }
+    m_Count = static_cast<std::uint16_t>(pck.members.size());
+}
+
+BinaryReader CDat::MemberData(const CRavolaFile& member) const {
+    if (m_IsProject) {
+        // A project's member bytes are its Temp file.
+        if (!IsSafeMemberName(member.m_Name))
+            return BinaryReader();
+        auto temp = BinaryReader::OpenFile(TempPathOf(member.m_Name));
+        return temp ? std::move(*temp) : BinaryReader();
+    }
+    if (m_IsTrkFile)
+        return m_Archive.Sub(0, m_Archive.Size());
+    if (member.m_Offset < 0 || member.m_Length < 0)
+        return BinaryReader();
+    return m_Archive.Sub(static_cast<std::uint64_t>(member.m_Offset),
+                         static_cast<std::uint64_t>(member.m_Length));
+}
+
+bool CDat::MemberInBounds(const CRavolaFile& member) const {
+    if (m_IsTrkFile || m_IsProject)
+        return true;
+    return member.m_Offset >= 0 && member.m_Length >= 0 &&
+           static_cast<std::uint64_t>(member.m_Offset) +
+                   static_cast<std::uint64_t>(member.m_Length) <=
+               m_Archive.Size();
+}
+
+std::string CDat::TempFolder() const {
+    return ResolveInFolder(TrackFolder(), "Temp");
+}
+
+std::string CDat::TempPathOf(const std::string& name) const {
+    return ResolveInFolder(TempFolder(), name);
+}
+
+CRavolaFile* CDat::FindMember(const std::string& name) const {
+    for (int i = 0; i < m_Files.GetCount(); ++i) {
+        CRavolaFile* f = GetMember(i);
+        if (f && EqualsNoCase(f->m_Name, name))
+            return f;
+    }
+    return nullptr;
+}
+
+CRavolaFile* CDat::FindMain3do() const {
+    return FindMember(m_BaseName + ".3do");
+}
+CRavolaFile* CDat::FindMainCam() const {
+    return FindMember(m_BaseName + ".cam");
+}
+CRavolaFile* CDat::FindMainTrk() const {
+    return FindMember(m_BaseName + ".trk");
+}
+
+CRavolaFile* CDat::FindByBaseAndType(const std::string& base, const char* type) const {
+    for (int i = 0; i < m_Files.GetCount(); ++i) {
+        CRavolaFile* f = GetMember(i);
+        const std::string& name = f->m_Name;
+        if (name.size() < 3 || !EqualsNoCase(name.substr(name.size() - 3), type))
+            continue;
+        if (EqualsNoCase(name.substr(0, name.find('.')), base))
+            return f;
+    }
+    return nullptr;
+}
+
+CRavolaFile* CDat::FindSrb(const std::string& base) const {
+    return FindByBaseAndType(base, "srb");
+}
+CRavolaFile* CDat::FindMip(const std::string& base) const {
+    return FindByBaseAndType(base, "mip");
+}
+CRavolaFile* CDat::Find3do(const std::string& base) const {
+    return FindByBaseAndType(base, "3do");
+}
+
+int CDat::CountKind(std::int32_t kind) const {
+    int n = 0;
+    for (int i = 0; i < m_Files.GetCount(); ++i) {
+        CRavolaFile* f = GetMember(i);
+        if (!f->m_Name.empty() && f->m_Kind == kind)
+            ++n;
+    }
+    return n;
+}
+
+int CDat::Write(const std::string& path) {
+    if (!m_IsProject && AbsolutePath(path) == m_Path) {
+        // Members are read lazily from the opened archive; it is never written.
+        ShowMessage(StrFormat("Cannot open %s for writing : %s", path.c_str(),
+                              "it is the archive that is open"));
+        return 0;
+    }
+    return m_IsProject ? WriteProject(path) : WriteArchive(path);
+}
+
+int CDat::WriteProject(const std::string& path) {
+    AtomicFileWriter out(path);
+    if (!out.IsOpen()) {
+        ShowMessage(
+            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+        return 0;
+    }
+    // Names that the directory cannot hold, or that are not plain file names, refuse the build
+    // before anything is written.
+    for (int i = 0; i < m_Count; ++i) {
+        const std::string& name = GetMember(i)->m_Name;
+        if (!IsSafeMemberName(name)) {
+            ShowMessage(StrFormat("Cannot build: the member name \"%s\" is not a plain file name",
+                                  name.c_str()));
+            return 0;
+        }
+        if (name.size() > 12) {
+            ShowMessage(StrFormat("Cannot build: the member name %s is longer than 12 characters",
+                                  name.c_str()));
+            return 0;
+        }
+    }
+    SaveAll();
+
+    std::vector<std::int32_t> lengths;
+    std::uint64_t running = kEntrySize * m_Count + 2;
+    for (int i = 0; i < m_Count; ++i) {
+        std::string temp = GetMember(i)->TempPath();
+        std::error_code ec;
+        if (!fs::is_regular_file(temp, ec)) {
+            ShowMessage(StrFormat("Cannot Open %s for copying", temp.c_str()));
+            return 0;
+        }
+        std::uint64_t size = fs::file_size(temp, ec);
+        running += size;
+        if (ec || running > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            ShowMessage(
+                StrFormat("Cannot build: the archive would exceed 2 GiB at %s", temp.c_str()));
+            return 0;
+        }
+        lengths.push_back(static_cast<std::int32_t>(size));
+    }
+
+    std::ostream& os = out.Stream();
+    WriteUInt16(os, m_Count);
+    std::int32_t offset = static_cast<std::int32_t>(kEntrySize * m_Count + 2);
+    for (int i = 0; i < m_Count; ++i) {
+        CRavolaFile* f = GetMember(i);
+        f->InitEntry(5, lengths[i], lengths[i], f->m_Name, offset);
+        WriteEntry(os, f->m_EntryFlags, f->m_Length, f->m_Length2, f->m_Name, f->m_Offset);
+        offset += lengths[i];
+    }
+    LogOut() << "Building Dat File.." << std::flush;
+    {
+        CProgress progress;
+        progress.Update("Building Dat File..", 0);
+        for (int i = 0; i < m_Count; ++i) {
+            CRavolaFile* f = GetMember(i);
+            progress.Update(f->m_Name, Percent(i, m_Count));
+            std::streamoff before = os.tellp();
+            if (!f->CopyFromTemp(os)) {
+                LogOut() << std::endl;
+                return 0;
+            }
+            if (os.tellp() - before != lengths[i]) {
+                LogOut() << std::endl;
+                ShowMessage(StrFormat("Cannot build: %s changed while it was copied",
+                                      f->TempPath().c_str()));
+                return 0;
+            }
+        }
+        progress.Update("Done", 100);
+    }
+    LogOut() << "Done" << std::endl;
+    if (!out.Commit()) {
+        ShowMessage(
+            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+        return 0;
+    }
+    ShowMessage(StrFormat("File Saved as %s", path.c_str()));
+    return 1;
+}
+
+int CDat::WriteArchive(const std::string& path) {
+    AtomicFileWriter out(path);
+    if (!out.IsOpen()) {
+        ShowMessage(
+            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+        return 0;
+    }
+    // Edited members go through their writers first, so that the directory can give every
+    // member its new length; the others are copied as stored.
+    std::vector<std::string> written(m_Count);
+    std::vector<bool> rewritten(m_Count, false);
+    std::vector<std::int32_t> lengths(m_Count);
+    std::uint64_t running = kEntrySize * m_Count + 2;
+    for (int i = 0; i < m_Count; ++i) {
+        CRavolaFile* f = GetMember(i);
+        if (f->m_Modified && f->m_Loaded) {
+            std::ostringstream buf;
+            if (!f->WriteToStream(buf))
+                return 0;
+            written[i] = std::move(buf).str();
+            rewritten[i] = true;
+            running += written[i].size();
+        } else {
+            running += MemberData(*f).Size();
+        }
+        if (running > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+            ShowMessage(StrFormat("Cannot write %s: the archive would exceed 2 GiB", path.c_str()));
+            return 0;
+        }
+        lengths[i] =
+            static_cast<std::int32_t>(rewritten[i] ? written[i].size() : MemberData(*f).Size());
+    }
+
+    std::ostream& os = out.Stream();
+    WriteUInt16(os, m_Count);
+    std::int32_t offset = static_cast<std::int32_t>(kEntrySize * m_Count + 2);
+    for (int i = 0; i < m_Count; ++i) {
+        CRavolaFile* f = GetMember(i);
+        std::int32_t length2 =
+            rewritten[i] || lengths[i] != f->m_Length ? lengths[i] : f->m_Length2;
+        WriteEntry(os, f->m_EntryFlags, lengths[i], length2, f->m_Name, offset);
+        offset += lengths[i];
+    }
+    {
+        CProgress progress;
+        progress.Update("Saving Dat File..", 0);
+        for (int i = 0; i < m_Count; ++i) {
+            CRavolaFile* f = GetMember(i);
+            progress.Update(f->m_Name, Percent(i, m_Count));
+            if (rewritten[i])
+                os.write(written[i].data(), static_cast<std::streamsize>(written[i].size()));
+            else
+                f->CopyRawTo(os);
+        }
+        progress.Update("Done", 100);
+    }
+    if (!out.Commit()) {
+        ShowMessage(
+            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+        return 0;
+    }
+    ShowMessage(StrFormat("File Saved as %s", path.c_str()));
+    return 1;
+}
+
+int CDat::UnpackAll() {
+    std::string folder = TempFolder();
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    AtomicFileWriter pck(StrFormat("%s/%s.pck", folder.c_str(), m_BaseName.c_str()));
+    if (!pck.IsOpen()) {
+        ShowMessage("Failed to Unpack dat file, check permissions");
+        return 0;
+    }
+    LogOut() << "Unpacking." << std::flush;
+    std::vector<std::string> listed;
+    int failures = 0;
+    {
+        CProgress progress;
+        progress.Update("Unpacking", 0);
+        const int count = m_Files.GetCount();
+        for (int i = 0; i < count; ++i) {
+            CRavolaFile* f = GetMember(i);
+            if (f->m_Name.empty())
+                continue;
+            progress.Update("Temp/" + f->m_Name, Percent(i, count));
+            bool safe = IsSafeMemberName(f->m_Name);
+            std::string path = safe ? TempPathOf(f->m_Name) : folder + "/" + f->m_Name;
+            bool ok = false;
+            if (safe && MemberInBounds(*f)) {
+                AtomicFileWriter file(path);
+                ok = file.IsOpen() &&
+                     f->CopyRawTo(file.Stream()) ==
+                         static_cast<std::int64_t>(MemberData(*f).Size()) &&
+                     file.Commit();
+            }
+            if (!ok) {
+                LogErr() << "Failed to unpack file " << path << std::endl;
+                ++failures;
+                continue;
+            }
+            listed.push_back(f->m_Name);
+        }
+        // The count line counts the members that are really listed, so that the project
+        // builds again.
+        std::string text = FormatPck(m_BaseName + ".dat", listed);
+        pck.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
+        progress.Update("Done", 100);
+    }
+    if (!pck.Commit()) {
+        LogOut() << std::endl;
+        ShowMessage("Failed to Unpack dat file, check permissions");
+        return 0;
+    }
+    LogOut() << "Done" << std::endl;
+    return failures == 0 ? 1 : 0;
+}
+
+void CDat::SaveAll() {
+    LogOut() << "saving files..." << std::endl;
+    for (int i = 0; i < m_Count; ++i) {
+        CRavolaFile* f = GetMember(i);
+        if (!f->m_Modified)
+            continue;
+        LogOut() << f->m_Name << " is Modified..Saving" << std::endl;
+        f->WriteToTemp();
+        f->m_Modified = 0;
+    }
+    LogOut() << std::endl;
+}
+
+void CDat::BuildTree(ITreePanel& panel, TreeItem parent) {
+    LogErr() << "Loading Tree" << std::endl;
+    auto group = [&](const char* text, int image, bool exists) {
+        return exists ? panel.AddItem(parent, text, image) : kNoItem;
+    };
+    TreeItem mips = group("Mip Files", 7, CountKind(KIND_MIP) > 0);
+    TreeItem mi4s = group("Mi4 Files", 7, CountKind(KIND_MI4) > 0);
+    TreeItem srbs = group("Srb Files", 11, CountKind(KIND_SRB) > 0);
+    TreeItem pbfs = group("Pbf Files", 12, CountKind(KIND_PBF) > 0);
+    TreeItem pcxs = group("Pcx Files", 12, CountKind(KIND_PCX) > 0);
+    TreeItem objects = group("3do Files", 0, CountKind(KIND_3DO) > 0);
+    TreeItem setups = group("Setup Files", 21, CountKind(KIND_SETUP) > 0);
+    TreeItem lps = panel.AddItem(parent, "Lp Files", 22);
+    TreeItem inis = panel.AddItem(parent, "Ini Files", 20);
+    TreeItem sounds = group("Sound Files (Wav)", 13, CountKind(KIND_WAV) > 0);
+
+    for (int i = 0; i < m_Files.GetCount(); ++i) {
+        CRavolaFile* f = GetMember(i);
+        try {
+            TreeItem where = kNoItem;
+            switch (f->m_Kind) {
+            case KIND_3DO:
+                where = objects;
+                break;
+            case KIND_MIP:
+                where = mips;
+                break;
+            case KIND_MI4:
+                where = mi4s;
+                break;
+            case KIND_SRB:
+                where = srbs;
+                break;
+            case KIND_PBF:
+                where = pbfs;
+                break;
+            case KIND_PCX:
+                where = pcxs;
+                break;
+            default:
+                if (f->m_Name.rfind("setup", 0) == 0)
+                    where = setups;
+                else if (f->m_Kind == KIND_WAV)
+                    where = sounds;
+            }
+            if (!where)
+                where = parent;
+            f->m_TreeItem = panel.AddItem(where, f->m_Name, TreeImageForName(f->m_Name));
+            panel.SetItemObject(f->m_TreeItem, f);
+            f->AddToTree(f->m_TreeItem, panel);
+        } catch (const std::bad_alloc&) {
+            ShowMessage("Out of Memory Exception");
+        }
+    }
+    for (int i = 0; i < 6; ++i)
+        if (CLp* line = m_LpSet->LineInTreeOrder(i))
+            line->AddToTree(lps, panel);
+    if (m_TrackIni)
+        m_TrackIni->AddToTree(inis, panel);
+    if (m_RecordIni)
+        m_RecordIni->AddToTree(inis, panel);
+    LogErr() << "Done Loading Tree" << std::endl;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "foundations/BinaryReader.h"
+#include "foundations/RavolaFile.h"
+#include "foundations/TreePanel.h"
+#include "foundations/Vector.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CIni;
+class CTrackIni;
+class CLpDocument;
+
+// A track archive (.dat), a project (.pck) or a lone .trk, with one file object per member.
+// Members are parsed lazily from their own byte range of the archive (or from the Temp folder
+// in project mode).
+class CDat : public ObjectRoot {
+public:
+    CDat();
+    ~CDat() override;
+    CDat(const CDat&) = delete;
+    CDat& operator=(const CDat&) = delete;
+
+    int Open(const std::string& path);
+    void ReadDirectory();
+    int Write(const std::string& path);
+    // 1 when every member was extracted and the project written.
+    int UnpackAll();
+    void SaveAll();
+    void BuildTree(ITreePanel& panel, TreeItem parent);
+
+    CRavolaFile* FindMain3do() const;
+    CRavolaFile* FindMainCam() const;
+    CRavolaFile* FindMainTrk() const;
+    CRavolaFile* FindSrb(const std::string& base) const;
+    CRavolaFile* FindMip(const std::string& base) const;
+    CRavolaFile* Find3do(const std::string& base) const;
+    // First member whose name equals `name` ignoring case.
+    CRavolaFile* FindMember(const std::string& name) const;
+
+    int CountKind(std::int32_t kind) const;
+    CRavolaFile* GetMember(int i) const { return m_Files.GetAtAs<CRavolaFile>(i); }
+    int GetCount() const { return m_Count; }
+    bool IsProject() const { return m_IsProject != 0; }
+    bool IsTrkFile() const { return m_IsTrkFile != 0; }
+
+    // The member's stored bytes, bounded by its directory entry and by the archive's size
+    // (a project member's bytes are its Temp file).
+    BinaryReader MemberData(const CRavolaFile& member) const;
+    // Whether the member's directory entry lies wholly inside the archive.
+    bool MemberInBounds(const CRavolaFile& member) const;
+    // The Temp folder, and a member's path in it (letter case as found on disk).
+    std::string TempFolder() const;
+    std::string TempPathOf(const std::string& name) const;
+    // The track folder: drive + directory.
+    std::string TrackFolder() const { return m_Drive + m_Dir; }
+    // The path the archive was opened from.
+    const std::string& OpenedPath() const { return m_Path; }
+    std::uint64_t ArchiveSize() const { return m_Archive.Size(); }
+
+    int m_IsProject = 0;
+    int m_IsTrkFile = 0;
+    std::uint16_t m_Count = 0;
+    Vector m_Files{"Files", 41};
+    std::unique_ptr<CLpDocument> m_LpSet;
+    std::unique_ptr<CTrackIni> m_TrackIni;
+    std::unique_ptr<CIni> m_RecordIni;
+    std::string m_Drive;
+    std::string m_Dir;
+    std::string m_BaseName;
+    std::string m_Ext;
+    std::optional<std::string> m_OutputName;
+
+private:
+    CRavolaFile* FindByBaseAndType(const std::string& base, const char* type) const;
+    void ReadProjectDirectory();
+    int WriteProject(const std::string& path);
+    int WriteArchive(const std::string& path);
+
+    BinaryReader m_Archive;
+    std::string m_Path;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "foundations/RavolaFile.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class CMip;
+
+// A sprite: a block of numbers followed by a mip image.
+class CSrb : public CRavolaFile {
+public:
+    CSrb();
+    ~CSrb() override;
+    std::string GetDefaultExtension() const override { return ".mip"; }
+    int ReadFromStream(BinaryReader& in) override;
+    int LoadFromPath(const std::string& path) override;
+    void AddToTree(TreeItem parent, ITreePanel& panel) override;
+    void Explore() override;
+
+    std::unique_ptr<CMip> m_Mip;
+    std::int32_t m_Value1 = 0;
+    std::int32_t m_Value2 = 0;
+    std::int32_t m_BlockLength = 0;
+    std::array<float, 6> m_SXY{};
+    std::array<std::uint8_t, 8> m_Tag3{};
+    std::array<std::uint8_t, 8> m_Tag1{};
+    std::array<std::uint8_t, 8> m_Tag2{};
+    std::array<float, 9> m_SHXY{};
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Bytes that can be read at any offset: an open file or a block of memory.
+class DataSource {
+public:
+    virtual ~DataSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Copies up to n bytes at the offset; returns how many were copied.
+    virtual std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const = 0;
+    // The bytes themselves when they are in memory, else null.
+    virtual const std::uint8_t* Data() const { return nullptr; }
+};
+
+class FileDataSource : public DataSource {
+public:
+    static std::shared_ptr<FileDataSource> Open(const std::string& path);
+    ~FileDataSource() override;
+    std::uint64_t Size() const override { return m_Size; }
+    std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const override;
+
+private:
+    FileDataSource(int fd, std::uint64_t size) : m_Fd(fd), m_Size(size) {}
+    int m_Fd;
+    std::uint64_t m_Size;
+};
+
+class MemoryDataSource : public DataSource {
+public:
+    explicit MemoryDataSource(std::vector<std::uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+    std::uint64_t Size() const override { return m_Bytes.size(); }
+    std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const override;
+    const std::uint8_t* Data() const override { return m_Bytes.data(); }
+
+private:
+    std::vector<std::uint8_t> m_Bytes;
+};
+
+// A bounds-checked reader over a window [begin, begin + size) of a data source. Nothing outside
+// the window is ever read: reads past its end copy what is there and report the short count.
+// Positions are relative to the window's start.
+class BinaryReader {
+public:
+    BinaryReader() = default;
+    explicit BinaryReader(std::shared_ptr<const DataSource> source);
+    BinaryReader(std::shared_ptr<const DataSource> source, std::uint64_t begin, std::uint64_t size);
+
+    static std::optional<BinaryReader> OpenFile(const std::string& path);
+    static BinaryReader FromBytes(std::vector<std::uint8_t> bytes);
+
+    std::uint64_t Size() const { return m_Size; }
+    std::uint64_t Tell() const { return m_Pos; }
+    std::uint64_t Remaining() const { return m_Size - m_Pos; }
+    bool AtEnd() const { return m_Pos >= m_Size; }
+
+    // Moves to the position; a position past the end moves to the end and returns false.
+    bool Seek(std::uint64_t pos);
+    void Skip(std::uint64_t n) { Seek(m_Pos + (n > Remaining() ? Remaining() : n)); }
+
+    // Copies up to n bytes and advances; returns the number copied.
+    std::size_t Read(void* dst, std::size_t n);
+    // Up to n bytes from here, fewer when the window ends first.
+    std::vector<std::uint8_t> ReadBytes(std::size_t n);
+
+    // A reader over [offset, offset + length) of this window (relative), cut at its end.
+    BinaryReader Sub(std::uint64_t offset, std::uint64_t length) const;
+    // Offset of this window's start within its data source.
+    std::uint64_t SourceOffset() const { return m_Begin; }
+    const std::shared_ptr<const DataSource>& Source() const { return m_Source; }
+
+private:
+    std::shared_ptr<const DataSource> m_Source;
+    std::uint64_t m_Begin = 0;
+    std::uint64_t m_Size = 0;
+    std::uint64_t m_Pos = 0;
+    // Small reads from a file go through this window of the file.
+    std::vector<std::uint8_t> m_Buf;
+    std::uint64_t m_BufPos = 0; // window-relative position of m_Buf[0]
+};

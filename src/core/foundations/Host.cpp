@@ -1,0 +1,75 @@
+#include "foundations/Host.h"
+
+#include "foundations/Log.h"
+#include "foundations/Profile.h"
+
+namespace {
+
+class QuietMessages : public IMessages {
+public:
+    void MessageBox(const std::string& text) override { LogErr() << text << std::endl; }
+    bool AskYesNo(const std::string&, Question) override { return false; }
+};
+
+class CancelDialogs : public IFileDialogs {
+public:
+    std::optional<std::string> Run(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+class NoProgress : public IProgressDisplay {
+public:
+    void Show() override {}
+    void Set(const std::string&, int) override {}
+    void Close() override {}
+};
+
+class NoSound : public ISoundPlayer {
+public:
+    void PlayWave(const std::vector<std::uint8_t>&) override {}
+};
+
+HostServices& Current() {
+    static HostServices services = DefaultHost();
+    return services;
+}
+
+} // namespace
+
+HostServices DefaultHost() {
+    static QuietMessages messages;
+    static CancelDialogs dialogs;
+    static NoProgress progress;
+    static MemoryProfile profile;
+    static NoSound sound;
+    return {&messages, &dialogs, &progress, &profile, &sound};
+}
+
+HostServices& Host() {
+    return Current();
+}
+
+ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
+    HostServices& cur = Current();
+    if (services.messages)
+        cur.messages = services.messages;
+    if (services.fileDialogs)
+        cur.fileDialogs = services.fileDialogs;
+    if (services.progress)
+        cur.progress = services.progress;
+    if (services.profile)
+        cur.profile = services.profile;
+    if (services.sound)
+        cur.sound = services.sound;
+}
+
+ScopedHost::~ScopedHost() {
+    Current() = m_Previous;
+}
+
+void ShowMessage(const std::string& text) {
+    Host().messages->MessageBox(text);
+}
+
+bool AskYesNo(const std::string& text, Question kind) {
+    return Host().messages->AskYesNo(text, kind);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+// Text helpers for names and paths. Paths use '/'.
+std::string ToLower(std::string s);
+bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EndsWithNoCase(const std::string& s, const std::string& suffix);
+
+// "abc.3do" -> "3do"; a name without a dot has an empty extension and is its own base.
+std::string ExtensionOf(const std::string& name);
+std::string BaseOf(const std::string& name);
+
+struct SplitPathResult {
+    std::string drive; // always empty here; kept so that paths rebuild as drive + dir + name
+    std::string dir;   // absolute, ending in '/'
+    std::string base;  // file name without extension
+    std::string ext;   // extension with its dot, or empty
+};
+SplitPathResult SplitPath(const std::string& path);
+
+// The path of `name` inside `dir`: the exact name when it exists, else the first entry whose
+// name matches ignoring case, else the exact name (for creating it).
+std::string ResolveInFolder(const std::string& dir, const std::string& name);
+
+// A name taken from a file may only be used as a single path component of our own folders.
+bool IsSafeMemberName(const std::string& name);
+
+std::string AbsolutePath(const std::string& path);

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class Observer;
+
+// Handle of one item of the tree panel; 0 is no item.
+using TreeItem = std::uint64_t;
+constexpr TreeItem kNoItem = 0;
+
+// The tree panel as the model sees it: items with a text, an image index and an attached
+// object. The editor implements it on its tree widget; MemoryTreePanel implements it for the
+// command-line tool and tests.
+class ITreePanel {
+public:
+    virtual ~ITreePanel() = default;
+
+    // Appends an item after the parent's last child (kNoItem: at the top level) and expands
+    // the first top-level item. Returns kNoItem when the panel cannot take items.
+    virtual TreeItem AddItem(TreeItem parent, const std::string& text, int image) = 0;
+    virtual void SetItemObject(TreeItem item, Observer* object) = 0;
+    virtual Observer* GetItemObject(TreeItem item) const = 0;
+    // Deletes the item and everything below it.
+    virtual void DeleteItem(TreeItem item) = 0;
+    virtual void SetRedraw(bool on) = 0;
+    virtual void Expand(TreeItem item) = 0;
+    virtual void EnsureVisible(TreeItem item) = 0;
+    virtual TreeItem GetParentItem(TreeItem item) const = 0;
+    virtual TreeItem GetChildItem(TreeItem item) const = 0;
+    virtual TreeItem GetNextSiblingItem(TreeItem item) const = 0;
+    // The first top-level item, "All Objects".
+    virtual TreeItem GetRootItem() const = 0;
+    virtual std::string GetItemText(TreeItem item) const = 0;
+    virtual int GetItemImage(TreeItem item) const = 0;
+};
+
+// The tree's notifications, turned into calls of the item's object; items without an object
+// are ignored.
+void TreeItemDoubleClicked(ITreePanel& panel, TreeItem selected);
+void TreeSelectionChanged(ITreePanel& panel, TreeItem selected);
+void TreeItemExpanding(ITreePanel& panel, TreeItem item);

@@ -1,0 +1,103 @@
+#include "foundations/MemoryTreePanel.h"
+#include "foundations/Observer.h"
+
+#include "support/Fixtures.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+// An object with deferred children, as files and nodes have.
+struct Deferred : Observer {
+    Deferred() : Observer(KIND_NODE) {}
+    void Attach(ITreePanel& panel, TreeItem parent, const std::string& text) {
+        TreeItem item = panel.AddItem(parent, text, 3);
+        panel.SetItemObject(item, this);
+        m_SubTreeItem = panel.AddItem(item, "subTree", 3);
+    }
+    void ExpandSubTree(ITreePanel& panel, TreeItem parent) override {
+        ++expansions;
+        if (!m_SubTreeItem)
+            return;
+        panel.DeleteItem(m_SubTreeItem);
+        panel.AddItem(parent, "child 1", 1);
+        if (child)
+            child->Attach(panel, parent, "deeper");
+        panel.AddItem(parent, "child 2", 1);
+        m_SubTreeItem = kNoItem;
+    }
+    void Explore() override { ++explored; }
+    int expansions = 0;
+    int explored = 0;
+    Deferred* child = nullptr;
+};
+
+std::string Print(ITreePanel& panel, bool expand, bool images = false) {
+    std::ostringstream out;
+    PrintTree(panel, out, expand, images);
+    return out.str();
+}
+} // namespace
+
+TEST(MemoryTreePanel, AppendsAfterTheLastChildAndWalksLinks) {
+    MemoryTreePanel panel;
+    TreeItem root = panel.GetRootItem();
+    EXPECT_EQ(panel.GetItemText(root), "All Objects");
+    TreeItem a = panel.AddItem(root, "a", 1);
+    TreeItem b = panel.AddItem(root, "b", 2);
+    TreeItem a1 = panel.AddItem(a, "a1", 3);
+    TreeItem c = panel.AddItem(root, "c", 4);
+    EXPECT_EQ(panel.GetChildItem(root), a);
+    EXPECT_EQ(panel.GetNextSiblingItem(a), b);
+    EXPECT_EQ(panel.GetNextSiblingItem(b), c);
+    EXPECT_EQ(panel.GetParentItem(a1), a);
+    EXPECT_TRUE(panel.IsExpanded(root));
+    panel.DeleteItem(b);
+    EXPECT_EQ(panel.GetNextSiblingItem(a), c);
+    panel.DeleteItem(a); // with its child
+    EXPECT_EQ(panel.GetChildItem(root), c);
+    EXPECT_EQ(panel.GetItemText(a1), "");
+    EXPECT_EQ(panel.ItemCount(), 2u);
+    TreeItem d = panel.AddItem(root, "d", 5);
+    EXPECT_EQ(panel.GetNextSiblingItem(c), d);
+    EXPECT_EQ(Print(panel, false, true), "0|All Objects\n  4|c\n  5|d\n");
+    EXPECT_EQ(panel.AddItem(12345, "orphan", 0), kNoItem);
+}
+
+TEST(MemoryTreePanel, ExpandingPrintReplacesPlaceholdersLevelByLevel) {
+    MemoryTreePanel panel;
+    Deferred top, inner;
+    top.child = &inner;
+    top.Attach(panel, panel.GetRootItem(), "top");
+    EXPECT_EQ(Print(panel, false), "All Objects\n  top\n    subTree\n");
+    EXPECT_EQ(Print(panel, true), "All Objects\n"
+                                  "  top\n"
+                                  "    child 1\n"
+                                  "    deeper\n"
+                                  "      child 1\n"
+                                  "      child 2\n"
+                                  "    child 2\n");
+    // A second expansion finds no placeholder and adds nothing.
+    TreeItemExpanding(panel, panel.GetChildItem(panel.GetRootItem()));
+    EXPECT_EQ(top.expansions, 2);
+    EXPECT_EQ(Print(panel, false).size(), Print(panel, true).size());
+}
+
+TEST(TreeNotifications, CallTheItemsObjectAndIgnoreGroupItems) {
+    RecordingHost host;
+    MemoryTreePanel panel;
+    Deferred object;
+    object.Attach(panel, panel.GetRootItem(), "x");
+    TreeItem group = panel.AddItem(panel.GetRootItem(), "group", 0);
+    TreeItemDoubleClicked(panel, group);
+    TreeItemDoubleClicked(panel, kNoItem);
+    EXPECT_EQ(object.explored, 0);
+    TreeItemDoubleClicked(panel, panel.GetChildItem(panel.GetRootItem()));
+    EXPECT_EQ(object.explored, 1);
+    Observer plain(KIND_POINT3D);
+    TreeItem item = panel.AddItem(group, "plain", 0);
+    panel.SetItemObject(item, &plain);
+    TreeItemDoubleClicked(panel, item);
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_EQ(host.messages[0], "Current I Do not know how to show you data on this type");
+}

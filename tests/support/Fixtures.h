@@ -1,0 +1,61 @@
+#pragma once
+
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+// A fresh folder under the system's temporary folder, removed afterwards.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::filesystem::path& path() const { return m_Path; }
+    std::string operator/(const std::string& name) const { return (m_Path / name).string(); }
+
+private:
+    std::filesystem::path m_Path;
+};
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
+void WriteFile(const std::string& path, const std::string& text);
+std::vector<std::uint8_t> ReadFileBytes(const std::string& path);
+std::vector<std::uint8_t> ToBytes(const std::string& s);
+
+// One member of a fixture archive.
+struct Member {
+    std::string name;
+    std::vector<std::uint8_t> data;
+    std::uint16_t flags = 5;
+};
+// A .dat archive laid out as the system builds them: directory, then contiguous data.
+std::vector<std::uint8_t> MakeArchive(const std::vector<Member>& members);
+
+// Records what the model shows and answers its questions.
+class RecordingHost : public IMessages {
+public:
+    RecordingHost();
+    void MessageBox(const std::string& text) override { messages.push_back(text); }
+    bool AskYesNo(const std::string& text, Question kind) override {
+        questions.push_back(text);
+        return kind == Question::ReadTrackTree ? readTrackTree
+               : kind == Question::Track3do    ? track3do
+                                               : false;
+    }
+
+    std::vector<std::string> messages;
+    std::vector<std::string> questions;
+    bool readTrackTree = true;
+    bool track3do = false;
+    std::ostringstream log; // both channels, in the order written
+
+private:
+    ScopedHost m_Host;
+    ScopedLogs m_Logs;
+};
