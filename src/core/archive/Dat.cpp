@@ -389,6 +389,7 @@ int CDat::UnpackAll() {
     LogOut() << "Unpacking." << std::flush;
     std::vector<std::string> listed;
     int failures = 0;
+    FolderIndex temp(folder);
     {
         CProgress progress;
         progress.Update("Unpacking", 0);
@@ -399,7 +400,7 @@ int CDat::UnpackAll() {
                 continue;
             progress.Update("Temp/" + f->m_Name, Percent(i, count));
             bool safe = IsSafeMemberName(f->m_Name);
-            std::string path = safe ? TempPathOf(f->m_Name) : folder + "/" + f->m_Name;
+            std::string path = safe ? temp.Resolve(f->m_Name) : folder + "/" + f->m_Name;
             bool ok = false;
             if (safe && MemberInBounds(*f)) {
                 AtomicFileWriter file(path);

@@ -19,30 +19,29 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : m_Path(std::move(path)) {
     fs::path target(m_Path);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
     std::string pattern = (fs::path(dir) / ("." + target.filename().string() + ".XXXXXX")).string();
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0) {
+    m_Fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (m_Fd < 0) {
         m_Error = std::strerror(errno);
         return;
     }
-    ::close(fd);
     m_TempPath = pattern;
-    m_Stream.open(m_TempPath, std::ios::binary | std::ios::trunc);
-    if (!m_Stream) {
-        m_Error = std::strerror(errno);
-        std::remove(m_TempPath.c_str());
-        m_TempPath.clear();
-        return;
-    }
-    // The new file gets the usual permissions, not mkstemp's private ones.
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::chmod(m_TempPath.c_str(), 0666 & ~mask);
+    // The new file gets the usual permissions, not the private ones of a temporary file.
+    static const mode_t mask = [] {
+        mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }();
+    ::fchmod(m_Fd, 0666 & ~mask);
+    m_Buf = std::make_unique<FdStreamBuf>(m_Fd);
+    m_Stream.rdbuf(m_Buf.get());
     m_Open = true;
 }
 
 AtomicFileWriter::~AtomicFileWriter() {
-    if (m_Stream.is_open())
-        m_Stream.close();
+    m_Stream.rdbuf(nullptr);
+    m_Buf.reset();
+    if (m_Fd >= 0)
+        ::close(m_Fd);
     if (!m_Committed && !m_TempPath.empty())
         std::remove(m_TempPath.c_str());
 }
@@ -51,10 +50,17 @@ bool AtomicFileWriter::Commit() {
     if (!m_Open || m_Committed)
         return m_Committed;
     m_Stream.flush();
-    bool good = static_cast<bool>(m_Stream);
-    m_Stream.close();
-    if (!good || m_Stream.fail()) {
-        m_Error = errno ? std::strerror(errno) : "write failed";
+    bool good = static_cast<bool>(m_Stream) && !m_Buf->Failed();
+    int err = m_Buf->Failed() ? m_Buf->LastError() : 0;
+    m_Stream.rdbuf(nullptr);
+    m_Buf.reset();
+    if (::close(m_Fd) != 0 && good) {
+        good = false;
+        err = errno;
+    }
+    m_Fd = -1;
+    if (!good) {
+        m_Error = std::strerror(err ? err : EIO);
         return false;
     }
     if (std::rename(m_TempPath.c_str(), m_Path.c_str()) != 0) {

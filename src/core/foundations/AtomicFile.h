@@ -1,6 +1,9 @@
 #pragma once
 
-#include <fstream>
+#include "foundations/FdStreamBuf.h"
+
+#include <memory>
+#include <ostream>
 #include <string>
 
 // Writes a file under a temporary name in the same folder and renames it into place on
@@ -23,7 +26,9 @@ public:
 private:
     std::string m_Path;
     std::string m_TempPath;
-    std::ofstream m_Stream;
+    int m_Fd = -1;
+    std::unique_ptr<FdStreamBuf> m_Buf;
+    std::ostream m_Stream{nullptr};
     bool m_Open = false;
     bool m_Committed = false;
     std::string m_Error;

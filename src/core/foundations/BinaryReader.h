@@ -24,6 +24,7 @@ public:
     ~FileDataSource() override;
     std::uint64_t Size() const override { return m_Size; }
     std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const override;
+    int Fd() const { return m_Fd; }
 
 private:
     FileDataSource(int fd, std::uint64_t size) : m_Fd(fd), m_Size(size) {}

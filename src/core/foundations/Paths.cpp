@@ -73,3 +73,22 @@ bool IsSafeMemberName(const std::string& name) {
         return false;
     return name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
+
+FolderIndex::FolderIndex(std::string dir) : m_Dir(std::move(dir)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(m_Dir, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        m_Names.emplace(ToLower(entry), entry);
+        m_Exact.insert(entry);
+    }
+}
+
+std::string FolderIndex::Resolve(const std::string& name) {
+    auto it = m_Names.find(ToLower(name));
+    if (it == m_Names.end() || m_Exact.count(name)) {
+        m_Names.emplace(ToLower(name), name);
+        m_Exact.insert(name);
+        return (fs::path(m_Dir) / name).string();
+    }
+    return (fs::path(m_Dir) / it->second).string();
+}

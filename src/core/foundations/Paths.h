@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 
 // Text helpers for names and paths. Paths use '/'.
 std::string ToLower(std::string s);
@@ -22,6 +24,20 @@ SplitPathResult SplitPath(const std::string& path);
 // The path of `name` inside `dir`: the exact name when it exists, else the first entry whose
 // name matches ignoring case, else the exact name (for creating it).
 std::string ResolveInFolder(const std::string& dir, const std::string& name);
+
+// The entries of one folder by their names ignoring case, read once, for resolving many names
+// without listing the folder again for each.
+class FolderIndex {
+public:
+    explicit FolderIndex(std::string dir);
+    // As ResolveInFolder, from the listing; a name it returns is remembered.
+    std::string Resolve(const std::string& name);
+
+private:
+    std::string m_Dir;
+    std::unordered_map<std::string, std::string> m_Names; // lower-case name -> name on disk
+    std::unordered_set<std::string> m_Exact;
+};
 
 // A name taken from a file may only be used as a single path component of our own folders.
 bool IsSafeMemberName(const std::string& name);
