@@ -94,6 +94,7 @@ void RegisterExtract(CLI::App& app, CliContext& ctx) {
         ->required();
     cmd->add_option("MEMBER", opts->members, "Members to extract (default: all)");
     cmd->add_option("-C,--directory", opts->dir, "Folder to extract into (default: current)");
+    AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         CDat dat;
         if (!dat.Open(opts->archive)) {

@@ -56,6 +56,7 @@ void RegisterInfoCommand(CLI::App& app, CliContext& ctx) {
     CLI::App* cmd = app.add_subcommand("info", "A short summary of a file: kind, members, sizes");
     cmd->add_option("FILE", opts->file, "A file, or ARCHIVE.dat:MEMBER")->required();
     cmd->add_option("-o,--output", opts->output, "Write the summary to this file");
+    AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         FileTarget target = ParseTarget(opts->file);
         std::error_code ec;

@@ -1,0 +1,12 @@
+# Fails when a file of the core includes a header of Qt, OpenGL, a window system or a platform.
+file(GLOB_RECURSE files "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
+set(bad "")
+foreach(f IN LISTS files)
+  file(STRINGS "${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](Q[A-Za-z]|GL/|GLES|EGL/|X11/|windows\\.h|GL/osmesa|qt)")
+  if(lines)
+    list(APPEND bad "${f}: ${lines}")
+  endif()
+endforeach()
+if(bad)
+  message(FATAL_ERROR "The core must include only standard and POSIX headers:\n${bad}")
+endif()
