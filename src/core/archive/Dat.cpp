@@ -26,6 +26,21 @@ namespace {
 constexpr std::uint64_t kEntrySize = 27;
 constexpr std::size_t kNameField = 13;
 
+void CannotWrite(const std::string& path, const AtomicFileWriter& out) {
+    ShowMessage(
+        StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+}
+
+// Renames the finished archive into place and says so.
+int CommitArchive(AtomicFileWriter& out, const std::string& path) {
+    if (!out.Commit()) {
+        CannotWrite(path, out);
+        return 0;
+    }
+    ShowMessage(StrFormat("File Saved as %s", path.c_str()));
+    return 1;
+}
+
 int Percent(int i, int count) {
     return count > 0 ? static_cast<int>(static_cast<double>(i) / count * 100.0) : 0;
 }
@@ -232,8 +247,7 @@ int CDat::Write(const std::string& path) {
 int CDat::WriteProject(const std::string& path) {
     AtomicFileWriter out(path);
     if (!out.IsOpen()) {
-        ShowMessage(
-            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+        CannotWrite(path, out);
         return 0;
     }
     // Names that the directory cannot hold, or that are not plain file names, refuse the build
@@ -303,20 +317,13 @@ int CDat::WriteProject(const std::string& path) {
         progress.Update("Done", 100);
     }
     LogOut() << "Done" << std::endl;
-    if (!out.Commit()) {
-        ShowMessage(
-            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
-        return 0;
-    }
-    ShowMessage(StrFormat("File Saved as %s", path.c_str()));
-    return 1;
+    return CommitArchive(out, path);
 }
 
 int CDat::WriteArchive(const std::string& path) {
     AtomicFileWriter out(path);
     if (!out.IsOpen()) {
-        ShowMessage(
-            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
+        CannotWrite(path, out);
         return 0;
     }
     // Edited members go through their writers first, so that the directory can give every
@@ -368,13 +375,7 @@ int CDat::WriteArchive(const std::string& path) {
         }
         progress.Update("Done", 100);
     }
-    if (!out.Commit()) {
-        ShowMessage(
-            StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
-        return 0;
-    }
-    ShowMessage(StrFormat("File Saved as %s", path.c_str()));
-    return 1;
+    return CommitArchive(out, path);
 }
 
 int CDat::UnpackAll() {
