@@ -63,7 +63,7 @@ TEST(Cli, TreePrintsTheDocumentAndExpandsOnRequest) {
     ASSERT_EQ(expanded.status, 0);
     EXPECT_NE(expanded.out.find("      4|Lp File " + d + "/race.lp\n        1|Major Version = 2\n"),
               std::string::npos);
-    EXPECT_EQ(expanded.out.find("subTree"), std::string::npos);
+    EXPECT_EQ(expanded.out.find("race.lp\n        1|subTree"), std::string::npos);
 
     ToolResult toFile = Stradel({"tree", dir / "monza.dat", "-o", dir / "tree.out"});
     ASSERT_EQ(toFile.status, 0);

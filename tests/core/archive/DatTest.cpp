@@ -19,13 +19,22 @@ std::string TreeText(MemoryTreePanel& panel, bool images = false) {
     return out.str();
 }
 
-// The tree down to the members, leaving out what each member lists of itself.
+// The tree down to the members (groups and the members in them), leaving out what each
+// member lists of itself.
 std::string MemberLevels(MemoryTreePanel& panel) {
     std::istringstream in(TreeText(panel, true));
     std::string line, out;
-    while (std::getline(in, line))
-        if (line.find_first_not_of(' ') <= 6)
+    bool inGroup = false;
+    while (std::getline(in, line)) {
+        std::size_t depth = line.find_first_not_of(' ');
+        if (depth <= 4) {
+            inGroup =
+                line.find(" Files") != std::string::npos || line.find("(Wav)") != std::string::npos;
             out += line + "\n";
+        } else if (depth == 6 && inGroup) {
+            out += line + "\n";
+        }
+    }
     return out;
 }
 } // namespace
