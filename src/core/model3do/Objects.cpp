@@ -197,6 +197,7 @@ void NodeFifteen::ReadBody(NodeStream& in) {
     if (in.Variant() == 1) {
         for (int i = 1; i < 4; ++i)
             m_Vp[i] = in.I32();
+        m_ChildRefA = m_ChildRefB = m_ChildRefC = m_ChildRefD = m_ChildRefE = m_ChildRefF = 0;
         return;
     }
     m_ChildRefB = in.I32();
