@@ -35,3 +35,4 @@ void RegisterExportTrkCommand(CLI::App& app, CliContext& ctx);
 void RegisterExportCamCommand(CLI::App& app, CliContext& ctx);
 void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
 void RegisterImageCommand(CLI::App& app, CliContext& ctx);
+void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);

@@ -18,6 +18,7 @@ int main(int argc, char** argv) {
     RegisterExportCamCommand(app, ctx);
     RegisterUpdateTrackCommand(app, ctx);
     RegisterImageCommand(app, ctx);
+    RegisterCreate3doCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

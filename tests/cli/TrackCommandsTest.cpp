@@ -119,3 +119,19 @@ TEST(TrackCommands, UpdateTrackOfAProjectGoesToTemp) {
     expected.sections[1].start = 19685;
     EXPECT_EQ(bytes, MakeTrk(expected));
 }
+
+TEST(TrackCommands, Create3do) {
+    TempDir dir;
+    CliResult r = RunStradel({"create-3do"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto bytes = ReadFileBytes(dir / "toval.3do");
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "4OD3");
+    CliResult tree = RunStradel({"tree", "--expand", "toval.3do"}, dir.path());
+    EXPECT_EQ(tree.status, 0) << tree.err;
+
+    CliResult named = RunStradel({"create-3do", "-o", "other.3do"}, dir.path());
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "other.3do"), bytes);
+    EXPECT_EQ(RunStradel({"create-3do", "-o", "no/dir/x.3do"}, dir.path()).status, 1);
+}
