@@ -1,4 +1,6 @@
 #include "images/Pbf.h"
+#include "archive/Dat.h"
+#include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
@@ -73,4 +75,26 @@ TEST(Pbf, HostileSizesAreRefused) {
         EXPECT_EQ(pbf->m_Loaded, 0) << w;
         EXPECT_NE(host.log.str().find("Cannot read t.pbf"), std::string::npos) << w;
     }
+}
+
+TEST(Pbf, ExploreShowsThePreviewOrTheMessage) {
+    TempDir dir;
+    PbfSpec good;
+    good.width = good.height = 1;
+    good.rowSize = 2;
+    good.pixels = {0xffff};
+    PbfSpec bad = good;
+    bad.width = -1;
+    WriteFile(dir / "t.dat", MakeArchive({{"good.pbf", MakePbf(good)}, {"bad.pbf", MakePbf(bad)}}));
+    RecordingHost host;
+    CDat dat;
+    ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
+    std::vector<CMip*> shown;
+    SetImageViewer([&](CMip& m) { shown.push_back(&m); });
+    dat.FindMember("good.pbf")->Explore();
+    dat.FindMember("bad.pbf")->Explore();
+    SetImageViewer({});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->m_Image.PixelAt(0, 0), (Rgb{248, 252, 248}));
+    EXPECT_EQ(host.messages, std::vector<std::string>{"File Cannot be Loaded"});
 }
