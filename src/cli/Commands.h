@@ -31,3 +31,4 @@ int WithOutput(CliContext& ctx, const std::string& outputPath,
 void RegisterTreeCommand(CLI::App& app, CliContext& ctx);
 void RegisterArchiveCommands(CLI::App& app, CliContext& ctx);
 void RegisterInfoCommand(CLI::App& app, CliContext& ctx);
+void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);

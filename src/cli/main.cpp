@@ -14,6 +14,7 @@ int main(int argc, char** argv) {
     RegisterTreeCommand(app, ctx);
     RegisterArchiveCommands(app, ctx);
     RegisterInfoCommand(app, ctx);
+    RegisterModel3doCommands(app, ctx);
 
     try {
         app.parse(argc, argv);
