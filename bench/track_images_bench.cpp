@@ -23,10 +23,10 @@ double BestOf(int runs, const std::function<void()>& work) {
 }
 
 std::vector<std::uint8_t> Track(int sections) {
-    TrkSpec spec;
-    spec.lateralCount = 5;
-    spec.altitudes.assign(static_cast<std::size_t>(sections) * 5, {1, 2, 3, 4, 5, 6, 7, 8});
-    spec.walls.assign(static_cast<std::size_t>(sections) * 4, {19685, 19685 * 2, 1});
+    TrkSpec layout;
+    layout.lateralCount = 5;
+    layout.altitudes.assign(static_cast<std::size_t>(sections) * 5, {1, 2, 3, 4, 5, 6, 7, 8});
+    layout.walls.assign(static_cast<std::size_t>(sections) * 4, {19685, 19685 * 2, 1});
     for (int i = 0; i < sections; ++i) {
         TrkSectionSpec s;
         s.type = i % 3 == 0 ? 2 : 1;
@@ -34,17 +34,17 @@ std::vector<std::uint8_t> Track(int sections) {
         s.length = 19685 * 10;
         s.wallIndexStart = 4 * i;
         s.wallCount = 4;
-        spec.sections.push_back(s);
+        layout.sections.push_back(s);
     }
-    return MakeTrk(spec);
+    return MakeTrk(layout);
 }
 
 std::vector<std::uint8_t> Mip(std::uint32_t side) {
-    MipSpec spec;
-    spec.format = 5;
-    spec.width = spec.height = side;
-    spec.data.assign(2ull * side * side, 0x5a);
-    return MakeMip(spec);
+    MipSpec layout;
+    layout.format = 5;
+    layout.width = layout.height = side;
+    layout.data.assign(2ull * side * side, 0x5a);
+    return MakeMip(layout);
 }
 
 bool Report(const char* what, double small, double large, double limit) {

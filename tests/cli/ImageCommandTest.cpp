@@ -29,11 +29,11 @@ Png Decode(const std::string& path) {
 }
 
 std::vector<std::uint8_t> TwoByTwoMip() {
-    MipSpec spec;
-    spec.width = 2;
-    spec.height = 2;
-    spec.data = {1, 8, 47, 254};
-    return MakeMip(spec);
+    MipSpec layout;
+    layout.width = 2;
+    layout.height = 2;
+    layout.data = {1, 8, 47, 254};
+    return MakeMip(layout);
 }
 } // namespace
 

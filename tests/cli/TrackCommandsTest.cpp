@@ -8,8 +8,8 @@
 
 namespace {
 TrkSpec SmallTrack() {
-    TrkSpec spec;
-    spec.trackLength = 1;
+    TrkSpec layout;
+    layout.trackLength = 1;
     TrkSectionSpec a;
     a.length = 19685;
     TrkSectionSpec b;
@@ -17,17 +17,17 @@ TrkSpec SmallTrack() {
     b.start = 3; // stale: Update Track puts 19685 here
     b.length = 19685 * 2;
     b.curvature = -536870912;
-    spec.sections = {a, b};
-    return spec;
+    layout.sections = {a, b};
+    return layout;
 }
 
 CamSpec SmallCams() {
-    CamSpec spec;
+    CamSpec layout;
     CamSpec::Values v{};
     v[0] = 1.5;
     v[4] = 7;
-    spec.tv1 = {v};
-    return spec;
+    layout.tv1 = {v};
+    return layout;
 }
 
 struct TrackFolder {

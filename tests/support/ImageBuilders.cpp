@@ -2,29 +2,29 @@
 
 #include "support/Bytes.h"
 
-std::vector<std::uint8_t> MakeMip(const MipSpec& spec) {
+std::vector<std::uint8_t> MakeMip(const MipSpec& layout) {
     Bytes b;
-    b.fixed(spec.magic, 24);
+    b.fixed(layout.magic, 24);
     b.u8(1).i32(2).i32(3).i32(4).u8(5).i32(6).u8(7).u8(8);
-    if (spec.colourMap) {
+    if (layout.colourMap) {
         b.str("PAMC").fill(8);
-        for (const auto& entry : *spec.colourMap)
+        for (const auto& entry : *layout.colourMap)
             b.raw({entry.begin(), entry.end()});
     }
     b.str("PAMB").fill(8);
-    if (spec.bitmapHeader) {
+    if (layout.bitmapHeader) {
         b.str("DHMB").fill(8);
-        b.u8(spec.format).u32(spec.width).u32(spec.height).i32(0).fill(3);
+        b.u8(layout.format).u32(layout.width).u32(layout.height).i32(0).fill(3);
     }
-    b.str("ATAD").fill(8).raw(spec.data);
+    b.str("ATAD").fill(8).raw(layout.data);
     return b.data();
 }
 
-std::vector<std::uint8_t> MakePbf(const PbfSpec& spec) {
+std::vector<std::uint8_t> MakePbf(const PbfSpec& layout) {
     Bytes b;
     b.fill(24, 0xee);
-    b.u8(spec.format).i32(spec.width).i32(spec.height).i32(spec.rowSize).fill(3).fill(12, 0xdd);
-    for (std::uint16_t v : spec.pixels)
+    b.u8(layout.format).i32(layout.width).i32(layout.height).i32(layout.rowSize).fill(3).fill(12, 0xdd);
+    for (std::uint16_t v : layout.pixels)
         b.u16(v);
     return b.data();
 }

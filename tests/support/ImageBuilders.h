@@ -15,14 +15,14 @@ struct MipSpec {
     std::uint32_t width = 0, height = 0;
     std::vector<std::uint8_t> data; // the pixel data chunk's bytes
 };
-std::vector<std::uint8_t> MakeMip(const MipSpec& spec);
+std::vector<std::uint8_t> MakeMip(const MipSpec& layout);
 
 struct PbfSpec {
     std::uint8_t format = 3;
     std::int32_t width = 0, height = 0, rowSize = 0;
     std::vector<std::uint16_t> pixels; // written little-endian
 };
-std::vector<std::uint8_t> MakePbf(const PbfSpec& spec);
+std::vector<std::uint8_t> MakePbf(const PbfSpec& layout);
 
 // An SRB header with L = 0 followed by the mip.
 std::vector<std::uint8_t> MakeSrb(const std::vector<std::uint8_t>& mip);

@@ -2,30 +2,30 @@
 
 #include "support/Bytes.h"
 
-std::vector<std::uint8_t> MakeTrk(const TrkSpec& spec) {
-    const bool compact = spec.version == 1;
+std::vector<std::uint8_t> MakeTrk(const TrkSpec& layout) {
+    const bool compact = layout.version == 1;
     const std::size_t wallBytes = compact ? 12 : 32;
     Bytes b;
-    auto n = static_cast<std::int32_t>(spec.sections.size());
+    auto n = static_cast<std::int32_t>(layout.sections.size());
     auto wallBlock =
-        static_cast<std::int32_t>(spec.walls.size() * wallBytes + spec.wallTail.size());
-    b.i32(spec.header0).i32(spec.version).i32(spec.trackLength).i32(spec.lateralCount);
-    b.i32(spec.rawCounts ? spec.sectionCount : n);
-    b.i32(spec.rawCounts ? spec.wallBlockSize : wallBlock).i32(spec.header6);
+        static_cast<std::int32_t>(layout.walls.size() * wallBytes + layout.wallTail.size());
+    b.i32(layout.header0).i32(layout.version).i32(layout.trackLength).i32(layout.lateralCount);
+    b.i32(layout.rawCounts ? layout.sectionCount : n);
+    b.i32(layout.rawCounts ? layout.wallBlockSize : wallBlock).i32(layout.header6);
     for (std::size_t i = 0; i < (compact ? 10u : 16u); ++i)
-        b.i32(i < spec.laterals.size() ? spec.laterals[i] : 0);
-    for (std::size_t i = 0; i < spec.sections.size(); ++i)
-        b.i32(i < spec.offsets.size() ? spec.offsets[i] : 0);
-    for (const auto& a : spec.altitudes)
+        b.i32(i < layout.laterals.size() ? layout.laterals[i] : 0);
+    for (std::size_t i = 0; i < layout.sections.size(); ++i)
+        b.i32(i < layout.offsets.size() ? layout.offsets[i] : 0);
+    for (const auto& a : layout.altitudes)
         for (std::int32_t v : a)
             b.i32(v);
-    for (const TrkWallSpec& w : spec.walls) {
+    for (const TrkWallSpec& w : layout.walls) {
         b.i32(w.from).i32(w.to).i32(w.surface);
         if (!compact)
             b.i32(w.unk1).i32(w.height).i32(w.unk2).i32(w.reserved1).i32(w.reserved2);
     }
-    b.raw(spec.wallTail);
-    for (const TrkSectionSpec& s : spec.sections) {
+    b.raw(layout.wallTail);
+    for (const TrkSectionSpec& s : layout.sections) {
         if (compact) {
             b.i32(s.type).i32(s.start).i32(s.length).u32(s.orientation).i32(s.unk1).i32(s.unk2);
             b.i32(s.curvature).i32(s.unk3).i32(s.unk5).i32(s.altitudeIndex).u32(s.unk6);
@@ -63,16 +63,16 @@ void Header(Bytes& b, const char* tag) {
 }
 } // namespace
 
-std::vector<std::uint8_t> MakeTvCam(const CamSpec& spec) {
+std::vector<std::uint8_t> MakeTvCam(const CamSpec& layout) {
     Bytes b;
     Header(b, "MACT");
-    b.i32(static_cast<std::int32_t>(spec.tv1.size()));
-    for (const auto& v : spec.tv1)
+    b.i32(static_cast<std::int32_t>(layout.tv1.size()));
+    for (const auto& v : layout.tv1)
         TvRecord(b, v, false);
-    b.i32(static_cast<std::int32_t>(spec.tv2.size()));
-    for (const auto& v : spec.tv2)
+    b.i32(static_cast<std::int32_t>(layout.tv2.size()));
+    for (const auto& v : layout.tv2)
         TvRecord(b, v, false);
-    TvRecord(b, spec.pit, true);
+    TvRecord(b, layout.pit, true);
     return b.data();
 }
 
@@ -89,19 +89,19 @@ std::vector<std::uint8_t> MakeCarCam(const std::vector<CamSpec::Values>& cameras
     return b.data();
 }
 
-std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& spec, std::int32_t between) {
+std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& layout, std::int32_t between) {
     Bytes b;
     auto record = [&b](const CamSpec::Values& v) {
         for (std::size_t k = 0; k < 9; ++k)
             b.i32(static_cast<std::int32_t>(v[k]));
     };
-    b.i32(static_cast<std::int32_t>(spec.tv1.size()));
-    for (const auto& v : spec.tv1)
+    b.i32(static_cast<std::int32_t>(layout.tv1.size()));
+    for (const auto& v : layout.tv1)
         record(v);
-    b.i32(static_cast<std::int32_t>(spec.tv2.size()));
-    for (const auto& v : spec.tv2)
+    b.i32(static_cast<std::int32_t>(layout.tv2.size()));
+    for (const auto& v : layout.tv2)
         record(v);
     b.i32(between);
-    record(spec.pit);
+    record(layout.pit);
     return b.data();
 }

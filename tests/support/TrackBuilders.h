@@ -34,7 +34,7 @@ struct TrkSpec {
     std::vector<TrkSectionSpec> sections;
 };
 
-std::vector<std::uint8_t> MakeTrk(const TrkSpec& spec);
+std::vector<std::uint8_t> MakeTrk(const TrkSpec& layout);
 
 struct CamSpec {
     // 14 values per camera: floats except 5, 13, 14 (held here as doubles).
@@ -43,8 +43,8 @@ struct CamSpec {
     Values pit{};
 };
 // "MACT" television file with the header's 7 further bytes 1..7.
-std::vector<std::uint8_t> MakeTvCam(const CamSpec& spec);
+std::vector<std::uint8_t> MakeTvCam(const CamSpec& layout);
 // "MACC" car file with six cameras (values 1..9).
 std::vector<std::uint8_t> MakeCarCam(const std::vector<CamSpec::Values>& cameras);
 // The untagged variant: every value an integer.
-std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& spec, std::int32_t between);
+std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& layout, std::int32_t between);

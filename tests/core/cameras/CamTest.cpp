@@ -48,11 +48,11 @@ CamSpec::Values Values(double first) {
 } // namespace
 
 TEST(Cam, TelevisionFileRoundTripsAndNamesItsCameras) {
-    CamSpec spec;
-    spec.tv1 = {Values(1), Values(20), Values(40)};
-    spec.tv2 = {Values(60)};
-    spec.pit = Values(80);
-    auto bytes = MakeTvCam(spec);
+    CamSpec layout;
+    layout.tv1 = {Values(1), Values(20), Values(40)};
+    layout.tv2 = {Values(60)};
+    layout.pit = Values(80);
+    auto bytes = MakeTvCam(layout);
     auto cam = Read(bytes);
     ASSERT_EQ(cam->m_Loaded, 1);
     EXPECT_EQ(cam->m_Variant, CCam::Variant::Television);
@@ -83,9 +83,9 @@ TEST(Cam, EmptyTelevisionFileShowsThePitCamera) {
 }
 
 TEST(Cam, TreeListsEveryValue) {
-    CamSpec spec;
-    spec.tv1 = {Values(1)};
-    auto cam = Read(MakeTvCam(spec));
+    CamSpec layout;
+    layout.tv1 = {Values(1)};
+    auto cam = Read(MakeTvCam(layout));
     std::string tree = Tree(*cam);
     EXPECT_NE(
         tree.find(
@@ -125,14 +125,14 @@ TEST(Cam, CarFileRoundTripsAndExportsSevenLines) {
 }
 
 TEST(Cam, UntaggedFileKeepsItsFormAndEveryInteger) {
-    CamSpec spec;
+    CamSpec layout;
     CamSpec::Values big{};
     big[0] = 120;
     big[1] = 16777217; // no float holds it exactly
     big[4] = -3;
-    spec.tv1 = {big};
-    spec.pit = Values(7);
-    auto bytes = MakeUntaggedCam(spec, 0x12345678);
+    layout.tv1 = {big};
+    layout.pit = Values(7);
+    auto bytes = MakeUntaggedCam(layout, 0x12345678);
     auto cam = Read(bytes);
     EXPECT_EQ(cam->m_Variant, CCam::Variant::Untagged);
     EXPECT_FLOAT_EQ(cam->m_First[0].Float(1), 120.0f);
@@ -178,16 +178,16 @@ TEST(Cam, HostileCountsAreRefused) {
 }
 
 TEST(CameraPlacement, MarkersAlongTheTrack) {
-    TrkSpec spec;
+    TrkSpec layout;
     TrkSectionSpec first;
     first.length = 19685 * 100;
     TrkSectionSpec curve;
     curve.type = 2;
     curve.length = 19685 * 157;
     curve.curvature = 536870912;
-    spec.sections = {first, curve};
+    layout.sections = {first, curve};
     CTrk trk;
-    BinaryReader in = BinaryReader::FromBytes(MakeTrk(spec));
+    BinaryReader in = BinaryReader::FromBytes(MakeTrk(layout));
     ASSERT_EQ(trk.ReadFromStream(in), 1);
     trk.ComputeCentreLine(0, 0);
 
@@ -223,9 +223,9 @@ TEST(CameraPlacement, MarkersAlongTheTrack) {
 }
 
 TEST(Cam, EditorChangesTheRecordOnlyOnOk) {
-    CamSpec spec;
-    spec.tv1 = {Values(1)};
-    auto cam = Read(MakeTvCam(spec));
+    CamSpec layout;
+    layout.tv1 = {Values(1)};
+    auto cam = Read(MakeTvCam(layout));
     CCamera camera(cam.get(), &cam->m_First[0]);
     bool answer = false;
     bool sawCar = true;

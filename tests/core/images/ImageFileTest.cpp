@@ -11,10 +11,10 @@
 
 namespace {
 std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
-    MipSpec spec;
-    spec.width = spec.height = 1;
-    spec.data = {index};
-    return MakeMip(spec);
+    MipSpec layout;
+    layout.width = layout.height = 1;
+    layout.data = {index};
+    return MakeMip(layout);
 }
 
 // Runs in the folder, then returns to where the test was.

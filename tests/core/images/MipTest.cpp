@@ -58,12 +58,12 @@ TEST(Mip, PixelFormats) {
     };
     for (const Case& c : cases) {
         RecordingHost host;
-        MipSpec spec;
-        spec.magic = c.magic;
-        spec.format = c.format;
-        spec.width = spec.height = 1;
-        spec.data = c.data;
-        auto mip = Read(MakeMip(spec));
+        MipSpec layout;
+        layout.magic = c.magic;
+        layout.format = c.format;
+        layout.width = layout.height = 1;
+        layout.data = c.data;
+        auto mip = Read(MakeMip(layout));
         ASSERT_FALSE(mip->m_Image.IsEmpty()) << c.what;
         EXPECT_EQ(mip->m_Image.m_TrueColour, c.trueColour) << c.what;
         EXPECT_EQ(mip->m_Image.PixelAt(0, 0), c.colour) << c.what;
@@ -75,12 +75,12 @@ TEST(Mip, PixelFormats) {
 }
 
 TEST(Mip, SixteenBitFormatsTakeTwoBytesAPixel) {
-    MipSpec spec;
-    spec.format = 5;
-    spec.width = 2;
-    spec.height = 2;
-    spec.data = {0x0f, 0, 0xf0, 0, 0x00, 0x0f, 0x0f, 0x0f};
-    auto mip = Read(MakeMip(spec));
+    MipSpec layout;
+    layout.format = 5;
+    layout.width = 2;
+    layout.height = 2;
+    layout.data = {0x0f, 0, 0xf0, 0, 0x00, 0x0f, 0x0f, 0x0f};
+    auto mip = Read(MakeMip(layout));
     EXPECT_EQ(mip->m_Image.PixelAt(0, 0), (Rgb{225, 0, 0}));
     EXPECT_EQ(mip->m_Image.PixelAt(1, 0), (Rgb{0, 225, 0}));
     EXPECT_EQ(mip->m_Image.PixelAt(0, 1), (Rgb{0, 0, 225}));
@@ -88,16 +88,16 @@ TEST(Mip, SixteenBitFormatsTakeTwoBytesAPixel) {
 }
 
 TEST(Mip, NibblesUseTheColourMap) {
-    MipSpec spec;
+    MipSpec layout;
     std::array<std::array<std::uint8_t, 4>, 16> map{};
     map[0] = {10, 20, 30, 0};
     map[7] = {1, 2, 3, 0};
-    spec.colourMap = map;
-    spec.format = 0;
-    spec.width = 4;
-    spec.height = 2;
-    spec.data = {0x01, 0x23, 0x45, 0x67, 0, 0, 0, 0};
-    auto mip = Read(MakeMip(spec));
+    layout.colourMap = map;
+    layout.format = 0;
+    layout.width = 4;
+    layout.height = 2;
+    layout.data = {0x01, 0x23, 0x45, 0x67, 0, 0, 0, 0};
+    auto mip = Read(MakeMip(layout));
     const BMP& img = mip->m_Image;
     EXPECT_EQ(img.m_TrueColour, 0);
     std::vector<std::uint8_t> top, bottom;
@@ -123,11 +123,11 @@ TEST(Mip, VariantsAndTheirLogLines) {
                           {"ABC", MipVariant::Hollo, "Must be an Hollo Mip\n"}};
     for (const Case& c : cases) {
         RecordingHost host;
-        MipSpec spec;
-        spec.magic = c.magic;
-        spec.width = spec.height = 1;
-        spec.data = {1};
-        auto mip = Read(MakeMip(spec));
+        MipSpec layout;
+        layout.magic = c.magic;
+        layout.width = layout.height = 1;
+        layout.data = {1};
+        auto mip = Read(MakeMip(layout));
         EXPECT_EQ(mip->m_Variant, c.variant) << c.magic;
         if (c.line)
             EXPECT_EQ(host.log.str().substr(0, std::string(c.line).size()), c.line);
@@ -157,10 +157,10 @@ TEST(Mip, HolloListsItsImages) {
 
 TEST(Mip, ImagesLargerThanTheFileAreRefused) {
     RecordingHost host;
-    MipSpec spec;
-    spec.width = spec.height = 65535;
-    spec.data = {1, 2, 3};
-    auto mip = Read(MakeMip(spec));
+    MipSpec layout;
+    layout.width = layout.height = 65535;
+    layout.data = {1, 2, 3};
+    auto mip = Read(MakeMip(layout));
     EXPECT_TRUE(mip->m_Image.IsEmpty());
     EXPECT_NE(host.log.str().find("Cannot decode t.mip"), std::string::npos);
 }
@@ -187,13 +187,13 @@ TEST(Mip, ChunksOutOfOrderOrMissing) {
 
 TEST(Texture, StretchesOntoTheCanvas) {
     // 256 x 64: the left half index 1, the right half index 47.
-    MipSpec spec;
-    spec.width = 256;
-    spec.height = 64;
+    MipSpec layout;
+    layout.width = 256;
+    layout.height = 64;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 256; ++x)
-            spec.data.push_back(y == 0 ? 8 : x < 128 ? 1 : 47);
-    auto mip = Read(MakeMip(spec));
+            layout.data.push_back(y == 0 ? 8 : x < 128 ? 1 : 47);
+    auto mip = Read(MakeMip(layout));
     const auto& tex = mip->TexturePixels();
     ASSERT_EQ(tex.size(), 128u * 128u * 3u);
     auto at = [&tex](int row, int col) {

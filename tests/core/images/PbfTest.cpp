@@ -36,12 +36,12 @@ TEST(Pbf, PixelConversion) {
 }
 
 TEST(Pbf, DecodesRowsAndPadsThem) {
-    PbfSpec spec;
-    spec.width = 6;
-    spec.height = 2;
-    spec.rowSize = 12;
-    spec.pixels = {0xffff, 0, 0, 0, 0, 0x001f, 0xf800, 0, 0, 0, 0, 0};
-    auto pbf = Read(MakePbf(spec));
+    PbfSpec layout;
+    layout.width = 6;
+    layout.height = 2;
+    layout.rowSize = 12;
+    layout.pixels = {0xffff, 0, 0, 0, 0, 0x001f, 0xf800, 0, 0, 0, 0, 0};
+    auto pbf = Read(MakePbf(layout));
     ASSERT_EQ(pbf->m_Loaded, 1);
     const BMP& img = pbf->m_Image->m_Image;
     EXPECT_EQ(img.Width(), 6);
@@ -52,12 +52,12 @@ TEST(Pbf, DecodesRowsAndPadsThem) {
 }
 
 TEST(Pbf, ShortRowSizeLeavesTheRestBlack) {
-    PbfSpec spec;
-    spec.width = 4;
-    spec.height = 2;
-    spec.rowSize = 4; // only the first four pixels lie within R x H = 8 bytes
-    spec.pixels = {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff};
-    auto pbf = Read(MakePbf(spec));
+    PbfSpec layout;
+    layout.width = 4;
+    layout.height = 2;
+    layout.rowSize = 4; // only the first four pixels lie within R x H = 8 bytes
+    layout.pixels = {0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff};
+    auto pbf = Read(MakePbf(layout));
     const BMP& img = pbf->m_Image->m_Image;
     EXPECT_EQ(img.PixelAt(3, 0), (Rgb{248, 252, 248}));
     EXPECT_EQ(img.PixelAt(0, 1), (Rgb{0, 0, 0}));
@@ -66,12 +66,12 @@ TEST(Pbf, ShortRowSizeLeavesTheRestBlack) {
 TEST(Pbf, HostileSizesAreRefused) {
     for (auto [w, h, r] : {std::array<std::int32_t, 3>{65535, 65535, 2}, {-1, 4, 8}, {4, 4, -8}}) {
         RecordingHost host;
-        PbfSpec spec;
-        spec.width = w;
-        spec.height = h;
-        spec.rowSize = r;
-        spec.pixels = {1, 2, 3};
-        auto pbf = Read(MakePbf(spec));
+        PbfSpec layout;
+        layout.width = w;
+        layout.height = h;
+        layout.rowSize = r;
+        layout.pixels = {1, 2, 3};
+        auto pbf = Read(MakePbf(layout));
         EXPECT_EQ(pbf->m_Loaded, 0) << w;
         EXPECT_NE(host.log.str().find("Cannot read t.pbf"), std::string::npos) << w;
     }

@@ -6,9 +6,9 @@
 #include <vector>
 
 namespace {
-std::unique_ptr<CTrk> Read(const TrkSpec& spec) {
+std::unique_ptr<CTrk> Read(const TrkSpec& layout) {
     auto trk = std::make_unique<CTrk>();
-    BinaryReader in = BinaryReader::FromBytes(MakeTrk(spec));
+    BinaryReader in = BinaryReader::FromBytes(MakeTrk(layout));
     trk->m_Loaded = trk->ReadFromStream(in);
     return trk;
 }
@@ -84,9 +84,9 @@ TEST(TrackGeometry, CentreLineCases) {
         {"curve without turn runs straight", {Curve(19685 * 10, 0)}, 0, 10, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        TrkSpec spec;
-        spec.sections = c.sections;
-        auto trk = Read(spec);
+        TrkSpec layout;
+        layout.sections = c.sections;
+        auto trk = Read(layout);
         auto walk = Walk(*trk);
         ASSERT_EQ(walk.size(), c.sections.size()) << c.what;
         const SectionGeometry& g = walk[c.index];
@@ -103,9 +103,9 @@ TEST(TrackGeometry, CentreLineCases) {
 }
 
 TEST(TrackGeometry, ChordHeadingOfACurveIsHalfTheTurn) {
-    TrkSpec spec;
-    spec.sections = {Curve(19685 * 157, 536870912), Straight(19685)};
-    auto trk = Read(spec);
+    TrkSpec layout;
+    layout.sections = {Curve(19685 * 157, 536870912), Straight(19685)};
+    auto trk = Read(layout);
     auto walk = Walk(*trk, 10, 20);
     EXPECT_NEAR(trk->m_Sections[0].m_ChordHeading, 1.570796325 / 2, 1e-12);
     EXPECT_DOUBLE_EQ(trk->m_Sections[1].m_StartX, walk[0].x1);
@@ -114,13 +114,13 @@ TEST(TrackGeometry, ChordHeadingOfACurveIsHalfTheTurn) {
 }
 
 TEST(TrackGeometry, WallEdgesStopAtTheEndOfTheWallTable) {
-    TrkSpec spec;
+    TrkSpec layout;
     TrkSectionSpec s = Straight(19685 * 100);
     s.wallIndexStart = 1;
     s.wallCount = 5; // only walls 1 and 2 exist
-    spec.walls = {{}, {19685 * 5, 19685 * 5}, {-19685 * 2, -19685 * 3}};
-    spec.sections = {s};
-    auto trk = Read(spec);
+    layout.walls = {{}, {19685 * 5, 19685 * 5}, {-19685 * 2, -19685 * 3}};
+    layout.sections = {s};
+    auto trk = Read(layout);
     std::vector<WallEdge> edges;
     trk->ComputeCentreLine(0, 0, [&](const SectionGeometry& g) {
         trk->ForEachWall(g, [&](const WallEdge& e) { edges.push_back(e); });
@@ -134,7 +134,7 @@ TEST(TrackGeometry, WallEdgesStopAtTheEndOfTheWallTable) {
     EXPECT_NEAR(edges[1].w1y, -3, 1e-6);
     EXPECT_EQ(edges[1].k, 1);
 
-    TrkSpec negative = spec;
+    TrkSpec negative = layout;
     negative.sections[0].wallIndexStart = -1;
     auto trk2 = Read(negative);
     int seen = 0;
@@ -145,11 +145,11 @@ TEST(TrackGeometry, WallEdgesStopAtTheEndOfTheWallTable) {
 }
 
 TEST(TrackGeometry, HeightsOutsideTheAltitudeTableAreZero) {
-    TrkSpec spec;
-    spec.lateralCount = 1;
-    spec.altitudes = {{19685, 19685, 19685, 19685 * 2, 0, 0, 0, 0}};
-    spec.sections = {Straight(10)};
-    auto trk = Read(spec);
+    TrkSpec layout;
+    layout.lateralCount = 1;
+    layout.altitudes = {{19685, 19685, 19685, 19685 * 2, 0, 0, 0, 0}};
+    layout.sections = {Straight(10)};
+    auto trk = Read(layout);
     AltitudeHeights h = trk->HeightsAt(0);
     EXPECT_DOUBLE_EQ(h.start, 2);
     EXPECT_DOUBLE_EQ(h.end, 5);
@@ -161,9 +161,9 @@ TEST(TrackGeometry, HeightsOutsideTheAltitudeTableAreZero) {
 }
 
 TEST(TrackGeometry, SectionAtDistanceAndDistanceToSection) {
-    TrkSpec spec;
-    spec.sections = {Straight(19685 * 10), Curve(-19685 * 5, 1000), Straight(19685 * 20)};
-    auto trk = Read(spec);
+    TrkSpec layout;
+    layout.sections = {Straight(19685 * 10), Curve(-19685 * 5, 1000), Straight(19685 * 20)};
+    auto trk = Read(layout);
     struct Case {
         double d;
         int section; // -1 none
@@ -186,13 +186,13 @@ TEST(TrackGeometry, SectionAtDistanceAndDistanceToSection) {
 
 TEST(TrackGeometry, UpdateTrackRecomputesStartsAndLength) {
     RecordingHost host;
-    TrkSpec spec;
-    spec.trackLength = 19685;
-    spec.sections = {Straight(19685 * 100), Curve(19685 * 157, 536870912), Straight(19685)};
-    spec.sections[0].start = 50;
-    spec.sections[1].start = 50 + 19685 * 100;
-    spec.sections[2].start = 7; // wrong
-    auto trk = Read(spec);
+    TrkSpec layout;
+    layout.trackLength = 19685;
+    layout.sections = {Straight(19685 * 100), Curve(19685 * 157, 536870912), Straight(19685)};
+    layout.sections[0].start = 50;
+    layout.sections[1].start = 50 + 19685 * 100;
+    layout.sections[2].start = 7; // wrong
+    auto trk = Read(layout);
     trk->UpdateTrack();
     EXPECT_EQ(trk->m_Sections[2].m_Start, 50 + 19685 * 257);
     EXPECT_EQ(trk->m_TrackLength, 50 + 19685 * 258);
@@ -205,11 +205,11 @@ TEST(TrackGeometry, UpdateTrackRecomputesStartsAndLength) {
 
 TEST(TrackGeometry, UpdateTrackWithCorrectStartsOnlyReplacesTheLength) {
     RecordingHost host;
-    TrkSpec spec;
-    spec.trackLength = 300;
-    spec.sections = {Straight(100), Straight(200)};
-    spec.sections[1].start = 100;
-    auto trk = Read(spec);
+    TrkSpec layout;
+    layout.trackLength = 300;
+    layout.sections = {Straight(100), Straight(200)};
+    layout.sections[1].start = 100;
+    auto trk = Read(layout);
     trk->UpdateTrack();
     EXPECT_EQ(trk->m_Modified, 0);
     EXPECT_EQ(trk->m_TrackLength, 300);

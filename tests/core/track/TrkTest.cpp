@@ -34,18 +34,18 @@ std::string Tree(CTrk& trk) {
 }
 
 TrkSpec FullSpec() {
-    TrkSpec spec;
-    spec.header0 = 0x11223344;
-    spec.header6 = -7;
-    spec.trackLength = 3000000;
-    spec.lateralCount = 2;
-    spec.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    spec.offsets = {100, 200};
-    spec.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10},
+    TrkSpec layout;
+    layout.header0 = 0x11223344;
+    layout.header6 = -7;
+    layout.trackLength = 3000000;
+    layout.lateralCount = 2;
+    layout.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    layout.offsets = {100, 200};
+    layout.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10},
                       {5, 6, 7, 800, 15, 12, 11, 12},
                       {0, 0, 0, 0, 0, 0, 0, 0},
                       {-1, -2, -3, -4, -5, -6, -7, -8}};
-    spec.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
+    layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
                   {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
     TrkSectionSpec straight;
     straight.length = 19685;
@@ -58,8 +58,8 @@ TrkSpec FullSpec() {
     curve.curvature = -536870912;
     curve.orientation = 3221225472u;
     curve.altitudeIndex = 2;
-    spec.sections = {straight, curve};
-    return spec;
+    layout.sections = {straight, curve};
+    return layout;
 }
 } // namespace
 
@@ -76,18 +76,18 @@ TEST(Trk, FullLayoutRoundTripsByteForByte) {
 }
 
 TEST(Trk, VersionSelectsTheLayout) {
-    TrkSpec spec = FullSpec();
-    spec.version = 7;
-    auto seven = Read(MakeTrk(spec));
+    TrkSpec layout = FullSpec();
+    layout.version = 7;
+    auto seven = Read(MakeTrk(layout));
     ASSERT_TRUE(seven->HasTables());
     EXPECT_EQ(seven->m_Laterals.size(), 16u);
     EXPECT_EQ(seven->m_Sections[1].m_Length, 19685 * 157);
 
-    spec.version = 1;
-    spec.sections[0].sideRecords = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
-    spec.sections[0].unk3 = 33;
-    spec.sections[0].unk6 = 0xdeadbeef;
-    auto bytes = MakeTrk(spec);
+    layout.version = 1;
+    layout.sections[0].sideRecords = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+    layout.sections[0].unk3 = 33;
+    layout.sections[0].unk6 = 0xdeadbeef;
+    auto bytes = MakeTrk(layout);
     auto compact = Read(bytes);
     ASSERT_TRUE(compact->HasTables());
     EXPECT_EQ(compact->m_Laterals.size(), 10u);
@@ -104,10 +104,10 @@ TEST(Trk, VersionSelectsTheLayout) {
 
 TEST(Trk, WallBlockWithALeftoverKeepsTheSectionsInPlace) {
     RecordingHost host;
-    TrkSpec spec = FullSpec();
-    spec.walls.push_back({});
-    spec.wallTail = {0xa1, 0xa2, 0xa3, 0xa4}; // block of 100 bytes: 3 walls and 4 bytes
-    auto bytes = MakeTrk(spec);
+    TrkSpec layout = FullSpec();
+    layout.walls.push_back({});
+    layout.wallTail = {0xa1, 0xa2, 0xa3, 0xa4}; // block of 100 bytes: 3 walls and 4 bytes
+    auto bytes = MakeTrk(layout);
     auto trk = Read(bytes);
     ASSERT_TRUE(trk->HasTables());
     EXPECT_EQ(trk->m_WallBlockSize, 100);
@@ -132,12 +132,12 @@ TEST(Trk, HostileHeadersAreRefused) {
     };
     for (const Case& c : cases) {
         RecordingHost host;
-        TrkSpec spec;
-        spec.rawCounts = true;
-        spec.sectionCount = c.sections;
-        spec.lateralCount = c.laterals;
-        spec.wallBlockSize = c.wallBlock;
-        auto trk = Read(MakeTrk(spec));
+        TrkSpec layout;
+        layout.rawCounts = true;
+        layout.sectionCount = c.sections;
+        layout.lateralCount = c.laterals;
+        layout.wallBlockSize = c.wallBlock;
+        auto trk = Read(MakeTrk(layout));
         EXPECT_EQ(trk->m_Loaded, 0) << c.what;
         EXPECT_FALSE(trk->HasTables()) << c.what;
         EXPECT_NE(host.log.str().find("Cannot read t.trk"), std::string::npos) << c.what;
@@ -148,12 +148,12 @@ TEST(Trk, HostileHeadersAreRefused) {
 
 TEST(Trk, CompactSideRecordsBeyondTheFileAreRefused) {
     RecordingHost host;
-    TrkSpec spec;
-    spec.version = 1;
+    TrkSpec layout;
+    layout.version = 1;
     TrkSectionSpec s;
     s.wallCount = 1000; // no side records follow
-    spec.sections = {s};
-    auto trk = Read(MakeTrk(spec));
+    layout.sections = {s};
+    auto trk = Read(MakeTrk(layout));
     EXPECT_FALSE(trk->HasTables());
     EXPECT_NE(host.log.str().find("side records"), std::string::npos);
 }
@@ -195,10 +195,10 @@ TEST(Trk, TreeShowsTheRecordsWithTheirTexts) {
 
 TEST(Trk, TreeOfAnUnreadFileStopsAfterTheOffsets) {
     RecordingHost host;
-    TrkSpec spec;
-    spec.rawCounts = true;
-    spec.sectionCount = -3;
-    auto trk = Read(MakeTrk(spec));
+    TrkSpec layout;
+    layout.rawCounts = true;
+    layout.sectionCount = -3;
+    auto trk = Read(MakeTrk(layout));
     std::string tree = Tree(*trk);
     EXPECT_NE(tree.find("Sections Offsets -3"), std::string::npos);
     EXPECT_EQ(tree.find("Altitudes"), std::string::npos);
@@ -206,10 +206,10 @@ TEST(Trk, TreeOfAnUnreadFileStopsAfterTheOffsets) {
 }
 
 TEST(Trk, NoLateralsMeansNoAltitudes) {
-    TrkSpec spec = FullSpec();
-    spec.lateralCount = 0;
-    spec.altitudes.clear();
-    auto trk = Read(MakeTrk(spec));
+    TrkSpec layout = FullSpec();
+    layout.lateralCount = 0;
+    layout.altitudes.clear();
+    auto trk = Read(MakeTrk(layout));
     std::string tree = Tree(*trk);
     EXPECT_NE(tree.find("    4|Altitudes 0\n    4|Walls 2"), std::string::npos) << tree;
 }
@@ -239,7 +239,7 @@ TEST(Trk, SurfaceNamesAndFills) {
 }
 
 TEST(Trk, CsvLines) {
-    TrkSpec spec;
+    TrkSpec layout;
     TrkSectionSpec a;
     a.length = 19685;
     TrkSectionSpec b;
@@ -254,8 +254,8 @@ TEST(Trk, CsvLines) {
     b.unk5 = 11;
     b.unk6 = 0xc0490fdb; // -3.14159f
     b.altitudeIndex = 99;
-    spec.sections = {a, b};
-    auto trk = Read(MakeTrk(spec));
+    layout.sections = {a, b};
+    auto trk = Read(MakeTrk(layout));
     std::ostringstream out;
     trk->ExportCsv(out);
     EXPECT_EQ(out.str(), "1,0,19685,0,0,0,0,0,0,0.00\n2,5,6,-1073741824,7,8,9,-10,11,-3.14\n");
