@@ -234,6 +234,8 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     if (!yes)
         return;
     m_TreeRead = true;
+    // A first guess at the node count; the map grows if there are more.
+    m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
     if (m_Root)
@@ -275,6 +277,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
     std::int64_t pos = static_cast<std::int64_t>(base) + (offset ? offset : section.m_RootOffset);
     in.Seek(pos);
     in.m_Depth = 0;
+    NodeArena::Active arena(m_Repository.m_Arena);
     try {
         return ReadNode(base, nullptr, in, this);
     } catch (const C3doErrorException& e) {

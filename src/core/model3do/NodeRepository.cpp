@@ -6,9 +6,11 @@
 
 namespace {
 
+// Records that lie near each other in the file land near each other in the map, and a tree
+// is read mostly in file order, so lookups stay in cache.
 std::size_t HashPosition(std::int32_t position, std::size_t mask) {
-    auto h = static_cast<std::uint32_t>(position) * 0x9E3779B1u;
-    return (h ^ (h >> 15)) & mask;
+    auto p = static_cast<std::uint32_t>(position);
+    return ((p >> 2) ^ (p >> 23) * 0x9E3779B1u) & mask;
 }
 
 struct Group {
@@ -73,9 +75,17 @@ void NodeRepository::Clear() {
     m_Kept.clear();
     m_ByPosition.clear();
     m_Used = 0;
+    m_Arena.Release();
+}
+
+void NodeRepository::Reserve(std::size_t nodes) {
+    m_Order.reserve(nodes);
+    while (m_ByPosition.size() < 2 * nodes)
+        Grow();
 }
 
 void NodeRepository::Grow() {
+    m_HaveFreeSlot = false;
     std::size_t size = m_ByPosition.empty() ? 0x4000 : m_ByPosition.size() * 2;
     std::vector<Slot> old;
     old.swap(m_ByPosition);
@@ -91,8 +101,32 @@ void NodeRepository::Grow() {
     }
 }
 
+Node* NodeRepository::FindForAdd(std::int32_t position) {
+    m_HaveFreeSlot = false;
+    if ((m_Used + 1) * 2 > m_ByPosition.size())
+        Grow();
+    std::size_t mask = m_ByPosition.size() - 1;
+    std::size_t i = HashPosition(position, mask);
+    for (; m_ByPosition[i].index >= 0; i = (i + 1) & mask)
+        if (m_ByPosition[i].position == position)
+            return m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];
+    m_FreeSlot = i;
+    m_FreePosition = position;
+    m_HaveFreeSlot = true;
+    return nullptr;
+}
+
 void NodeRepository::Add(Node* node, std::int32_t position) {
     ++node->m_RefCount;
+    if (m_HaveFreeSlot && m_FreePosition == position) {
+        // Nothing was entered since the slot was found, so it is still free.
+        m_HaveFreeSlot = false;
+        m_ByPosition[m_FreeSlot] = Slot{position, static_cast<std::int32_t>(m_Order.size())};
+        m_Order.push_back(node);
+        ++m_Used;
+        return;
+    }
+    m_HaveFreeSlot = false;
     if ((m_Used + 1) * 2 > m_ByPosition.size())
         Grow();
     std::size_t mask = m_ByPosition.size() - 1;

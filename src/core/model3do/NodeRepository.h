@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundations/Observer.h"
+#include "model3do/NodeArena.h"
 
 #include <cstdint>
 #include <memory>
@@ -19,11 +20,18 @@ public:
 
     void Add(Node* node, std::int32_t position);
     Node* Find(std::int32_t position) const;
+    // The node at the position, or null after reserving the position's place for Add.
+    Node* FindForAdd(std::int32_t position);
     // Takes ownership of a node that has no position (empty-slot placeholders).
     void Keep(Node* node);
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
     // Destroys every node.
     void Clear();
+    // Sizes the map for about this many nodes.
+    void Reserve(std::size_t nodes);
+
+    // Where the nodes of a tree being read are allocated.
+    NodeArena m_Arena;
 
     // Nodes in the order they were read (null where a later entry replaced one).
     const std::vector<Node*>& InReadOrder() const { return m_Order; }
@@ -45,4 +53,8 @@ private:
     std::size_t m_Used = 0;
     std::vector<Node*> m_Order;
     std::vector<Node*> m_Kept;
+    // Slot found empty by the last FindForAdd, and its position.
+    std::size_t m_FreeSlot = 0;
+    std::int32_t m_FreePosition = 0;
+    bool m_HaveFreeSlot = false;
 };

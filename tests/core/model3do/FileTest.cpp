@@ -103,8 +103,9 @@ TEST(File, UneditedRoundTripIsByteForByte) {
         std::vector<std::uint8_t> written = Write3do(*file);
         EXPECT_EQ(written, bytes) << "variant " << variant << host.log.str();
         EXPECT_TRUE(host.messages.empty());
-        if (variant == 1)
+        if (variant == 1) {
             EXPECT_EQ(written.size() % 4, 0u);
+        }
     }
 }
 
