@@ -335,4 +335,26 @@ TEST(File, AliasFileReadAndWritten) {
     EXPECT_FALSE(std::filesystem::exists(dir / "plain.nam"));
 }
 
+TEST(File, DamagedFilesAreReadDumpedListedAndWrittenSafely) {
+    // Every byte of a sample in turn set to values that break counts, offsets and codes.
+    for (int variant : {0, 1}) {
+        std::vector<std::uint8_t> sample = SampleFile(variant);
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            for (std::uint8_t v : {0x00, 0x7F, 0xFF}) {
+                RecordingHost host;
+                std::vector<std::uint8_t> bytes = sample;
+                bytes[i] = v;
+                auto file = Read3do(bytes);
+                Dump(*file);
+                MemoryTreePanel panel;
+                file->AddToTree(panel.GetRootItem(), panel);
+                std::ostringstream listing;
+                PrintTree(panel, listing, true, false);
+                auto again = Read3do(Write3do(*file));
+                Dump(*again);
+            }
+        }
+    }
+}
+
 } // namespace
