@@ -236,6 +236,10 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     m_TreeRead = true;
     // A first guess at the node count; the map grows if there are more.
     m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
+    std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
+    if (end > static_cast<std::int64_t>(in.Size()))
+        end = static_cast<std::int64_t>(in.Size());
+    m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
     if (m_Root)

@@ -27,8 +27,11 @@ public:
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
     // Destroys every node.
     void Clear();
-    // Sizes the map for about this many nodes.
+    // Sizes the lists for about this many nodes.
     void Reserve(std::size_t nodes);
+    // The file positions [begin, end) where most records lie; they are found through a table
+    // indexed by position, the others through the map.
+    void SetRange(std::int32_t begin, std::int32_t end);
 
     // Where the nodes of a tree being read are allocated.
     NodeArena m_Arena;
@@ -43,6 +46,20 @@ public:
 
 private:
     void Grow();
+    bool InRange(std::int32_t position) const { return position >= m_Begin && position < m_End; }
+    std::uint32_t& Cell(std::int32_t position) {
+        return m_Direct[static_cast<std::size_t>(position - m_Begin) >> 3];
+    }
+    void AddToMap(std::int32_t position, std::int32_t index);
+
+    // One cell per 8 bytes of the range: 1 + the index of the node whose record starts there,
+    // or 0. A second record starting in the same 8 bytes goes to the map.
+    std::vector<std::uint32_t> m_Direct;
+    std::int32_t m_Begin = 0;
+    std::int32_t m_End = 0;
+    std::vector<std::int32_t> m_Positions;
+    bool m_PendingCell = false;
+    std::int32_t m_PendingPosition = 0;
 
     // Open addressing: position -> index into m_Order; empty slots hold -1.
     struct Slot {
