@@ -86,6 +86,14 @@ TEST(File, SharedNodeIsOneObjectWrittenOnce) {
     std::string dump = Dump(*file);
     std::string text = six->m_Children[0]->Describe();
     EXPECT_NE(dump.find(text), dump.rfind(text)); // listed under both parents
+    // The repository lists it once.
+    MemoryTreePanel panel;
+    file->m_Repository.m_ListItem = panel.AddItem(panel.GetRootItem(), "subTree", 1);
+    file->m_Repository.ExpandSubTree(panel, panel.GetRootItem());
+    int listed = 0;
+    for (TreeItem i = panel.GetChildItem(panel.GetRootItem()); i; i = panel.GetNextSiblingItem(i))
+        listed += panel.GetItemText(i) == text;
+    EXPECT_EQ(listed, 1);
     std::vector<std::uint8_t> out = Write3do(*file);
     std::vector<std::uint8_t> record = Ints({0x81B, 0x112233, 3, 2, 1, 0}).data();
     int copies = 0;
