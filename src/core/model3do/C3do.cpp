@@ -60,6 +60,7 @@ void C3do::Reset() {
     m_MayBeTrack3do = 0;
     m_TreeRead = false;
     m_CycleReports.clear();
+    m_ListedNodes = 0;
     m_FileImage.clear();
     m_FileImageLength = 0;
     m_RootOffset = m_PrimDataOffset = 0;
