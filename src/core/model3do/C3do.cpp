@@ -264,10 +264,10 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
         std::size_t back = in.Tell();
         Node* root = nullptr;
         std::string name = GetStringAt(h->StringOffset());
-        // A tree offset of 0 would name the root offset field itself: it means the root.
-        std::int32_t offset = h->TreeOffset() ? h->TreeOffset() : m_RootOffset;
-        if (m_TreeRead && !name.empty() && name != "Unk" && offset)
-            root = ReadTreeAt(s, m_PrimDataOffset, offset);
+        // A tree offset of 0 would name the root offset field itself, not a record: such a
+        // handle gets no node and keeps its offset when written.
+        if (m_TreeRead && !name.empty() && name != "Unk" && h->TreeOffset() != 0)
+            root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
         in.Seek(static_cast<std::int64_t>(back));
         m_Handles.emplace_back(h);
         m_HandleRoots.push_back(root);
