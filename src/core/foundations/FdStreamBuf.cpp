@@ -80,7 +80,10 @@ std::uint64_t FdStreamBuf::CopyFromFd(int fd, std::uint64_t offset, std::uint64_
         return 0;
     std::uint64_t done = 0;
     loff_t in = static_cast<loff_t>(offset);
-    while (done < count) {
+    // The kernel copies whole pages of a page-aligned source fastest; from an unaligned one
+    // (members inside an archive) a plain buffered copy is quicker.
+    const bool aligned = offset % 4096 == 0;
+    while (aligned && done < count) {
         ssize_t n = ::copy_file_range(fd, &in, m_Fd, nullptr, count - done, 0);
         if (n < 0 && errno == EINTR)
             continue;
@@ -89,8 +92,8 @@ std::uint64_t FdStreamBuf::CopyFromFd(int fd, std::uint64_t offset, std::uint64_
         done += static_cast<std::uint64_t>(n);
         m_Written += static_cast<std::uint64_t>(n);
     }
-    // Where the kernel cannot copy between these files, copy through a buffer.
-    std::vector<char> buf;
+    // The rest goes through a buffer (also where the kernel cannot copy between the files).
+    std::vector<char>& buf = m_CopyBuffer;
     while (done < count && !m_Failed) {
         buf.resize(static_cast<std::size_t>(std::min<std::uint64_t>(count - done, 1 << 20)));
         ssize_t n = ::pread(fd, buf.data(), buf.size(), static_cast<off_t>(offset + done));

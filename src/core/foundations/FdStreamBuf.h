@@ -30,6 +30,7 @@ private:
 
     int m_Fd;
     std::vector<char> m_Buffer;
+    std::vector<char> m_CopyBuffer;
     std::uint64_t m_Written = 0; // bytes handed to the file so far
     bool m_Failed = false;
     int m_Errno = 0;
