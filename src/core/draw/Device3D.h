@@ -12,6 +12,17 @@ struct TexturePixels {
     std::vector<std::uint8_t> rgb; // kSize * kSize * 3 bytes
 };
 
+// A colour component as an 8-bit frame buffer holds it. Both OpenGL paths hand colours over
+// as these bytes: a float exactly half-way between two steps (0.5) would otherwise come out as
+// 128 when the pipeline keeps it constant and as 127 when it interpolates it.
+inline std::uint8_t ColourByte(float c) {
+    if (!(c > 0))
+        return 0;
+    if (c >= 1)
+        return 255;
+    return static_cast<std::uint8_t>(c * 255.0f + 0.5f);
+}
+
 enum class Primitive { Points, Lines, LineLoop, Polygon };
 
 struct WindowPoint {

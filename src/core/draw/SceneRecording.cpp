@@ -6,6 +6,8 @@ void SceneRecording::Clear() {
     m_TexCoords.clear();
     m_Commands.clear();
     m_Textures.clear();
+    m_FinalColour[0] = m_FinalColour[1] = m_FinalColour[2] = 1;
+    m_ColourSet = false;
 }
 
 SceneRecorder::SceneRecorder(SceneRecording& out) : m_Out(out) {
@@ -28,6 +30,14 @@ void SceneRecorder::Colour(float r, float g, float b) {
     m_R = r;
     m_G = g;
     m_B = b;
+    m_Out.m_FinalColour[0] = r;
+    m_Out.m_FinalColour[1] = g;
+    m_Out.m_FinalColour[2] = b;
+    m_Out.m_ColourSet = true;
+}
+
+void SceneRecorder::Finish() {
+    Sync(SceneRecording::Mode::Points);
 }
 
 void SceneRecorder::TexCoord(float u, float v) {
@@ -92,7 +102,8 @@ void SceneRecorder::Emit(SceneRecording::Mode mode, const V* vs, const int* orde
     for (int i = 0; i < n; ++i) {
         const V& v = vs[order[i]];
         m_Out.m_Positions.insert(m_Out.m_Positions.end(), {v.x, v.y, v.z});
-        m_Out.m_Colours.insert(m_Out.m_Colours.end(), {v.r, v.g, v.b});
+        m_Out.m_Colours.insert(m_Out.m_Colours.end(),
+                               {ColourByte(v.r), ColourByte(v.g), ColourByte(v.b)});
         m_Out.m_TexCoords.insert(m_Out.m_TexCoords.end(), {v.u, v.v});
     }
     cmds.back().count += n;

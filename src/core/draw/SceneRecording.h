@@ -32,11 +32,14 @@ struct SceneRecording {
         double args[4] = {0, 0, 0, 0};
     };
 
-    std::vector<float> m_Positions; // xyz per vertex
-    std::vector<float> m_Colours;   // rgb per vertex
-    std::vector<float> m_TexCoords; // uv per vertex
+    std::vector<float> m_Positions;      // xyz per vertex
+    std::vector<std::uint8_t> m_Colours; // rgb per vertex, as the frame buffer holds it
+    std::vector<float> m_TexCoords;      // uv per vertex
     std::vector<Command> m_Commands;
     std::vector<const TexturePixels*> m_Textures; // distinct pixel blocks, in first-use order
+    // The current colour the walk left behind, for whatever is drawn after the replay.
+    float m_FinalColour[3] = {1, 1, 1};
+    bool m_ColourSet = false;
 
     std::int32_t VertexCount() const { return static_cast<std::int32_t>(m_Positions.size() / 3); }
     void Clear();
@@ -47,6 +50,9 @@ struct SceneRecording {
 class SceneRecorder : public IDevice3D {
 public:
     explicit SceneRecorder(SceneRecording& out);
+    ~SceneRecorder() override { Finish(); }
+    // Emits the state changes still pending, so that the replay ends in the walk's state.
+    void Finish();
 
     void Begin(Primitive primitive) override;
     void End() override;

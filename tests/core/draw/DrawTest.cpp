@@ -111,7 +111,7 @@ TEST(SceneRecorder, SplitsPolygonsAndLoopsAndMergesRuns) {
     EXPECT_EQ(rec.m_Positions[6], 0);
     // The closing edge of the loop goes back to its first vertex.
     EXPECT_EQ(rec.m_Positions[(12 + 5) * 3], 0);
-    EXPECT_EQ(rec.m_Colours[0], 1);
+    EXPECT_EQ(rec.m_Colours[0], 255);
 }
 
 TEST(SceneRecorder, TextureSwitchesThatCancelOutDoNotSplitTheDraw) {
