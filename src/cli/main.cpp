@@ -14,6 +14,11 @@ int main(int argc, char** argv) {
     RegisterTreeCommand(app, ctx);
     RegisterArchiveCommands(app, ctx);
     RegisterInfoCommand(app, ctx);
+    RegisterExportTrkCommand(app, ctx);
+    RegisterExportCamCommand(app, ctx);
+    RegisterUpdateTrackCommand(app, ctx);
+    RegisterImageCommand(app, ctx);
+    RegisterCreate3doCommand(app, ctx);
 
     try {
         app.parse(argc, argv);
