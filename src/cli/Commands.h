@@ -36,3 +36,4 @@ void RegisterExportCamCommand(CLI::App& app, CliContext& ctx);
 void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
 void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
+void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
