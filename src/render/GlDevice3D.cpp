@@ -59,12 +59,12 @@ void GlDevice3D::DisableTexture() {
     glDisable(GL_TEXTURE_2D);
 }
 
-void GlDevice3D::UploadTexture(const TexturePixels& pixels) {
-    const int n = TexturePixels::kSize;
-    if (pixels.rgb.size() < static_cast<std::size_t>(n * n * 3))
+void GlDevice3D::UploadTexture(const TextureRgb& pixels) {
+    const int n = kTextureSize;
+    if (pixels.size() < static_cast<std::size_t>(n * n * 3))
         return;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.rgb.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

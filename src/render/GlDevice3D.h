@@ -28,7 +28,7 @@ public:
     void PointSize(float size) override;
     void EnableTexture() override;
     void DisableTexture() override;
-    void UploadTexture(const TexturePixels& pixels) override;
+    void UploadTexture(const TextureRgb& pixels) override;
     std::optional<WindowPoint> Project(double x, double y, double z) override;
     std::array<int, 2> WindowSize() const override { return {m_Width, m_Height}; }
     void Label(int x, int y, const std::string& text) override;

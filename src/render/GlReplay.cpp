@@ -18,14 +18,14 @@ void GlReplay::Draw(const SceneRecording& rec) {
         m_Textures.resize(rec.m_Textures.size());
         if (!m_Textures.empty())
             glGenTextures(static_cast<GLsizei>(m_Textures.size()), m_Textures.data());
-        const int n = TexturePixels::kSize;
+        const int n = kTextureSize;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         for (std::size_t i = 0; i < m_Textures.size(); ++i) {
             glBindTexture(GL_TEXTURE_2D, m_Textures[i]);
-            const TexturePixels* px = rec.m_Textures[i];
-            if (px && px->rgb.size() >= static_cast<std::size_t>(n * n * 3))
+            const TextureRgb* px = rec.m_Textures[i];
+            if (px && px->size() >= static_cast<std::size_t>(n * n * 3))
                 glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                             px->rgb.data());
+                             px->data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -8,7 +8,7 @@
 #include <cmath>
 
 namespace {
-QColor ToQt(const Rgb& c) {
+QColor ToQt(const RgbColour& c) {
     return QColor(c.red, c.green, c.blue);
 }
 

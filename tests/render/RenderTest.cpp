@@ -33,14 +33,14 @@ void Quad(IDevice3D& d, double x0, double y0, double x1, double y1, double z) {
     d.End();
 }
 
-TexturePixels Halves() {
+TextureRgb Halves() {
     // Left half green, right half blue.
-    TexturePixels t;
-    const int n = TexturePixels::kSize;
-    t.rgb.resize(n * n * 3);
+    TextureRgb t;
+    const int n = kTextureSize;
+    t.resize(n * n * 3);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            std::uint8_t* p = &t.rgb[(y * n + x) * 3];
+            std::uint8_t* p = &t[(y * n + x) * 3];
             p[0] = 0;
             p[1] = x < n / 2 ? 255 : 0;
             p[2] = x < n / 2 ? 0 : 255;
@@ -72,7 +72,7 @@ TEST(OffscreenRender, RedPolygonIsRedWhereExpected) {
 }
 
 TEST(OffscreenRender, TextureShows) {
-    TexturePixels t = Halves();
+    TextureRgb t = Halves();
     QImage img = Render([&](IDevice3D& d) {
         d.Colour(1, 0, 0);
         d.UploadTexture(t);
@@ -103,7 +103,7 @@ TEST(OffscreenRender, DepthHidesTheFartherPolygonInEitherOrder) {
 }
 
 TEST(OffscreenRender, FastPathPixelsMatchTheImmediatePath) {
-    TexturePixels t = Halves();
+    TextureRgb t = Halves();
     auto scene = [&](IDevice3D& d) {
         d.PushMatrix();
         d.Rotate(17, 0.3f, 1, 0.2f);

@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-// A 128 x 128 RGB texture, rows from the bottom, as the images hand it to the scene.
-struct TexturePixels {
-    static constexpr int kSize = 128;
-    std::vector<std::uint8_t> rgb; // kSize * kSize * 3 bytes
-};
+// Textures are 128 x 128 RGB bytes, rows from the bottom, as the images hand them over.
+constexpr int kTextureSize = 128;
+using TextureRgb = std::vector<std::uint8_t>;
 
 // A colour component as an 8-bit frame buffer holds it. Both OpenGL paths hand colours over
 // as these bytes: a float exactly half-way between two steps (0.5) would otherwise come out as
@@ -52,7 +50,7 @@ public:
     virtual void EnableTexture() = 0;
     virtual void DisableTexture() = 0;
     // Makes the pixels the current 2D texture (repeat, nearest, decal) and enables texturing.
-    virtual void UploadTexture(const TexturePixels& pixels) = 0;
+    virtual void UploadTexture(const TextureRgb& pixels) = 0;
 
     // Window coordinates of a point under the current matrices; none when it cannot project.
     virtual std::optional<WindowPoint> Project(double x, double y, double z) = 0;

@@ -4,29 +4,29 @@
 #include <string>
 #include <vector>
 
-struct Rgb {
+struct RgbColour {
     int red = 0;
     int green = 0;
     int blue = 0;
-    bool operator==(const Rgb&) const = default;
+    bool operator==(const RgbColour&) const = default;
 };
 
 struct Pen {
     enum class Style { Solid, Null };
     Style style = Style::Solid;
     int width = 1;
-    Rgb colour;
+    RgbColour colour;
     bool operator==(const Pen&) const = default;
-    static Pen Solid(int width, Rgb colour) { return {Style::Solid, width, colour}; }
+    static Pen Solid(int width, RgbColour colour) { return {Style::Solid, width, colour}; }
     static Pen StockBlack() { return Solid(1, {0, 0, 0}); }
 };
 
 struct Brush {
     enum class Style { Solid, Hollow };
     Style style = Style::Hollow;
-    Rgb colour;
+    RgbColour colour;
     bool operator==(const Brush&) const = default;
-    static Brush Solid(Rgb colour) { return {Style::Solid, colour}; }
+    static Brush Solid(RgbColour colour) { return {Style::Solid, colour}; }
     static Brush Hollow() { return {Style::Hollow, {}}; }
     static Brush StockBlack() { return Solid({0, 0, 0}); }
 };

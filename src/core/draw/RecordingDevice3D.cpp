@@ -77,7 +77,7 @@ void RecordingDevice3D::DisableTexture() {
     m_Calls.push_back("disableTexture");
 }
 
-void RecordingDevice3D::UploadTexture(const TexturePixels& pixels) {
+void RecordingDevice3D::UploadTexture(const TextureRgb& pixels) {
     m_Uploads.push_back(&pixels);
     m_TextureOn = true;
     m_Calls.push_back("upload");

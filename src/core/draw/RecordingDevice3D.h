@@ -44,7 +44,7 @@ public:
     void PointSize(float size) override;
     void EnableTexture() override;
     void DisableTexture() override;
-    void UploadTexture(const TexturePixels& pixels) override;
+    void UploadTexture(const TextureRgb& pixels) override;
     std::optional<WindowPoint> Project(double x, double y, double z) override;
     std::array<int, 2> WindowSize() const override { return {m_Width, m_Height}; }
     void Label(int x, int y, const std::string& text) override;
@@ -55,7 +55,7 @@ public:
     std::vector<RecordedPrimitive> m_Primitives;
     std::vector<RecordedLabel> m_Labels;
     std::vector<std::string> m_Calls; // state calls: "push", "pop", "pointSize 5", ...
-    std::vector<const TexturePixels*> m_Uploads;
+    std::vector<const TextureRgb*> m_Uploads;
     Mat4 m_ModelView = IdentityMatrix();
     Mat4 m_Projection = IdentityMatrix();
     std::vector<Mat4> m_Stack;

@@ -150,7 +150,7 @@ void SceneRecorder::Scale(float x, float y, float z) {
     State(SceneRecording::Kind::Scale, x, y, z);
 }
 
-void SceneRecorder::UploadTexture(const TexturePixels& pixels) {
+void SceneRecorder::UploadTexture(const TextureRgb& pixels) {
     int index = -1;
     for (std::size_t i = 0; i < m_Out.m_Textures.size() && index < 0; ++i)
         if (m_Out.m_Textures[i] == &pixels)

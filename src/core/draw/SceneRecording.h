@@ -36,7 +36,7 @@ struct SceneRecording {
     std::vector<std::uint8_t> m_Colours; // rgb per vertex, as the frame buffer holds it
     std::vector<float> m_TexCoords;      // uv per vertex
     std::vector<Command> m_Commands;
-    std::vector<const TexturePixels*> m_Textures; // distinct pixel blocks, in first-use order
+    std::vector<const TextureRgb*> m_Textures; // distinct pixel blocks, in first-use order
     // The current colour the walk left behind, for whatever is drawn after the replay.
     float m_FinalColour[3] = {1, 1, 1};
     bool m_ColourSet = false;
@@ -67,7 +67,7 @@ public:
     void PointSize(float size) override { m_Wanted.pointSize = size; }
     void EnableTexture() override { m_Wanted.textureOn = true; }
     void DisableTexture() override { m_Wanted.textureOn = false; }
-    void UploadTexture(const TexturePixels& pixels) override;
+    void UploadTexture(const TextureRgb& pixels) override;
     std::optional<WindowPoint> Project(double, double, double) override { return std::nullopt; }
     std::array<int, 2> WindowSize() const override { return {0, 0}; }
     void Label(int, int, const std::string&) override {}

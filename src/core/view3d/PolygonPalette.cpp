@@ -4,7 +4,7 @@
 #include "foundations/Log.h"
 
 namespace {
-const Rgb kPalette[kPolygonPaletteSize] = {
+const RgbColour kPalette[kPolygonPaletteSize] = {
     {0, 0, 0},       {51, 89, 124},   {36, 77, 131},   {23, 65, 118},   {0, 15, 31},
     {59, 59, 55},    {63, 63, 59},    {67, 67, 63},    {255, 255, 219}, {179, 195, 203},
     {163, 179, 183}, {151, 167, 171}, {143, 159, 163}, {139, 155, 159}, {135, 151, 155},
@@ -64,7 +64,7 @@ const float kCycle[12][3] = {{1, 0, 0},    {0, 1, 0},       {0, 0, 1},       {1,
 unsigned long long g_CycleCounter = 0;
 } // namespace
 
-Rgb PolygonPaletteEntry(int index) {
+RgbColour PolygonPaletteEntry(int index) {
     return kPalette[index];
 }
 
@@ -78,16 +78,16 @@ unsigned long long CycleCounter() {
     return g_CycleCounter;
 }
 
-Rgb SplitColourWord(std::int32_t word) {
+RgbColour SplitColourWord(std::int32_t word) {
     auto u = static_cast<std::uint32_t>(word);
     return {static_cast<int>((u >> 16) & 0xFF), static_cast<int>((u >> 8) & 0xFF),
             static_cast<int>(u & 0xFF)};
 }
 
-Rgb PaletteRuleColour(std::int32_t word) {
+RgbColour PaletteRuleColour(std::int32_t word) {
     if (word >= 0 && word < kPolygonPaletteSize) {
-        Rgb c = kPalette[word];
-        if (c == Rgb{0, 0, 0} && word != 0 && word != 31)
+        RgbColour c = kPalette[word];
+        if (c == RgbColour{0, 0, 0} && word != 0 && word != 31)
             LogOut() << StrFormat("(%d)", word);
         return c;
     }

@@ -115,7 +115,7 @@ TEST(SceneRecorder, SplitsPolygonsAndLoopsAndMergesRuns) {
 }
 
 TEST(SceneRecorder, TextureSwitchesThatCancelOutDoNotSplitTheDraw) {
-    TexturePixels a, b;
+    TextureRgb a, b;
     SceneRecording rec;
     SceneRecorder dev(rec);
     auto poly = [&] {

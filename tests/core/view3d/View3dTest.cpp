@@ -159,15 +159,15 @@ TEST(PointTools, ReplaceWithinOneHundredth) {
 }
 
 TEST(PolygonPalette, RulesAndCycle) {
-    EXPECT_EQ(PolygonPaletteEntry(1), (Rgb{51, 89, 124}));
-    EXPECT_EQ(PolygonPaletteEntry(254), (Rgb{198, 206, 132}));
+    EXPECT_EQ(PolygonPaletteEntry(1), (RgbColour{51, 89, 124}));
+    EXPECT_EQ(PolygonPaletteEntry(254), (RgbColour{198, 206, 132}));
     std::ostringstream log;
     {
         ScopedLogs logs(log);
-        EXPECT_EQ(PaletteRuleColour(31), (Rgb{0, 0, 0}));
-        EXPECT_EQ(PaletteRuleColour(255), (Rgb{0, 0, 255}));
-        EXPECT_EQ(PaletteRuleColour(-1), (Rgb{255, 255, 255}));
-        EXPECT_EQ(PaletteRuleColour(0x123456), (Rgb{0x12, 0x34, 0x56}));
+        EXPECT_EQ(PaletteRuleColour(31), (RgbColour{0, 0, 0}));
+        EXPECT_EQ(PaletteRuleColour(255), (RgbColour{0, 0, 255}));
+        EXPECT_EQ(PaletteRuleColour(-1), (RgbColour{255, 255, 255}));
+        EXPECT_EQ(PaletteRuleColour(0x123456), (RgbColour{0x12, 0x34, 0x56}));
     }
     EXPECT_EQ(log.str(), "");
     auto start = CycleCounter();
