@@ -65,8 +65,10 @@ void PlanView::Paint(ICanvas2D& canvas, const PlanModel& model) {
         if (model.drawNodes)
             model.drawNodes(m_Painter, m_Settings.showObjects != 0);
         m_Painter.SelectPen(Pen::StockBlack());
-        if (model.drawPoints)
+        if (m_Settings.showPoints && model.hasPoints && model.drawPoints)
             model.drawPoints(m_Painter);
+        if (model.drawSelected)
+            model.drawSelected(m_Painter);
     }
     if (m_Settings.showTrk && model.trk) {
         double sx = model.hasPoints ? model.firstX : 1024;

@@ -110,8 +110,10 @@ template <class Points> PlanExtents ComputePlanExtents(const Points& points) {
 struct PlanModel {
     // Draws the node tree in plan; null without a main 3DO.
     std::function<void(Painter2D&, bool showObjects)> drawNodes;
-    // Draws the points (and marks) and the selected point; null without points.
+    // Draws the points with their marks; null without points.
     std::function<void(Painter2D&)> drawPoints;
+    // Draws the selected point; null when none is selected.
+    std::function<void(Painter2D&)> drawSelected;
     bool hasMain3do = false;
     bool hasPoints = false;
     double firstX = 1024, firstY = -1024;

@@ -108,6 +108,8 @@ TEST(PlanView, PaintOrderAndDefaults) {
     EXPECT_EQ(lines[4].points[0], (ScreenPoint{1024, 1024}));
 
     view.m_Settings.show3do = 1;
+    view.m_Settings.showPoints = 1;
+    model.drawSelected = [&](Painter2D&) { order.push_back("selected"); };
     model.hasPoints = true;
     model.firstX = 5;
     model.firstY = 6;
@@ -117,6 +119,6 @@ TEST(PlanView, PaintOrderAndDefaults) {
     };
     RecordingCanvas2D second;
     view.Paint(second, model);
-    EXPECT_EQ(order, (std::vector<std::string>{"nodes", "points"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"nodes", "points", "selected"}));
     EXPECT_EQ(second.Of(Op::Line).at(4).points[0], (ScreenPoint{5, -6}));
 }
