@@ -200,3 +200,20 @@ TEST(RenderCommand, TexturesComeFromTheArchive) {
               std::string::npos)
         << missing.err;
 }
+
+TEST(PlanCommand, DrawsTheMain3doInPlanWhenAsked) {
+    TempDir dir;
+    WriteFile(dir / "monza.dat", MakeArchive({{"monza.3do", RedSquare()}}));
+    CliResult r = RunStradel({"plan", "monza.dat", "-o", "p.png", "--size", "200x200", "--scale",
+                              "10", "--set", "show3do=1", "--set", "showPoints=1"},
+                             dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage img = Png(dir / "p.png");
+    // Offset (0, 10): the square's edges run from (0, 100) to (100, 0) on screen; the closing
+    // edge back to the first point is not drawn.
+    EXPECT_EQ(img.pixelColor(50, 100), QColor(0, 0, 0)); // (0,0)-(10,0)
+    EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 0, 0)); // (10,0)-(10,10)
+    EXPECT_EQ(img.pixelColor(0, 50), QColor(255, 255, 255));
+    // Points are hollow squares of +-2 pixels.
+    EXPECT_EQ(img.pixelColor(102, 98), QColor(0, 0, 0));
+}

@@ -89,8 +89,9 @@ TEST(SceneDraw, PolygonModesAndColourRules) {
         const auto& first = s.device.m_Primitives[0];
         EXPECT_EQ(first.vertices.size(), 3u); // index 7 is past the table
         EXPECT_FLOAT_EQ(first.vertices[0].r, c.red);
-        if (c.viewType == 3)
+        if (c.viewType == 3) {
             EXPECT_EQ(s.device.m_Primitives[1].vertices[0].g, 1);
+        }
     }
 }
 
@@ -187,7 +188,7 @@ TEST(SceneDraw, TransformsPlaceTheirChildren) {
     EXPECT_EQ(points[0].vertices[0].r, 1);
     EXPECT_EQ(points[0].vertices[0].b, 1);
     EXPECT_EQ(points[0].pointSize, 5);
-    const auto& v = s.device.Of(Primitive::Polygon).at(0).vertices[0]; // point (1, 0, 0)
+    const auto v = s.device.Of(Primitive::Polygon).at(0).vertices[0]; // point (1, 0, 0)
     EXPECT_NEAR(v.wx, 10, 1e-6);
     EXPECT_NEAR(v.wy, 1, 1e-6);
     EXPECT_EQ(s.device.m_Stack.size(), 0u);
@@ -200,7 +201,7 @@ TEST(SceneDraw, TransformsPlaceTheirChildren) {
     t.Polygon<NodePolygonFlat81b>(pos, 0, {0, 1, 2});
     t.Draw(pos);
     EXPECT_TRUE(t.device.Of(Primitive::Points).empty());
-    const auto& w = t.device.Of(Primitive::Polygon).at(0).vertices[0];
+    const auto w = t.device.Of(Primitive::Polygon).at(0).vertices[0];
     EXPECT_NEAR(w.wx, 0, 1e-6);
     EXPECT_NEAR(w.wy, 5, 1e-6);
 }
