@@ -60,6 +60,7 @@ void C3do::Reset() {
     m_MayBeTrack3do = 0;
     m_TreeRead = false;
     m_CycleReports.clear();
+    m_ListedNodes = 0;
     m_FileImage.clear();
     m_FileImageLength = 0;
     m_RootOffset = m_PrimDataOffset = 0;
@@ -234,6 +235,12 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     if (!yes)
         return;
     m_TreeRead = true;
+    // A first guess at the node count; the map grows if there are more.
+    m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
+    std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
+    if (end > static_cast<std::int64_t>(in.Size()))
+        end = static_cast<std::int64_t>(in.Size());
+    m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
     if (m_Root)
@@ -257,7 +264,9 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
         std::size_t back = in.Tell();
         Node* root = nullptr;
         std::string name = GetStringAt(h->StringOffset());
-        if (m_TreeRead && !name.empty() && name != "Unk")
+        // A tree offset of 0 would name the root offset field itself, not a record: such a
+        // handle gets no node and keeps its offset when written.
+        if (m_TreeRead && !name.empty() && name != "Unk" && h->TreeOffset() != 0)
             root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
         in.Seek(static_cast<std::int64_t>(back));
         m_Handles.emplace_back(h);
@@ -275,6 +284,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
     std::int64_t pos = static_cast<std::int64_t>(base) + (offset ? offset : section.m_RootOffset);
     in.Seek(pos);
     in.m_Depth = 0;
+    NodeArena::Active arena(m_Repository.m_Arena);
     try {
         return ReadNode(base, nullptr, in, this);
     } catch (const C3doErrorException& e) {
