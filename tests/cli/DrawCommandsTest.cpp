@@ -194,6 +194,17 @@ TEST(RenderCommand, TexturesComeFromTheArchive) {
     EXPECT_NE(b.pixelColor(80, 75), b.pixelColor(120, 75));
     EXPECT_NE(b.pixelColor(80, 75), QColor(255, 255, 255));
 
+    // The reference path draws the same picture.
+    CliResult reference = RunStradel({"render", "monza.dat", "-o", "ref.png", "--immediate",
+                                      "--set", "showTextures=1", "--size", "200x150"},
+                                     dir.path());
+    CliResult fast = RunStradel(
+        {"render", "monza.dat", "-o", "fast.png", "--set", "showTextures=1", "--size", "200x150"},
+        dir.path());
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_TRUE(Png(dir / "ref.png") == Png(dir / "fast.png"));
+
     CliResult missing = run("other.dat", "m.png", "showTextures=1");
     ASSERT_EQ(missing.status, 0) << missing.err;
     EXPECT_NE(missing.err.find("Failed to Find Image File (either in track or locally)nope.mip"),

@@ -265,8 +265,8 @@ void DrawDistanceSwitch(SceneContext& ctx, NodeEleven& n, C3do* file, std::int32
                 DrawNode(ctx, children[i], file, textureName);
         }
     } else if (dd == -1) {
-        if (!children.empty() && children.back())
-            DrawNode(ctx, children.back(), file, textureName);
+        if (!children.empty() && children[children.size() - 1])
+            DrawNode(ctx, children[children.size() - 1], file, textureName);
     } else if (dd == -2) {
         DrawChildren(ctx, &n, file, textureName);
     }

@@ -141,11 +141,12 @@ TEST(SceneDraw, DistanceSwitchChoosesChildren) {
         Scene s;
         s.settings.m_DrawDistance = c.drawDistance;
         auto* sw = s.Make<NodeEleven>(nullptr);
-        sw->m_Distances = {0, 100, -5, 60};
-        for (int i = 0; i < 4; ++i)
-            s.Polygon<NodePolygonFlat81b>(sw, i, {0, 1, 2});
-        sw->m_Children.insert(sw->m_Children.begin() + 2, nullptr); // a missing child
-        sw->m_Distances.insert(sw->m_Distances.begin() + 2, 0);
+        sw->m_Distances = {0, 100, 0, -5, 60};
+        for (int i = 0; i < 4; ++i) {
+            if (i == 2)
+                sw->m_Children.push_back(nullptr); // a missing child
+            sw->m_Children.push_back(s.Polygon<NodePolygonFlat81b>(nullptr, i, {0, 1, 2}));
+        }
         std::vector<int> drawn;
         s.Draw(sw);
         for (const auto& prim : s.device.m_Primitives)
