@@ -24,6 +24,15 @@ public:
     QImage Render(OffscreenGl& gl) { return RenderFrame3d(gl, Request()); }
     int RecordCount() const { return m_Cache.RecordCount(); }
 
+    // Mouse handling of the 3DO view; each returns true when the view must be redrawn.
+    // Shift with the left button picks the nearest point, then starts the rotation drag.
+    bool LeftButtonDown(int x, int y, bool shift, bool ctrl);
+    bool LeftButtonUp();
+    // The middle-button point drag (Ctrl moves along z), then the rotation drag.
+    bool MouseMove(int x, int y, bool ctrl);
+    void MiddleButtonDown(int x, int y) { m_Camera.MiddleButtonDown(x, y); }
+    void MiddleButtonUp() { m_Camera.MiddleButtonUp(); }
+
     C3do* m_File;
     ViewSettings3d m_Settings;
     ViewCamera m_Camera;
