@@ -392,3 +392,29 @@ TEST(SceneDraw, SpritesPlanesRoomsLinesAndMarkedPoints) {
     EXPECT_DOUBLE_EQ(v[2].z, 2.5);
     EXPECT_EQ(v[0].r, 0); // black without textures
 }
+
+TEST(SceneDraw, SharedSubTreesStopAtTheFrameLimit) {
+    // Each level holds the next one twice: 2^40 paths to the polygon at the bottom.
+    Scene s;
+    Node* top = s.Make<NodeFour>(nullptr);
+    Node* level = top;
+    for (int i = 0; i < 40; ++i) {
+        Node* next = s.Make<NodeFour>(level);
+        level->m_Children.push_back(next);
+        level = next;
+    }
+    s.Polygon<NodePolygonFlat81b>(level, 0, {0, 1, 2});
+    s.file.m_TopNode = top;
+    s.caches.m_VisitLimit = 10000;
+    std::ostringstream log;
+    {
+        ScopedLogs logs(log);
+        SceneContext ctx{s.device, s.settings, s.camera, s.caches};
+        OpenGLDraw(ctx, s.file, -1);
+        OpenGLDraw(ctx, s.file, -1);
+    }
+    EXPECT_GT(s.device.Of(Primitive::Polygon).size(), 0u);
+    EXPECT_EQ(s.caches.m_Visits, 10000);
+    EXPECT_EQ(log.str().find("Drawing stopped"), 0u);
+    EXPECT_EQ(log.str().find("Drawing stopped", 1), std::string::npos); // said once
+}
