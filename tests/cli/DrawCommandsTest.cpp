@@ -225,8 +225,9 @@ TEST(PlanCommand, DrawsTheMain3doInPlanWhenAsked) {
     EXPECT_EQ(img.pixelColor(50, 100), QColor(0, 0, 0)); // (0,0)-(10,0)
     EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 0, 0)); // (10,0)-(10,10)
     EXPECT_EQ(img.pixelColor(0, 50), QColor(255, 255, 255));
-    // Points are hollow squares of +-2 pixels.
-    EXPECT_EQ(img.pixelColor(102, 98), QColor(0, 0, 0));
+    // Points are hollow squares from -2 to +2 pixels, the right and bottom edges inside.
+    EXPECT_EQ(img.pixelColor(101, 98), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(102, 98), QColor(255, 255, 255));
 }
 
 TEST(DrawCommands, MembersAndTrackLineSets) {
