@@ -37,3 +37,8 @@ void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
 void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
+#ifdef STRADEL_HAVE_RENDER
+void RegisterRenderCommand(CLI::App& app, CliContext& ctx);
+void RegisterPlanCommand(CLI::App& app, CliContext& ctx);
+void RegisterChartCommand(CLI::App& app, CliContext& ctx);
+#endif

@@ -20,6 +20,11 @@ int main(int argc, char** argv) {
     RegisterImageCommand(app, ctx);
     RegisterCreate3doCommand(app, ctx);
     RegisterModel3doCommands(app, ctx);
+#ifdef STRADEL_HAVE_RENDER
+    RegisterRenderCommand(app, ctx);
+    RegisterPlanCommand(app, ctx);
+    RegisterChartCommand(app, ctx);
+#endif
 
     try {
         app.parse(argc, argv);
