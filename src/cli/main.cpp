@@ -14,6 +14,9 @@ int main(int argc, char** argv) {
     RegisterTreeCommand(app, ctx);
     RegisterArchiveCommands(app, ctx);
     RegisterInfoCommand(app, ctx);
+    RegisterExportTrkCommand(app, ctx);
+    RegisterExportCamCommand(app, ctx);
+    RegisterUpdateTrackCommand(app, ctx);
 
     try {
         app.parse(argc, argv);
