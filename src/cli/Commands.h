@@ -34,3 +34,4 @@ void RegisterInfoCommand(CLI::App& app, CliContext& ctx);
 void RegisterExportTrkCommand(CLI::App& app, CliContext& ctx);
 void RegisterExportCamCommand(CLI::App& app, CliContext& ctx);
 void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
+void RegisterDemoCommand(CLI::App& app, CliContext& ctx);

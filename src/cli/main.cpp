@@ -17,6 +17,7 @@ int main(int argc, char** argv) {
     RegisterExportTrkCommand(app, ctx);
     RegisterExportCamCommand(app, ctx);
     RegisterUpdateTrackCommand(app, ctx);
+    RegisterDemoCommand(app, ctx);
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,77 @@
+#include "CliRun.h"
+
+#include "support/Fixtures.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+int Lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+std::string Text(const std::string& path) {
+    auto b = ReadFileBytes(path);
+    return {b.begin(), b.end()};
+}
+} // namespace
+
+// The demo track is the tools' integration fixture: every command works on it.
+TEST(DemoCommand, MakesATrackEveryCommandWorksOn) {
+    TempDir dir;
+    CliResult demo = RunStradel({"demo", "track", "--seed", "3"}, dir.path());
+    ASSERT_EQ(demo.status, 0) << demo.err;
+    EXPECT_NE(demo.out.find("Demo track track/demo.dat"), std::string::npos) << demo.out;
+    EXPECT_EQ(demo.err, "");
+
+    CliResult tree = RunStradel({"tree", "track/demo.dat", "--expand"}, dir.path());
+    ASSERT_EQ(tree.status, 0) << tree.err;
+    for (const char* line :
+         {"    Mip Files\n      asphalt.mip\n", "Cameras TV1 8\n", "Cameras TV2 5\n",
+          "PitLane Camera\n", "Version 3000 \n", "Number Of Laterals 10 \n",
+          "Surface = 2056 = Barrier/Fence\n", "Surface = 6 = Gravel\n", "Surface = 5 = Kerb\n",
+          "1st Gear 2.92\n", "SHXY[8] = 0.400000\n", "Track_Name=Stradel Demo Circuit\n",
+          "Lp File ", "Number Of Records = "})
+        EXPECT_NE(tree.out.find(line), std::string::npos) << line;
+    EXPECT_EQ(tree.out.find("Could not load"), std::string::npos);
+    EXPECT_EQ(tree.err.find("Cannot Load"), std::string::npos) << tree.err;
+
+    CliResult trk = RunStradel({"export-trk", "track/demo.dat", "-o", "t.csv"}, dir.path());
+    EXPECT_EQ(trk.status, 0) << trk.err;
+    EXPECT_GT(Lines(Text(dir / "t.csv")), 60);
+    CliResult cam = RunStradel({"export-cam", "track/demo.dat", "-o", "c.csv"}, dir.path());
+    EXPECT_EQ(cam.status, 0) << cam.err;
+    EXPECT_EQ(Lines(Text(dir / "c.csv")), 8 + 5 + 1);
+
+    // Unpacked and built again, the archive is the same bytes and opens with the same tree.
+    const auto original = ReadFileBytes(dir / "track/demo.dat");
+    CliResult unpack = RunStradel({"unpack", "track/demo.dat"}, dir.path());
+    ASSERT_EQ(unpack.status, 0) << unpack.err;
+    std::filesystem::remove(dir / "track/demo.dat");
+    CliResult build = RunStradel({"build", "track/Temp/demo.pck"}, dir.path());
+    ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(ReadFileBytes(dir / "track/demo.dat"), original);
+    CliResult again = RunStradel({"tree", "track/demo.dat", "--expand"}, dir.path());
+    EXPECT_EQ(again.out, tree.out);
+}
+
+TEST(DemoCommand, ScaleAndSeed) {
+    TempDir dir;
+    ASSERT_EQ(RunStradel({"demo", "a", "--scale", "3"}, dir.path()).status, 0);
+    ASSERT_EQ(RunStradel({"demo", "b", "--scale", "3"}, dir.path()).status, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "a/demo.dat"), ReadFileBytes(dir / "b/demo.dat"));
+    CliResult cam = RunStradel({"export-cam", "a/demo.dat", "-o", "c.csv"}, dir.path());
+    EXPECT_EQ(Lines(Text(dir / "c.csv")), 3 * (8 + 5) + 1);
+}
+
+TEST(DemoCommand, UsageErrors) {
+    TempDir dir;
+    EXPECT_EQ(RunStradel({"demo"}, dir.path()).status, 2);
+    EXPECT_EQ(RunStradel({"demo", "x", "--scale", "0"}, dir.path()).status, 2);
+    EXPECT_EQ(RunStradel({"demo", "x", "--seed", "nine"}, dir.path()).status, 2);
+    WriteFile(dir / "file", std::string("x"));
+    CliResult blocked = RunStradel({"demo", "file/sub"}, dir.path());
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_NE(blocked.err.find("Cannot make the folder"), std::string::npos);
+}
