@@ -34,4 +34,6 @@ void RegisterInfoCommand(CLI::App& app, CliContext& ctx);
 void RegisterExportTrkCommand(CLI::App& app, CliContext& ctx);
 void RegisterExportCamCommand(CLI::App& app, CliContext& ctx);
 void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
+void RegisterImageCommand(CLI::App& app, CliContext& ctx);
+void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterDemoCommand(CLI::App& app, CliContext& ctx);

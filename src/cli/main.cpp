@@ -17,6 +17,8 @@ int main(int argc, char** argv) {
     RegisterExportTrkCommand(app, ctx);
     RegisterExportCamCommand(app, ctx);
     RegisterUpdateTrackCommand(app, ctx);
+    RegisterImageCommand(app, ctx);
+    RegisterCreate3doCommand(app, ctx);
     RegisterDemoCommand(app, ctx);
 
     try {

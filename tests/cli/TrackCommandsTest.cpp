@@ -119,3 +119,37 @@ TEST(TrackCommands, UpdateTrackOfAProjectGoesToTemp) {
     expected.sections[1].start = 19685;
     EXPECT_EQ(bytes, MakeTrk(expected));
 }
+
+TEST(TrackCommands, Create3do) {
+    TempDir dir;
+    CliResult r = RunStradel({"create-3do"}, dir.path());
+    EXPECT_EQ(r.status, 0) << r.err;
+    auto bytes = ReadFileBytes(dir / "toval.3do");
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "4OD3");
+    CliResult tree = RunStradel({"tree", "--expand", "toval.3do"}, dir.path());
+    EXPECT_EQ(tree.status, 0) << tree.err;
+
+    CliResult named = RunStradel({"create-3do", "-o", "other.3do"}, dir.path());
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(ReadFileBytes(dir / "other.3do"), bytes);
+    EXPECT_EQ(RunStradel({"create-3do", "-o", "no/dir/x.3do"}, dir.path()).status, 1);
+}
+
+TEST(TrackCommands, UpdateTrackRefusesAnUnreadableTrack) {
+    TempDir dir;
+    TrkSpec hostile;
+    hostile.rawCounts = true;
+    hostile.sectionCount = 0x7fffffff;
+    WriteFile(dir / "bad.dat", MakeArchive({{"bad.trk", MakeTrk(hostile)}}));
+    CliResult r = RunStradel({"update-track", "bad.dat"}, dir.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Cannot read bad.trk"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("could not be read"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "bad.tmp"));
+
+    WriteFile(dir / "none.dat", MakeArchive({{"x.mip", {1}}}));
+    CliResult none = RunStradel({"update-track", "none.dat"}, dir.path());
+    EXPECT_EQ(none.status, 1);
+    EXPECT_NE(none.err.find("No Track Present"), std::string::npos) << none.err;
+}

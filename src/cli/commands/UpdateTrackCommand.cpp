@@ -3,6 +3,8 @@
 
 #include "archive/Dat.h"
 #include "archive/DatDocument.h"
+#include "foundations/Log.h"
+#include "track/Trk.h"
 
 void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx) {
     auto track = std::make_shared<std::string>();
@@ -16,6 +18,13 @@ void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx) {
         if (!OpenTrackFor("update-track", doc, *track, ctx.status))
             return;
         CDatDocument& document = *doc.Track();
+        if (document.MainTrk() && !document.MainTrk()->HasTables()) {
+            // Nothing to update, and nothing worth saving.
+            LogErr() << "update-track: the track definition of " << *track << " could not be read"
+                     << std::endl;
+            ctx.status = kExitFailed;
+            return;
+        }
         if (!document.OnUpdateTrack()) {
             ctx.status = kExitFailed;
             return;

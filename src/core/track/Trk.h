@@ -49,6 +49,9 @@ public:
     TrackSection* SectionAtDistance(double distance);
     // Length units from the first section's start to the section's start.
     std::int64_t DistanceToSection(const TrackSection& section) const;
+    // "Create 3do from TRK": writes the skeleton 3DO of a track under the file name (the
+    // track's content is not used); 1 on success, 0 without a word when it cannot be written.
+    int CreateTrack3do(const std::string& fileName) const;
 
     // The section table as comma-separated text.
     void ExportCsv(std::ostream& out) const;
