@@ -37,3 +37,4 @@ void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
 void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterDemoCommand(CLI::App& app, CliContext& ctx);
+void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);

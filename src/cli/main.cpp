@@ -20,6 +20,7 @@ int main(int argc, char** argv) {
     RegisterImageCommand(app, ctx);
     RegisterCreate3doCommand(app, ctx);
     RegisterDemoCommand(app, ctx);
+    RegisterModel3doCommands(app, ctx);
 
     try {
         app.parse(argc, argv);
