@@ -7,10 +7,13 @@
 #include "demo/AiLines.h"
 #include "demo/CentreLine.h"
 #include "demo/Circuit.h"
+#include "demo/Demo3do.h"
 #include "demo/DemoCameras.h"
+#include "demo/DemoObjects.h"
 #include "demo/DemoTrk.h"
 #include "demo/IniTexts.h"
 #include "demo/MipWriter.h"
+#include "demo/ModelBuilder.h"
 #include "demo/PictureWriters.h"
 #include "demo/Random.h"
 #include "demo/SmallKinds.h"
@@ -19,6 +22,7 @@
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
+#include "model3do/C3do.h"
 #include "track/TrackUnits.h"
 #include "track/Trk.h"
 
@@ -131,8 +135,27 @@ RgbImage TrackMap(CTrk& trk, int size) {
     return img;
 }
 
-std::vector<MemberFile> Members(CTrk& trk, CCam& cam, DemoRandom& random) {
+Writer Model(std::function<std::unique_ptr<C3do>()> build, std::size_t* nodes) {
+    return [build, nodes](std::ostream& out) {
+        std::unique_ptr<C3do> model = build();
+        if (nodes)
+            *nodes += CountNodes(model->m_Root);
+        return WriteModel(*model, out);
+    };
+}
+
+std::vector<MemberFile> Members(CTrk& trk, CCam& cam, const CircuitDesign& design, int scale,
+                                DemoRandom& random, std::size_t* nodes) {
     std::vector<MemberFile> m;
+    const std::uint64_t modelSeed = random.Fork(4).Next();
+    m.push_back({"demo.3do", Model(
+                                 [&trk, &design, scale, modelSeed] {
+                                     return BuildDemoTrack3do(trk, design.segments.front().length,
+                                                              scale, modelSeed);
+                                 },
+                                 nodes)});
+    m.push_back({"stand.3do", Model(BuildGrandstand, nodes)});
+    m.push_back({"hut.3do", Model(BuildMarshalHut, nodes)});
     m.push_back({"demo.trk", [&trk](std::ostream& out) { return trk.WriteToStream(out) != 0; }});
     m.push_back({"demo.cam", [&cam](std::ostream& out) { return cam.WriteToStream(out) != 0; }});
 
@@ -201,7 +224,8 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
     const CircuitDesign design = DesignCircuit(random.Fork(1).Next());
     std::unique_ptr<CTrk> trk = BuildDemoTrk(design, scale, random.Fork(2).Next());
     std::unique_ptr<CCam> cam = BuildDemoCameras(*trk, scale, random.Fork(3).Next());
-    const std::vector<MemberFile> members = Members(*trk, *cam, random);
+    std::size_t nodes = 0;
+    const std::vector<MemberFile> members = Members(*trk, *cam, design, scale, random, &nodes);
 
     // The members go to a Temp folder with a project listing them, and the project's own
     // build packs them into the archive.
@@ -271,6 +295,7 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
         report->sections = trk->m_SectionCount;
         report->walls = static_cast<int>(trk->m_WallCount);
         report->cameras = cam->m_FirstCount + cam->m_SecondCount + 1;
+        report->nodes = nodes;
         report->archiveBytes = fs::file_size(archive, ec);
     }
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ struct DemoReport {
     int sections = 0;
     int walls = 0;
     int cameras = 0;
+    std::size_t nodes = 0; // of the 3DO members
     std::uint64_t archiveBytes = 0;
 };
 

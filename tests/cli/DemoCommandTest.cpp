@@ -37,6 +37,24 @@ TEST(DemoCommand, MakesATrackEveryCommandWorksOn) {
     EXPECT_EQ(tree.out.find("Could not load"), std::string::npos);
     EXPECT_EQ(tree.err.find("Cannot Load"), std::string::npos) << tree.err;
 
+    for (const char* line : {"      demo.3do\n", "      stand.3do\n", "      hut.3do\n"})
+        EXPECT_NE(tree.out.find(line), std::string::npos) << line;
+
+    CliResult stats = RunStradel({"stats", "track/demo.dat"}, dir.path());
+    EXPECT_EQ(stats.status, 0) << stats.err;
+    for (const char* line : {"Code 3 ", "Code 5 sub 4 ", "Code 5 sub 5 ", "Code 6 ", "Code E ",
+                             "Code 11 ", "Code 13 ", "Code 19 ", "Code 81b ", "Code 81f "})
+        EXPECT_NE(stats.out.find(line), std::string::npos) << line;
+    CliResult dump = RunStradel({"dump-tree", "track/demo.dat", "-o", "tree.txt"}, dir.path());
+    EXPECT_EQ(dump.status, 0) << dump.err;
+    EXPECT_GT(Lines(Text(dir / "tree.txt")), 1000);
+    for (const char* member : {"asphalt.mip", "grass.mip", "kerb.mip", "tree.srb", "layout.pbf"}) {
+        CliResult image = RunStradel(
+            {"image", std::string("track/demo.dat:") + member, "-o", "i.png"}, dir.path());
+        EXPECT_EQ(image.status, 0) << member << image.err;
+        EXPECT_GT(ReadFileBytes(dir / "i.png").size(), 100u) << member;
+    }
+
     CliResult trk = RunStradel({"export-trk", "track/demo.dat", "-o", "t.csv"}, dir.path());
     EXPECT_EQ(trk.status, 0) << trk.err;
     EXPECT_GT(Lines(Text(dir / "t.csv")), 60);

@@ -5,6 +5,8 @@
 #include "archive/DatDocument.h"
 #include "archive/Ini.h"
 #include "foundations/MemoryTreePanel.h"
+#include "images/Mip.h"
+#include "images/Pbf.h"
 #include "support/Fixtures.h"
 
 #include <filesystem>
@@ -45,17 +47,23 @@ TEST(DemoTrack, MakesAFolderThatOpensCleanly) {
         EXPECT_EQ(f->m_Name, report.members[static_cast<std::size_t>(i)]);
         EXPECT_EQ(f->m_EntryFlags, 5);
         f->Load(0);
-        // Every kind with a reader reads its member; pictures without a decoder yet, the PCX
-        // and the unknown kinds are carried as bytes.
-        if (f->m_Kind == KIND_TRK || f->m_Kind == KIND_CAM || f->m_Kind == KIND_SRB ||
-            f->m_Kind == KIND_SETUP || f->m_Kind == KIND_WAV) {
+        // Every kind with a reader reads its member; the PCX is carried as bytes.
+        if (f->m_Kind != KIND_PCX) {
             EXPECT_EQ(f->m_Loaded, 1) << f->m_Name;
         }
+        if (auto* mip = dynamic_cast<CMip*>(f)) {
+            EXPECT_FALSE(mip->m_Image.IsEmpty()) << f->m_Name;
+        }
+        if (auto* pbf = dynamic_cast<CPbf*>(f)) {
+            ASSERT_NE(pbf->m_Image, nullptr);
+            EXPECT_EQ(pbf->m_Image->m_Image.Width(), 128);
+        }
     }
-    for (const char* kind : {"mip", "srb", "pbf", "pcx", "wav", "trk", "cam"})
+    for (const char* kind : {"3do", "mip", "srb", "pbf", "pcx", "wav", "trk", "cam"})
         EXPECT_TRUE(std::any_of(report.members.begin(), report.members.end(),
                                 [&](const std::string& n) { return n.ends_with(kind); }))
             << kind;
+    EXPECT_NE(dat.FindMain3do(), nullptr);
     EXPECT_NE(dat.FindMainTrk(), nullptr);
     EXPECT_NE(dat.FindMainCam(), nullptr);
     EXPECT_NE(dat.FindMember("setup.stp"), nullptr);

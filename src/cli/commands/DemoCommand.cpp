@@ -27,8 +27,9 @@ void RegisterDemoCommand(CLI::App& app, CliContext& ctx) {
         ctx.out << StrFormat("Demo track %s: %d members, %llu bytes\n", report.archivePath.c_str(),
                              static_cast<int>(report.members.size()),
                              static_cast<unsigned long long>(report.archiveBytes));
-        ctx.out << StrFormat("  lap %.0f m, %d sections, %d walls, %d cameras\n", report.lapMetres,
-                             report.sections, report.walls, report.cameras);
+        ctx.out << StrFormat("  lap %.0f m, %d sections, %d walls, %d cameras, %zu 3do nodes\n",
+                             report.lapMetres, report.sections, report.walls, report.cameras,
+                             report.nodes);
         ctx.out << "  members:";
         for (const std::string& name : report.members)
             ctx.out << ' ' << name;
