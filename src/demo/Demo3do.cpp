@@ -56,9 +56,16 @@ double Repeat(const char* texture) {
 // The centre line sampled coarsely, in a grid, to keep scenery off the road.
 class Clearance {
 public:
+    // Points closer than a few metres along the track add nothing to a clearance of tens of
+    // metres, however finely the track is cut.
     explicit Clearance(const std::vector<CentrePoint>& points) {
-        for (const CentrePoint& p : points)
+        double last = -1e9;
+        for (const CentrePoint& p : points) {
+            if (p.along - last < kSpacing)
+                continue;
+            last = p.along;
             m_Cells[Key(Cell(p.x), Cell(p.y))].push_back(p);
+        }
     }
     bool Clear(double x, double y, double distance) const {
         const int cx = Cell(x), cy = Cell(y);
@@ -68,7 +75,7 @@ public:
                 if (it == m_Cells.end())
                     continue;
                 for (const CentrePoint& p : it->second)
-                    if (std::hypot(p.x - x, p.y - y) < distance)
+                    if ((p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < distance * distance)
                         return false;
             }
         return true;
@@ -76,6 +83,7 @@ public:
 
 private:
     static constexpr double kCell = 64.0; // larger than any distance asked for
+    static constexpr double kSpacing = 5.0;
     static int Cell(double v) { return static_cast<int>(std::floor(v / kCell)); }
     static std::int64_t Key(int x, int y) {
         return (static_cast<std::int64_t>(x) << 32) ^ static_cast<std::uint32_t>(y);
