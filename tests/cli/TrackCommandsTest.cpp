@@ -153,3 +153,22 @@ TEST(TrackCommands, UpdateTrackRefusesAnUnreadableTrack) {
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("No Track Present"), std::string::npos) << none.err;
 }
+
+TEST(TrackCommands, ResaveTakesTrackAndCameraFiles) {
+    TrackFolder t;
+    WriteFile(t.dir / "lone.trk", MakeTrk(SmallTrack()));
+    WriteFile(t.dir / "lone.cam", MakeUntaggedCam(SmallCams(), 42));
+    struct Case {
+        std::string in;
+        std::vector<std::uint8_t> expected;
+    };
+    const Case cases[] = {{"lone.trk", MakeTrk(SmallTrack())},
+                          {"lone.cam", MakeUntaggedCam(SmallCams(), 42)},
+                          {"monza.dat:monza.trk", MakeTrk(SmallTrack())},
+                          {"monza.dat:monza.cam", MakeTvCam(SmallCams())}};
+    for (const Case& c : cases) {
+        CliResult r = RunStradel({"resave", c.in, "out.bin"}, t.dir.path());
+        EXPECT_EQ(r.status, 0) << c.in << "\n" << r.err;
+        EXPECT_EQ(ReadFileBytes(t.dir / "out.bin"), c.expected) << c.in;
+    }
+}
