@@ -234,6 +234,12 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     if (!yes)
         return;
     m_TreeRead = true;
+    // A first guess at the node count; the map grows if there are more.
+    m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
+    std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
+    if (end > static_cast<std::int64_t>(in.Size()))
+        end = static_cast<std::int64_t>(in.Size());
+    m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
     if (m_Root)
@@ -275,6 +281,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
     std::int64_t pos = static_cast<std::int64_t>(base) + (offset ? offset : section.m_RootOffset);
     in.Seek(pos);
     in.m_Depth = 0;
+    NodeArena::Active arena(m_Repository.m_Arena);
     try {
         return ReadNode(base, nullptr, in, this);
     } catch (const C3doErrorException& e) {

@@ -46,6 +46,18 @@ void DumpAt(Node* node, std::ostream& out, int level) {
 
 } // namespace
 
+void NodeChildren::reserve(std::size_t n) {
+    if (n <= m_Capacity)
+        return;
+    auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*)));
+    for (std::uint32_t i = 0; i < m_Size; ++i)
+        data[i] = m_Data[i];
+    if (m_Data != &m_Inline)
+        FreeNodeMemory(m_Data);
+    m_Data = data;
+    m_Capacity = static_cast<std::uint32_t>(n);
+}
+
 Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
     : Observer(KIND_NODE), m_Flavor(flavor), m_Base(base), m_Parent(parent) {}
 
@@ -313,7 +325,7 @@ Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     C3do* owner = in.File() ? in.File() : (parent ? parent->GetFile() : file);
     auto pos = static_cast<std::int32_t>(in.Tell());
     NodeRepository& repo = owner->m_Repository;
-    if (Node* known = repo.Find(pos)) {
+    if (Node* known = repo.FindForAdd(pos)) {
         if (known->m_BadCount)
             return nullptr;
         ++known->m_RefCount;
