@@ -38,3 +38,8 @@ void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterDemoCommand(CLI::App& app, CliContext& ctx);
 void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
+#ifdef STRADEL_HAVE_RENDER
+void RegisterRenderCommand(CLI::App& app, CliContext& ctx);
+void RegisterPlanCommand(CLI::App& app, CliContext& ctx);
+void RegisterChartCommand(CLI::App& app, CliContext& ctx);
+#endif

@@ -38,6 +38,8 @@ public:
     CDat* Archive() const;
     // The file a member target or a lone file names, when there is one.
     CRavolaFile* File() const { return m_File; }
+    // The AI lines of an opened .lp file.
+    CLpDocument* Lines() const { return m_Lines.get(); }
 
 private:
     bool OpenMember(const FileTarget& target);

@@ -21,6 +21,11 @@ int main(int argc, char** argv) {
     RegisterCreate3doCommand(app, ctx);
     RegisterDemoCommand(app, ctx);
     RegisterModel3doCommands(app, ctx);
+#ifdef STRADEL_HAVE_RENDER
+    RegisterRenderCommand(app, ctx);
+    RegisterPlanCommand(app, ctx);
+    RegisterChartCommand(app, ctx);
+#endif
 
     try {
         app.parse(argc, argv);

@@ -1,0 +1,123 @@
+#include "Commands.h"
+#include "Documents.h"
+#include "DrawCommon.h"
+
+#include "archive/Dat.h"
+#include "archive/DatDocument.h"
+#include "foundations/Log.h"
+#include "model3do/C3do.h"
+#include "render/Frame3d.h"
+#include "render/OffscreenGl.h"
+#include "view3d/SceneDraw.h"
+#include "view3d/ViewCamera.h"
+#include "view3d/ViewSettings3d.h"
+
+#include <cstdio>
+
+namespace {
+bool ParseRotation(const std::string& text, ViewCamera& cam) {
+    double x, y, z;
+    char tail;
+    if (std::sscanf(text.c_str(), "%lf,%lf,%lf%c", &x, &y, &z, &tail) != 3)
+        return false;
+    cam.m_RotX = x;
+    cam.m_RotY = y;
+    cam.m_RotZ = z;
+    return true;
+}
+
+int ModeOf(const std::string& mode) {
+    const char* names[] = {"wireframe", "filled", "textured", "outlined"};
+    for (int i = 0; i < 4; ++i)
+        if (mode == names[i])
+            return i;
+    return -1;
+}
+} // namespace
+
+void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
+    struct Options {
+        std::string file, output, size = "1024x768", mode, rot;
+        double distance = 0;
+        int drawDistance = -1;
+        bool haveDrawDistance = false;
+        std::vector<std::string> sets;
+    };
+    auto opts = std::make_shared<Options>();
+    CLI::App* cmd = app.add_subcommand("render", "Draw a 3DO (or a track's main 3DO) as the 3D "
+                                                 "view shows it, to a PNG picture");
+    cmd->add_option("FILE", opts->file, "A .3do, ARCHIVE:MEMBER.3do or a track")->required();
+    cmd->add_option("-o,--output", opts->output, "The PNG file to write")->required();
+    cmd->add_option("--size", opts->size, "WxH (default 1024x768)");
+    cmd->add_option("--mode", opts->mode, "wireframe, filled, textured or outlined")
+        ->check(CLI::IsMember({"wireframe", "filled", "textured", "outlined"}));
+    cmd->add_option("--rot", opts->rot, "X,Y,Z rotations in degrees (default -70,0,140)");
+    cmd->add_option("--distance", opts->distance, "Camera distance (default: fitted)");
+    cmd->add_option_function<int>(
+        "--draw-distance",
+        [opts](int d) {
+            opts->drawDistance = d;
+            opts->haveDrawDistance = true;
+        },
+        "Draw distance of distance switches (-1 last, -2 all)");
+    cmd->add_option("--set", opts->sets, "KEY=VALUE of a display setting (3doPreferences key)");
+    AddQuestionOptions(*cmd, ctx.host.Answers());
+    cmd->callback([opts, &ctx] {
+        int width = 0, height = 0;
+        ViewCamera camera;
+        if (!ParseSize(opts->size, width, height) ||
+            (!opts->rot.empty() && !ParseRotation(opts->rot, camera)) || opts->distance < 0) {
+            LogErr() << "Bad --size, --rot or --distance" << std::endl;
+            ctx.status = kExitUsage;
+            return;
+        }
+        ViewSettings3d settings;
+        MemoryProfile defaults;
+        settings.Load(defaults);
+        if (!opts->mode.empty())
+            settings.CurrentViewType = ModeOf(opts->mode);
+        if (opts->haveDrawDistance)
+            settings.m_DrawDistance = opts->drawDistance;
+        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+                return settings.Set(k, v);
+            })) {
+            ctx.status = kExitUsage;
+            return;
+        }
+        CliDocument doc;
+        FileTarget target = ParseTarget(opts->file);
+        if (!doc.Open(target)) {
+            ctx.status = kExitFailed;
+            return;
+        }
+        C3do* file = dynamic_cast<C3do*>(doc.File());
+        if (!file && doc.Track())
+            file = dynamic_cast<C3do*>(doc.Track()->m_Main3do);
+        if (!file) {
+            LogErr() << "No 3do to draw in " << opts->file << std::endl;
+            ctx.status = kExitFailed;
+            return;
+        }
+        camera.Resize(width, height);
+        camera.m_Distance = opts->distance > 0 ? opts->distance : FitViewDistance(*file);
+        OffscreenGl gl;
+        if (!gl.Create(width, height)) {
+            LogErr() << gl.Error() << std::endl;
+            ctx.status = kExitFailed;
+            return;
+        }
+        SceneCaches caches;
+        Frame3dRequest request;
+        request.camera = &camera;
+        settings.BackgroundRgb(request.background[0], request.background[1], request.background[2]);
+        request.scene = [&](IDevice3D& d) {
+            SceneContext sc{d, settings, camera, caches};
+            DrawScene(sc, file);
+        };
+        request.after = [&](IDevice3D& d) {
+            SceneContext sc{d, settings, camera, caches};
+            DrawSceneLabels(sc, file);
+        };
+        ctx.status = WritePicture(RenderFrame3d(gl, request), opts->output);
+    });
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+class C3do;
+#include "images/Mip.h"
+class IDevice3D;
+class Node;
+class NodePolygon;
+class ViewCamera;
+struct ViewSettings3d;
+
+// What the scene walk remembers between frames beside the nodes' own caches: which polygons
+// already looked for their texture, the images loaded from the current folder, and the
+// sub-objects of node kinds that have no cache field of their own.
+struct SceneCaches {
+    std::set<const Node*> m_TextureSearched;
+    std::vector<std::unique_ptr<CMip>> m_LocalImages;
+    std::map<const Node*, C3do*> m_SubObjects;
+};
+
+// One walk of a 3DO file: the device it draws on and the view it draws for.
+struct SceneContext {
+    IDevice3D& device;
+    const ViewSettings3d& settings;
+    const ViewCamera& camera;
+    SceneCaches& caches;
+};
+
+// The bounds of the file's points and their midpoint, the centre of the drawing.
+void ComputeBounds(C3do& file);
+// Recomputes the corners (not the centre); the view distance that fits them.
+double FitViewDistance(C3do& file);
+// The file in its scaled and centred frame: the node tree, points, selection, cameras and
+// track (only the bounding box while a rotation drag is in progress).
+void OpenGLDraw(SceneContext& ctx, C3do& file, std::int32_t textureName);
+// One node and what lies below it.
+void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName);
+// The whole view: the file, then the axes.
+void DrawScene(SceneContext& ctx, C3do* file);
+// After the frame: point numbers and car camera numbers.
+void DrawSceneLabels(SceneContext& ctx, C3do* file);

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "draw/SceneRecording.h"
+
+#include <vector>
+
+// Draws a scene recording on the current OpenGL context with client-side arrays. Texture
+// objects are made the first time a recording is drawn and kept until it is recorded anew.
+class GlReplay {
+public:
+    GlReplay() = default;
+    ~GlReplay();
+    GlReplay(const GlReplay&) = delete;
+    GlReplay& operator=(const GlReplay&) = delete;
+
+    // Call after the recording changed (and with the context current).
+    void Reset();
+    void Draw(const SceneRecording& recording);
+
+private:
+    std::vector<unsigned> m_Textures;
+};

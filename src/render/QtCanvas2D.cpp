@@ -1,0 +1,108 @@
+#include "render/QtCanvas2D.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPolygon>
+
+#include <cmath>
+
+namespace {
+QColor ToQt(const RgbColour& c) {
+    return QColor(c.red, c.green, c.blue);
+}
+
+QFont SystemFont() {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(12);
+    return font;
+}
+
+// Counter-clockwise angle on the screen, in 1/16 degree, of the ray from the centre.
+double ScreenAngle(double cx, double cy, ScreenPoint p) {
+    return std::atan2(-(p.y - cy), p.x - cx) * 180.0 / M_PI;
+}
+} // namespace
+
+QtCanvas2D::QtCanvas2D(QPainter& painter) : m_Painter(painter) {
+    m_Painter.setFont(SystemFont());
+    m_Painter.setBackgroundMode(Qt::TransparentMode);
+}
+
+void QtCanvas2D::SetPen(const Pen& pen) {
+    if (pen.style == Pen::Style::Null) {
+        m_Painter.setPen(Qt::NoPen);
+        return;
+    }
+    QPen p(ToQt(pen.colour));
+    p.setWidth(pen.width);
+    p.setCapStyle(Qt::FlatCap);
+    m_Painter.setPen(p);
+}
+
+void QtCanvas2D::SetBrush(const Brush& brush) {
+    if (brush.style == Brush::Style::Hollow)
+        m_Painter.setBrush(Qt::NoBrush);
+    else
+        m_Painter.setBrush(ToQt(brush.colour));
+}
+
+void QtCanvas2D::Line(ScreenPoint from, ScreenPoint to) {
+    m_Painter.drawLine(from.x, from.y, to.x, to.y);
+}
+
+void QtCanvas2D::Rectangle(ScreenPoint a, ScreenPoint b) {
+    m_Painter.drawRect(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
+}
+
+void QtCanvas2D::Polygon(const std::vector<ScreenPoint>& points) {
+    QPolygon poly;
+    for (const ScreenPoint& p : points)
+        poly << QPoint(p.x, p.y);
+    m_Painter.drawPolygon(poly);
+}
+
+void QtCanvas2D::Arc(ScreenPoint topLeft, ScreenPoint bottomRight, ScreenPoint start,
+                     ScreenPoint end) {
+    QRectF box(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
+    box = box.normalized();
+    double cx = box.center().x(), cy = box.center().y();
+    double a0 = ScreenAngle(cx, cy, start);
+    double a1 = ScreenAngle(cx, cy, end);
+    double span = a1 - a0;
+    while (span <= 0)
+        span += 360;
+    m_Painter.drawArc(box, static_cast<int>(std::lround(a0 * 16)),
+                      static_cast<int>(std::lround(span * 16)));
+}
+
+void QtCanvas2D::Text(ScreenPoint at, const std::string& text) {
+    QFontMetrics metrics(m_Painter.font());
+    m_Painter.drawText(at.x, at.y + metrics.ascent(), QString::fromStdString(text));
+}
+
+void QtCanvas2D::Icon(int resource, ScreenPoint at) {
+    // The editor's bitmaps are not part of the tool; a dark 16 x 15 glyph takes their place,
+    // ANDed onto the picture as they would be.
+    QPainter::CompositionMode mode = m_Painter.compositionMode();
+    m_Painter.save();
+    m_Painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    m_Painter.setPen(Qt::NoPen);
+    m_Painter.setBrush(QColor(64, 64, 64));
+    if (resource == 136) { // camera: body and lens
+        m_Painter.drawRect(at.x + 1, at.y + 4, 10, 8);
+        m_Painter.drawRect(at.x + 11, at.y + 6, 4, 4);
+    } else {
+        m_Painter.drawRect(at.x + 2, at.y + 2, 12, 11);
+    }
+    m_Painter.restore();
+    m_Painter.setCompositionMode(mode);
+}
+
+void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels) {
+    painter.setFont(SystemFont());
+    painter.setPen(Qt::black);
+    QFontMetrics metrics(painter.font());
+    for (const auto& [at, text] : labels)
+        painter.drawText(at.x, at.y + metrics.ascent(), QString::fromStdString(text));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "draw/Painter2D.h"
+
+class QPainter;
+
+// The 2D canvas on a QPainter (an image or a widget).
+class QtCanvas2D : public ICanvas2D {
+public:
+    explicit QtCanvas2D(QPainter& painter);
+
+    void SetPen(const Pen& pen) override;
+    void SetBrush(const Brush& brush) override;
+    void Line(ScreenPoint from, ScreenPoint to) override;
+    void Rectangle(ScreenPoint a, ScreenPoint b) override;
+    void Polygon(const std::vector<ScreenPoint>& points) override;
+    void Arc(ScreenPoint topLeft, ScreenPoint bottomRight, ScreenPoint start,
+             ScreenPoint end) override;
+    void Text(ScreenPoint at, const std::string& text) override;
+    void Icon(int resource, ScreenPoint at) override;
+
+private:
+    QPainter& m_Painter;
+};
+
+// Writes the labels of a 3D frame (top-left corners) in black.
+void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels);

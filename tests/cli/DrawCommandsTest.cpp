@@ -1,0 +1,150 @@
+#include "CliRun.h"
+
+#include "support/Bytes.h"
+#include "support/Fixtures.h"
+#include "support/Model3doBuilder.h"
+#include "support/TrackBuilders.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+Bytes Ints(std::initializer_list<std::int32_t> values) {
+    Bytes b;
+    for (std::int32_t v : values)
+        b.i32(v);
+    return b;
+}
+
+// A 10 x 10 square at z = 0 in pure red (flat colour word), and a line off to one side.
+std::vector<std::uint8_t> RedSquare(const char* subObject = nullptr) {
+    PrimBuilder prim(0);
+    std::int32_t square = prim.Add(0x81B, Ints({0xFF0000, 4, 0, 1, 2, 3}));
+    std::int32_t root = square;
+    if (subObject) {
+        std::int32_t object = prim.Add(0xE, Ints({0, 1}));
+        root = prim.Add(4, Ints({2, square, object}));
+    }
+    prim.SetRoot(root);
+    return Make3do(
+        0, {{"SZYX", XyzsData({{0, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 10, 0}, {0, 0, 10, 0}})},
+            {"NRTS", StrnData({subObject ? subObject : "x"})},
+            {"MIRP", prim.Data()}});
+}
+
+QImage Png(const std::string& path) {
+    QImage image(QString::fromStdString(path));
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+bool IsRed(const QColor& c) {
+    return c.red() > 200 && c.green() < 40 && c.blue() < 40;
+}
+} // namespace
+
+TEST(RenderCommand, DrawsTheSquareFacingTheCamera) {
+    TempDir dir;
+    WriteFile(dir / "sq.3do", RedSquare());
+    CliResult r = RunStradel({"render", "sq.3do", "-o", "out.png", "--size", "200x150", "--rot",
+                              "0,0,0", "--set", "showAxis=0"},
+                             dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage img = Png(dir / "out.png");
+    ASSERT_EQ(img.size(), QSize(200, 150));
+    EXPECT_TRUE(IsRed(img.pixelColor(100, 75)));
+    EXPECT_TRUE(IsRed(img.pixelColor(80, 60)));
+    EXPECT_EQ(img.pixelColor(5, 5), QColor(255, 255, 255));
+    EXPECT_EQ(img.pixelColor(195, 145), QColor(255, 255, 255));
+
+    // Wireframe leaves the inside white; a black background shows.
+    r = RunStradel({"render", "sq.3do", "-o", "wire.png", "--size", "200x150", "--rot", "0,0,0",
+                    "--mode", "wireframe", "--set", "showAxis=0", "--set", "backgroundColor=0"},
+                   dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage wire = Png(dir / "wire.png");
+    EXPECT_EQ(wire.pixelColor(100, 75), QColor(0, 0, 0));
+    EXPECT_EQ(wire.pixelColor(5, 5), QColor(0, 0, 0));
+}
+
+TEST(RenderCommand, LabelsPointsAndReportsMissingSubObjects) {
+    TempDir dir;
+    WriteFile(dir / "sq.3do", RedSquare("tree"));
+    CliResult r = RunStradel({"render", "sq.3do", "-o", "out.png", "--size", "200x150", "--rot",
+                              "0,0,0", "--set", "showPointNumbers=1", "--set", "showObjects=1"},
+                             dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("Failed to load subObject tree"), std::string::npos) << r.err;
+    QImage img = Png(dir / "out.png");
+    // The label "0" sits with its top-left corner at the first point, bottom left of the square.
+    bool dark = false;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            QColor c = img.pixelColor(x, y);
+            dark |= x > 0 && x < 100 && y > 75 && c.red() < 120 && c.green() < 120;
+        }
+    EXPECT_TRUE(dark);
+}
+
+TEST(RenderCommand, RefusesBadOptions) {
+    TempDir dir;
+    WriteFile(dir / "sq.3do", RedSquare());
+    EXPECT_EQ(RunStradel({"render", "sq.3do", "-o", "o.png", "--size", "0x10"}, dir.path()).status,
+              2);
+    EXPECT_EQ(
+        RunStradel({"render", "sq.3do", "-o", "o.png", "--set", "noSuchKey=1"}, dir.path()).status,
+        2);
+    EXPECT_EQ(RunStradel({"render", "none.3do", "-o", "o.png"}, dir.path()).status, 1);
+}
+
+TEST(PlanCommand, DrawsSectionsAxesAndCameras) {
+    TempDir dir;
+    TrkSpec trk;
+    TrkSectionSpec s;
+    s.length = 19685 * 100;
+    trk.sections = {s};
+    CamSpec cams;
+    CamSpec::Values v{};
+    v[1] = 10; // 10 m left of the start
+    cams.tv1 = {v};
+    WriteFile(dir / "monza.dat",
+              MakeArchive({{"monza.trk", MakeTrk(trk)}, {"monza.cam", MakeTvCam(cams)}}));
+    CliResult r = RunStradel(
+        {"plan", "monza.dat", "-o", "plan.png", "--size", "1200x1100", "--scale", "1"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage img = Png(dir / "plan.png");
+    ASSERT_EQ(img.size(), QSize(1200, 1100));
+    // Without a 3DO the track starts at (1024, -1024): 1024 pixels right and down.
+    EXPECT_EQ(img.pixelColor(1074, 1024), QColor(0, 0, 255));
+    EXPECT_EQ(img.pixelColor(1074, 1030), QColor(255, 255, 255));
+    // The x axis runs along the top row in the default grey.
+    EXPECT_EQ(img.pixelColor(500, 0), QColor(192, 192, 192));
+    // The camera's line goes 10 m up from the start.
+    EXPECT_EQ(img.pixelColor(1024, 1018), QColor(0, 0, 255));
+
+    r = RunStradel({"plan", "monza.dat", "-o", "bare.png", "--size", "1200x1100", "--scale", "1",
+                    "--set", "showTrk=0", "--set", "showAxis=0"},
+                   dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage bare = Png(dir / "bare.png");
+    EXPECT_EQ(bare.pixelColor(1074, 1024), QColor(255, 255, 255));
+}
+
+TEST(ChartCommand, PlotsTheRaceLine) {
+    TempDir dir;
+    Bytes lp;
+    lp.u16(2).u16(1).i32(300);
+    for (int i = 0; i < 300; ++i)
+        lp.f32(0.5f).f32(0).f32(0).f32(0).i32(-2);
+    WriteFile(dir / "race.lp", lp.data());
+    CliResult r = RunStradel({"chart", "race.lp", "-o", "chart.png"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage img = Png(dir / "chart.png");
+    ASSERT_EQ(img.size(), QSize(300, 400));
+    EXPECT_EQ(img.pixelColor(150, 175), QColor(255, 0, 0));   // speed 0.5: 25 above the axis
+    EXPECT_EQ(img.pixelColor(150, 300), QColor(255, 0, 255)); // data5 -2: 100 below
+    EXPECT_EQ(img.pixelColor(150, 250), QColor(255, 255, 255));
+
+    r = RunStradel({"chart", "race.lp", "-o", "c2.png", "--set", "m_ShowSpeed=0"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Png(dir / "c2.png").pixelColor(150, 175), QColor(255, 255, 255));
+}
