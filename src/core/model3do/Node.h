@@ -30,6 +30,7 @@ public:
 
     std::size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
+    Node* back() const { return m_Data[m_Size - 1]; }
     Node*& operator[](std::size_t i) { return m_Data[i]; }
     Node* operator[](std::size_t i) const { return m_Data[i]; }
     Node** begin() { return m_Data; }
