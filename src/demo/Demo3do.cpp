@@ -22,7 +22,7 @@ constexpr double kFarDistance = 2000;
 constexpr std::int32_t kArmco = 0xA8A8B0;
 constexpr std::int32_t kFence = 0x707880;
 constexpr std::int32_t kSurfaceColour = 0x808080; // under the textures
-constexpr int kTreesPerScale = 60;
+constexpr int kTreesPerScale = 160;
 constexpr int kHutsPerScale = 6;
 
 // Display classes.
@@ -268,7 +268,7 @@ private:
             maxY = std::max(maxY, p.y);
         }
         const double cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
-        const double radius = 0.5 * std::hypot(maxX - minX, maxY - minY) + 250;
+        const double radius = 0.5 * std::hypot(maxX - minX, maxY - minY) + 60;
         NodeFour* sky = m_B.TextureGroup(scenery, "sky", kSky);
         constexpr int kPanels = 24;
         std::int32_t bottom[kPanels + 1], top[kPanels + 1];
@@ -282,6 +282,23 @@ private:
             m_B.Textured(sky, {bottom[j], bottom[j + 1], top[j + 1], top[j]}, {u0, u1, u1, u0},
                          {1, 1, 0, 0}, 0x90B0D8);
         }
+
+        // The ground inside the sky, just below the lowest part of the track.
+        double lowest = 0;
+        for (std::size_t i = 0; i < m_Boundaries.size(); ++i)
+            for (int k = 0; k < kWallsPerSection; ++k)
+                lowest = std::min(lowest, Ground(i, k));
+        NodeFour* ground = m_B.TextureGroup(scenery, "grass", kGrass);
+        auto* disc = m_B.Make<NodePolygonTexture81f>(ground);
+        disc->Allocate(kPanels);
+        for (int j = 0; j < kPanels; ++j) {
+            const double a = 2 * kTrackPi * j / kPanels;
+            const double x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
+            disc->m_Vertices[j] = m_B.Point(x, y, lowest - 0.5);
+            disc->m_U[j] = static_cast<float>(x / 60);
+            disc->m_V[j] = static_cast<float>(y / 60);
+        }
+        disc->m_Colour = 0x3C8C3C;
 
         // Grandstands and marshal huts, each kind one object node under all its positions.
         const Clearance clear(m_Centre);
@@ -339,7 +356,7 @@ private:
         for (int j = 0; j < attempts; ++j) {
             const double along = m_Random.Range(0, m_Lap);
             const bool left = m_Random.Unit() < 0.5;
-            const double beyond = m_Random.Range(10, 70);
+            const double beyond = m_Random.Range(6, 45);
             const CentrePoint& p = Nearest(along);
             const std::size_t i = SectionAt(along);
             const double barrier = Metres(Wall(i, left ? 0 : 5).m_To);

@@ -179,7 +179,8 @@ std::vector<MemberFile> Members(CTrk& trk, CCam& cam, const CircuitDesign& desig
     m.push_back({"stand.mip", Bytes([stand](std::ostream& o) { WriteMipIndexed(o, stand); })});
 
     SrbSprite tree;
-    tree.sxy = {6.0f, 12.0f, 0.0f, 0.0f, 1.0f, 1.0f}; // width, height, anchor, repeat
+    // The image's size, then the sprite's width and height in 1/32 m: 9 m by 15 m.
+    tree.sxy = {32.0f, 64.0f, 288.0f, 480.0f, 0.0f, 0.0f};
     tree.shxy = {3.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.4f}; // shadow
     ColourMap16 treeColours;
     const IndexedImage treeImage = TreeSprite(textures, 32, 64, treeColours);

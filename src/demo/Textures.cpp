@@ -185,7 +185,9 @@ IndexedImage StandTexture(DemoRandom& random, int size) {
 
 IndexedImage TreeSprite(DemoRandom& random, int width, int height, ColourMap16& colours) {
     colours = {};
-    colours[0] = {0, 0, 0}; // background
+    // The background: the grass the tree stands on, since sprites are drawn without
+    // transparency.
+    colours[0] = {62, 150, 60};
     colours[1] = {92, 60, 34};
     colours[2] = {70, 45, 25};
     for (int i = 0; i < 8; ++i)

@@ -20,7 +20,7 @@ IndexedImage KerbTexture(DemoRandom& random, int size, ColourMap16& colours);
 IndexedImage GravelTexture(DemoRandom& random, int size, ColourMap16& colours);
 // Rows of grandstand seats, as indices of the built-in palette's greys and blues.
 IndexedImage StandTexture(DemoRandom& random, int size);
-// A tree for a sprite: 4-bit values, 0 the background, and their colour map.
+// A tree for a sprite: 4-bit values, 0 the grass behind it, and their colour map.
 IndexedImage TreeSprite(DemoRandom& random, int width, int height, ColourMap16& colours);
 // A chequered flag.
 IndexedImage ChequeredFlag(int width, int height, int squares);

@@ -55,6 +55,20 @@ TEST(DemoCommand, MakesATrackEveryCommandWorksOn) {
         EXPECT_GT(ReadFileBytes(dir / "i.png").size(), 100u) << member;
     }
 
+    // The drawings, as ./run makes its previews.
+    const std::vector<std::vector<std::string>> drawings = {
+        {"render", "track/demo.dat", "-o", "3d.png", "--size", "320x240", "--mode", "textured",
+         "--set", "showTextures=1", "--set", "showSrbs=1", "--set", "showObjects=1"},
+        {"plan", "track/demo.dat", "-o", "plan.png", "--scale", "0.5", "--set", "showCameras=1"},
+        {"chart", "track/demo.dat", "-o", "chart.png"},
+    };
+    for (const auto& args : drawings) {
+        CliResult drawn = RunStradel(args, dir.path());
+        EXPECT_EQ(drawn.status, 0) << args[0] << drawn.err;
+        EXPECT_EQ(drawn.err.find("Failed"), std::string::npos) << args[0] << drawn.err;
+        EXPECT_GT(ReadFileBytes(dir / args[3]).size(), 1000u) << args[0];
+    }
+
     CliResult trk = RunStradel({"export-trk", "track/demo.dat", "-o", "t.csv"}, dir.path());
     EXPECT_EQ(trk.status, 0) << trk.err;
     EXPECT_GT(Lines(Text(dir / "t.csv")), 60);

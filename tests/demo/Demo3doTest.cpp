@@ -77,7 +77,7 @@ TEST(Demo3do, ReadsBackWithEveryPartTheTrackNeeds) {
         if (n->m_RefCount > 1)
             ++shared;
         if (auto* p = dynamic_cast<NodePolygon*>(n)) {
-            EXPECT_EQ(p->m_VertexCount, 4);
+            EXPECT_GE(p->m_VertexCount, 3);
             for (int k = 0; k < p->m_VertexCount; ++k)
                 EXPECT_LT(p->m_Vertices[k], model->m_PointCount);
             if (dynamic_cast<NodePolygonTexture81f*>(n))
