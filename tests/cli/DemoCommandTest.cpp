@@ -101,6 +101,7 @@ TEST(DemoCommand, UsageErrors) {
     TempDir dir;
     EXPECT_EQ(RunStradel({"demo"}, dir.path()).status, 2);
     EXPECT_EQ(RunStradel({"demo", "x", "--scale", "0"}, dir.path()).status, 2);
+    EXPECT_EQ(RunStradel({"demo", "x", "--scale", "2001"}, dir.path()).status, 2);
     EXPECT_EQ(RunStradel({"demo", "x", "--seed", "nine"}, dir.path()).status, 2);
     WriteFile(dir / "file", std::string("x"));
     CliResult blocked = RunStradel({"demo", "file/sub"}, dir.path());

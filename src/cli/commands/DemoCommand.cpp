@@ -14,9 +14,11 @@ void RegisterDemoCommand(CLI::App& app, CliContext& ctx) {
         "demo", "Make a complete demo track folder: demo.dat, track.ini, record.ini, AI lines");
     cmd->add_option("DIR", opts->folder, "The track folder to write (made when missing)")
         ->required();
+    // 2000 is about two million 3DO nodes and a quarter of the archive's 2 GiB.
     cmd->add_option("--scale", opts->scale,
-                    "Multiplies the circuit's detail: sections, polygons, cameras (default 1)")
-        ->check(CLI::Range(1, 100000));
+                    "Multiplies the circuit's detail: sections, polygons, cameras (1 to 2000, "
+                    "default 1; 900 makes about a million 3DO nodes)")
+        ->check(CLI::Range(1, 2000));
     cmd->add_option("--seed", opts->seed, "The same seed gives the same files (default 1)");
     cmd->callback([opts, &ctx] {
         DemoReport report;
