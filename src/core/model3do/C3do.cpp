@@ -60,6 +60,7 @@ void C3do::Reset() {
     m_MayBeTrack3do = 0;
     m_TreeRead = false;
     m_CycleReports.clear();
+    m_ListedNodes = 0;
     m_FileImage.clear();
     m_FileImageLength = 0;
     m_RootOffset = m_PrimDataOffset = 0;
@@ -263,7 +264,9 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
         std::size_t back = in.Tell();
         Node* root = nullptr;
         std::string name = GetStringAt(h->StringOffset());
-        if (m_TreeRead && !name.empty() && name != "Unk")
+        // A tree offset of 0 would name the root offset field itself, not a record: such a
+        // handle gets no node and keeps its offset when written.
+        if (m_TreeRead && !name.empty() && name != "Unk" && h->TreeOffset() != 0)
             root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
         in.Seek(static_cast<std::int64_t>(back));
         m_Handles.emplace_back(h);

@@ -262,6 +262,27 @@ TEST(File, HostileDepthIsBoundedAndKeepsWhatWasRead) {
     EXPECT_FALSE(Write3do(*file).empty());
 }
 
+TEST(File, DoublySharedChainDumpsInBoundedTime) {
+    // Each group names the next one twice: 2^60 paths, 61 records.
+    RecordingHost host;
+    PrimBuilder prim(0);
+    std::int32_t child = prim.Add(0x815, Ints({1, 0, 0}));
+    for (int i = 0; i < 60; ++i)
+        child = prim.Add(4, Ints({2, child, child}));
+    prim.SetRoot(child);
+    auto file = Read3do(Make3do(0, {{"MIRP", prim.Data()}}));
+    ASSERT_NE(file->m_Root, nullptr);
+    EXPECT_FALSE(Dump(*file).empty());
+    EXPECT_NE(host.log.str().find("dump (too many repeats)"), std::string::npos);
+    MemoryTreePanel panel;
+    file->AddToTree(panel.GetRootItem(), panel);
+    std::ostringstream listing;
+    PrintTree(panel, listing, true, false);
+    EXPECT_NE(host.log.str().find("listing (too many repeats)"), std::string::npos);
+    auto again = Read3do(Write3do(*file));
+    EXPECT_EQ(again->m_Repository.Count(), file->m_Repository.Count());
+}
+
 TEST(File, DeclinedTreeKeepsPrimAndLeavesHandlesEmpty) {
     RecordingHost host;
     host.readTrackTree = false;
