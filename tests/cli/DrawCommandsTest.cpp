@@ -2,6 +2,7 @@
 
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
+#include "support/ImageBuilders.h"
 #include "support/Model3doBuilder.h"
 #include "support/TrackBuilders.h"
 
@@ -29,6 +30,23 @@ std::vector<std::uint8_t> RedSquare(const char* subObject = nullptr) {
     return Make3do(
         0, {{"SZYX", XyzsData({{0, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 10, 0}, {0, 0, 10, 0}})},
             {"NRTS", StrnData({subObject ? subObject : "x"})},
+            {"MIRP", prim.Data()}});
+}
+
+// The square textured with the image named "tex" (or another name), as a track's main 3DO.
+std::vector<std::uint8_t> TexturedSquare(const char* name) {
+    PrimBuilder prim(0);
+    Bytes body;
+    body.i32(0).i32(0xFF0000).i32(4);
+    const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& c : uv)
+        body.f32(c[0]).f32(c[1]);
+    body.raw(Ints({0, 1, 2, 3}).data());
+    std::int32_t square = prim.Add(0x81F, body);
+    prim.SetRoot(prim.Add(5, Ints({square, 1, 0})));
+    return Make3do(
+        0, {{"SZYX", XyzsData({{0, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 10, 0}, {0, 0, 10, 0}})},
+            {"NRTS", StrnData({name})},
             {"MIRP", prim.Data()}});
 }
 
@@ -147,4 +165,55 @@ TEST(ChartCommand, PlotsTheRaceLine) {
     r = RunStradel({"chart", "race.lp", "-o", "c2.png", "--set", "m_ShowSpeed=0"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Png(dir / "c2.png").pixelColor(150, 175), QColor(255, 255, 255));
+}
+
+TEST(RenderCommand, TexturesComeFromTheArchive) {
+    TempDir dir;
+    MipSpec mip;
+    mip.width = 2;
+    mip.height = 1;
+    mip.data = {40, 200};
+    WriteFile(dir / "monza.dat",
+              MakeArchive({{"monza.3do", TexturedSquare("tex")}, {"tex.mip", MakeMip(mip)}}));
+    WriteFile(dir / "other.dat", MakeArchive({{"other.3do", TexturedSquare("nope")}}));
+    std::vector<std::string> common = {"--size", "200x150",    "--rot", "0,0,0",
+                                       "--set",  "showAxis=0", "--set", "showTrk=0"};
+    auto run = [&](const std::string& dat, const std::string& out, const char* textures) {
+        std::vector<std::string> args = {"render", dat, "-o", out, "--set", textures};
+        args.insert(args.end(), common.begin(), common.end());
+        return RunStradel(args, dir.path());
+    };
+    CliResult plain = run("monza.dat", "plain.png", "showTextures=0");
+    CliResult textured = run("monza.dat", "tex.png", "showTextures=1");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(textured.status, 0) << textured.err;
+    QImage a = Png(dir / "plain.png"), b = Png(dir / "tex.png");
+    EXPECT_TRUE(IsRed(a.pixelColor(80, 75)));
+    // The two halves of the image show on the two halves of the square, in their own colours.
+    EXPECT_FALSE(IsRed(b.pixelColor(80, 75)));
+    EXPECT_NE(b.pixelColor(80, 75), b.pixelColor(120, 75));
+    EXPECT_NE(b.pixelColor(80, 75), QColor(255, 255, 255));
+
+    CliResult missing = run("other.dat", "m.png", "showTextures=1");
+    ASSERT_EQ(missing.status, 0) << missing.err;
+    EXPECT_NE(missing.err.find("Failed to Find Image File (either in track or locally)nope.mip"),
+              std::string::npos)
+        << missing.err;
+}
+
+TEST(PlanCommand, DrawsTheMain3doInPlanWhenAsked) {
+    TempDir dir;
+    WriteFile(dir / "monza.dat", MakeArchive({{"monza.3do", RedSquare()}}));
+    CliResult r = RunStradel({"plan", "monza.dat", "-o", "p.png", "--size", "200x200", "--scale",
+                              "10", "--set", "show3do=1", "--set", "showPoints=1"},
+                             dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage img = Png(dir / "p.png");
+    // Offset (0, 10): the square's edges run from (0, 100) to (100, 0) on screen; the closing
+    // edge back to the first point is not drawn.
+    EXPECT_EQ(img.pixelColor(50, 100), QColor(0, 0, 0)); // (0,0)-(10,0)
+    EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 0, 0)); // (10,0)-(10,10)
+    EXPECT_EQ(img.pixelColor(0, 50), QColor(255, 255, 255));
+    // Points are hollow squares of +-2 pixels.
+    EXPECT_EQ(img.pixelColor(102, 98), QColor(0, 0, 0));
 }

@@ -187,3 +187,12 @@ std::vector<std::string> ViewSettings3d::Keys() {
     keys.push_back("m_Show3doParts");
     return keys;
 }
+
+std::vector<int> ViewSettings3d::Values() const {
+    std::vector<int> values;
+    for (const Key& k : kReadOrder)
+        values.push_back(this->*k.member);
+    values.push_back(m_Show3doParts);
+    values.push_back(m_DrawDistance);
+    return values;
+}

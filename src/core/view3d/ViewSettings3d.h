@@ -49,4 +49,6 @@ struct ViewSettings3d {
     void BackgroundRgb(float& r, float& g, float& b) const;
 
     static std::vector<std::string> Keys();
+    // Every integer setting, stored or not, in a fixed order.
+    std::vector<int> Values() const;
 };

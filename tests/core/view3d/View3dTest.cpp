@@ -218,3 +218,34 @@ TEST(SceneBasics, PlaneSquareStandsOnThePlane) {
     EXPECT_NEAR(normal.vertices[1].z, 3, 1e-9);
     EXPECT_EQ(normal.vertices[0].r, 0);
 }
+
+#include "model3do/C3do.h"
+#include "view3d/SceneKey.h"
+
+TEST(SceneKey, ChangesWithWhatTheWalkReads) {
+    ViewSettings3d s;
+    ViewCamera cam;
+    C3do file;
+    auto base = SceneKey(s, cam, &file, 0);
+    EXPECT_EQ(SceneKey(s, cam, &file, 0), base);
+    cam.m_RotY = 30; // the view transform is not part of the recording
+    cam.m_Distance = 7;
+    EXPECT_EQ(SceneKey(s, cam, &file, 0), base);
+    EXPECT_NE(SceneKey(s, cam, &file, 1), base);
+    ViewSettings3d t = s;
+    t.showFence = 0;
+    EXPECT_NE(SceneKey(t, cam, &file, 0), base);
+    t = s;
+    t.m_PlaneSquareSize = 0.3f;
+    EXPECT_NE(SceneKey(t, cam, &file, 0), base);
+    cam.LeftButtonDown(0, 0, false);
+    EXPECT_NE(SceneKey(s, cam, &file, 0), base);
+    t = s;
+    t.fullSceneWhileRotating = 1;
+    auto full = SceneKey(t, cam, &file, 0);
+    cam.LeftButtonUp();
+    EXPECT_EQ(SceneKey(t, cam, &file, 0), full); // rotating no longer changes the drawing
+    EXPECT_FALSE(SceneChangesEveryFrame(s));
+    s.showRandomColors = 1;
+    EXPECT_TRUE(SceneChangesEveryFrame(s));
+}

@@ -1,0 +1,313 @@
+#include "view3d/SceneDraw.h"
+#include "draw/RecordingCanvas2D.h"
+#include "draw/RecordingDevice3D.h"
+#include "foundations/Log.h"
+#include "model3do/C3do.h"
+#include "model3do/Groups.h"
+#include "model3do/Objects.h"
+#include "model3do/Polygons.h"
+#include "model3do/Selectors.h"
+#include "view3d/PlanDraw.h"
+#include "view3d/ViewCamera.h"
+#include "view3d/ViewSettings3d.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+// A file built in memory: four points of a unit square, nodes made by the test.
+struct Scene {
+    C3do file;
+    ViewSettings3d settings;
+    ViewCamera camera;
+    SceneCaches caches;
+    RecordingDevice3D device;
+    int next = 0;
+
+    Scene() {
+        const double xyz[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 2}};
+        for (const auto& c : xyz) {
+            auto* p = new Point3D(&file, 0);
+            p->m_X = c[0];
+            p->m_Y = c[1];
+            p->m_Z = c[2];
+            file.AddPoint(p);
+        }
+        file.AddString("tex", 0);
+        file.AddString("other", 4);
+    }
+    template <class T, class... A> T* Make(Node* parent, A... args) {
+        auto* n = new T(0, parent, args...);
+        n->m_File = &file;
+        file.m_Repository.Add(n, next++);
+        if (parent)
+            parent->m_Children.push_back(n);
+        return n;
+    }
+    template <class T> T* Polygon(Node* parent, std::int32_t colour, std::vector<int> vertices) {
+        T* p = Make<T>(parent);
+        p->Allocate(static_cast<std::int32_t>(vertices.size()));
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            p->m_Vertices[i] = vertices[i];
+        p->m_Colour = colour;
+        return p;
+    }
+    void Draw(Node* node, std::int32_t texture = -1) {
+        SceneContext ctx{device, settings, camera, caches};
+        DrawNode(ctx, node, &file, texture);
+    }
+};
+} // namespace
+
+TEST(SceneDraw, PolygonModesAndColourRules) {
+    struct Case {
+        int viewType;
+        bool flat;
+        std::int32_t colour;
+        std::vector<Primitive> primitives;
+        float red;
+    };
+    const Case cases[] = {
+        {1, true, 0x800000, {Primitive::Polygon}, 128 / 256.0f},
+        {0, true, 0x800000, {Primitive::LineLoop}, 128 / 256.0f},
+        {3, true, 0x800000, {Primitive::Polygon, Primitive::LineLoop}, 128 / 256.0f},
+        {1, false, 1, {Primitive::Polygon}, 51 / 256.0f},          // palette entry 1
+        {1, false, 0x00400000, {Primitive::Polygon}, 64 / 256.0f}, // beyond the palette: split
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        s.settings.CurrentViewType = c.viewType;
+        Node* p =
+            c.flat
+                ? static_cast<Node*>(s.Polygon<NodePolygonFlat81b>(nullptr, c.colour, {0, 1, 2, 7}))
+                : static_cast<Node*>(
+                      s.Polygon<NodePolygonTexture81f>(nullptr, c.colour, {0, 1, 2}));
+        s.Draw(p);
+        ASSERT_EQ(s.device.m_Primitives.size(), c.primitives.size()) << c.viewType;
+        for (std::size_t i = 0; i < c.primitives.size(); ++i)
+            EXPECT_EQ(s.device.m_Primitives[i].primitive, c.primitives[i]);
+        const auto& first = s.device.m_Primitives[0];
+        EXPECT_EQ(first.vertices.size(), 3u); // index 7 is past the table
+        EXPECT_FLOAT_EQ(first.vertices[0].r, c.red);
+        if (c.viewType == 3) {
+            EXPECT_EQ(s.device.m_Primitives[1].vertices[0].g, 1);
+        }
+    }
+}
+
+TEST(SceneDraw, RandomColoursRunOnAcrossPolygons) {
+    Scene s;
+    s.settings.showRandomColors = 1;
+    Node* root = s.Make<NodeFour>(nullptr);
+    for (int i = 0; i < 13; ++i)
+        s.Polygon<NodePolygonFlat81b>(root, 0, {0, 1, 2});
+    s.Draw(root);
+    ASSERT_EQ(s.device.m_Primitives.size(), 13u);
+    const auto& a = s.device.m_Primitives[0].vertices[0];
+    const auto& b = s.device.m_Primitives[1].vertices[0];
+    const auto& m = s.device.m_Primitives[12].vertices[0];
+    EXPECT_FALSE(a.r == b.r && a.g == b.g && a.b == b.b);
+    EXPECT_TRUE(a.r == m.r && a.g == m.g && a.b == m.b);
+}
+
+TEST(SceneDraw, TextureCoordinatesWithoutArraysRepeatTheLastCorner) {
+    Scene s;
+    s.settings.showTextures = 1;
+    auto* p = s.Polygon<NodePolygonTexture81f>(nullptr, 0, {0, 1, 2, 3, 0});
+    p->m_U = p->m_V = nullptr;
+    std::ostringstream log;
+    {
+        ScopedLogs logs(log);
+        s.Draw(p, 0);
+        s.Draw(p, 0); // a missing image is looked for once
+    }
+    EXPECT_EQ(log.str(), "Failed to Find Image File (either in track or locally)tex.mip\n");
+    const auto& v = s.device.m_Primitives[0].vertices;
+    ASSERT_EQ(v.size(), 5u);
+    EXPECT_EQ(v[2].u, 1);
+    EXPECT_EQ(v[2].v, 0); // (1, 1) sent as (u, 1 - v)
+    EXPECT_EQ(v[4].u, 0);
+    EXPECT_EQ(v[4].v, 0);
+    EXPECT_EQ(s.device.m_Calls.back(), "disableTexture");
+}
+
+TEST(SceneDraw, DistanceSwitchChoosesChildren) {
+    struct Case {
+        int drawDistance;
+        std::vector<int> drawn;
+    };
+    const Case cases[] = {{0, {0, 1, 3}}, {50, {1, 3}}, {-1, {3}}, {-2, {0, 1, 2, 3}}, {-3, {}}};
+    for (const Case& c : cases) {
+        Scene s;
+        s.settings.m_DrawDistance = c.drawDistance;
+        auto* sw = s.Make<NodeEleven>(nullptr);
+        sw->m_Distances = {0, 100, -5, 60};
+        for (int i = 0; i < 4; ++i)
+            s.Polygon<NodePolygonFlat81b>(sw, i, {0, 1, 2});
+        sw->m_Children.insert(sw->m_Children.begin() + 2, nullptr); // a missing child
+        sw->m_Distances.insert(sw->m_Distances.begin() + 2, 0);
+        std::vector<int> drawn;
+        s.Draw(sw);
+        for (const auto& prim : s.device.m_Primitives)
+            drawn.push_back(static_cast<int>(prim.vertices[0].b * 256 + 0.5f));
+        EXPECT_EQ(drawn, c.drawn) << c.drawDistance;
+    }
+}
+
+TEST(SceneDraw, DisplayClassesAndTextureNames) {
+    Scene s;
+    s.settings.showRoads = 0;
+    s.settings.showTextures = 1;
+    auto* root = s.Make<NodeFour>(nullptr);
+    auto* hidden = s.Make<NodeSelection4>(root, -1);
+    hidden->m_DisplayClass = 0;
+    s.Polygon<NodePolygonFlat81b>(hidden, 0, {0, 1, 2});
+    auto* shown = s.Make<NodeSelection5>(root, -1);
+    shown->m_DisplayClass = 13;
+    shown->m_StringOffset = 4;
+    s.Polygon<NodePolygonTexture81f>(shown, 0, {0, 1, 2});
+    std::ostringstream log;
+    {
+        ScopedLogs logs(log);
+        s.Draw(root);
+    }
+    EXPECT_EQ(s.device.m_Primitives.size(), 1u);
+    EXPECT_NE(log.str().find("other.mip"), std::string::npos); // the selector's name in force
+}
+
+TEST(SceneDraw, TransformsPlaceTheirChildren) {
+    Scene s;
+    auto* d = s.Make<NodeD>(nullptr);
+    d->m_X = 10;
+    d->m_A = 90; // about Z
+    s.Polygon<NodePolygonFlat81b>(d, 0, {1, 2, 3});
+    s.Draw(d);
+    auto points = s.device.Of(Primitive::Points);
+    ASSERT_EQ(points.size(), 1u); // sub-object location, magenta
+    EXPECT_EQ(points[0].vertices[0].x, 10);
+    EXPECT_EQ(points[0].vertices[0].r, 1);
+    EXPECT_EQ(points[0].vertices[0].b, 1);
+    EXPECT_EQ(points[0].pointSize, 5);
+    const auto v = s.device.Of(Primitive::Polygon).at(0).vertices[0]; // point (1, 0, 0)
+    EXPECT_NEAR(v.wx, 10, 1e-6);
+    EXPECT_NEAR(v.wy, 1, 1e-6);
+    EXPECT_EQ(s.device.m_Stack.size(), 0u);
+
+    Scene t;
+    t.settings.showSubObjectLocations = 0;
+    auto* pos = t.Make<NodeSixteen>(nullptr);
+    pos->m_X = 5;
+    pos->m_A = 90; // rotation first, then the translation in the turned frame
+    t.Polygon<NodePolygonFlat81b>(pos, 0, {0, 1, 2});
+    t.Draw(pos);
+    EXPECT_TRUE(t.device.Of(Primitive::Points).empty());
+    const auto w = t.device.Of(Primitive::Polygon).at(0).vertices[0];
+    EXPECT_NEAR(w.wx, 0, 1e-6);
+    EXPECT_NEAR(w.wy, 5, 1e-6);
+}
+
+TEST(SceneDraw, DepthGuardAndCycles) {
+    Scene s;
+    Node* parent = s.Make<NodeFour>(nullptr);
+    Node* top = parent;
+    for (int i = 0; i < 49; ++i)
+        parent = s.Make<NodeFour>(parent);
+    s.Polygon<NodePolygonFlat81b>(parent, 0, {0, 1, 2}); // depth 51: below the guard
+    s.Draw(top);
+    EXPECT_TRUE(s.device.m_Primitives.empty());
+
+    Scene c;
+    Node* a = c.Make<NodeFour>(nullptr);
+    Node* b = c.Make<NodeFour>(a);
+    b->m_Children.push_back(a); // a loop back to the top
+    c.Polygon<NodePolygonFlat81b>(b, 0, {0, 1, 2});
+    c.Draw(a);
+    EXPECT_EQ(c.device.m_Primitives.size(), 1u);
+}
+
+TEST(SceneDraw, SubObjectsNamedSkyAreNeverLookedUp) {
+    Scene s;
+    s.settings.showObjects = 1;
+    s.file.AddString("SKY", 10);
+    s.file.AddString("nowhere", 14);
+    auto* sky = s.Make<Node3doObject>(nullptr);
+    sky->m_StringOffset = 10;
+    auto* missing = s.Make<Node3doObject>(nullptr);
+    missing->m_StringOffset = 14;
+    std::ostringstream log;
+    {
+        ScopedLogs logs(log);
+        s.Draw(sky);
+        s.Draw(missing);
+    }
+    EXPECT_EQ(log.str(), "Failed to load subObject nowhere\n");
+    EXPECT_EQ(s.device.Of(Primitive::Points).size(), 2u); // both mark their origin
+
+    s.settings.showObjects = 0;
+    s.device.m_Primitives.clear();
+    s.Draw(missing);
+    EXPECT_TRUE(s.device.m_Primitives.empty());
+}
+
+TEST(SceneDraw, FileDrawingBoundsBoxPointsAndSelection) {
+    Scene s;
+    s.file.m_TopNode = s.Polygon<NodePolygonFlat81b>(nullptr, 0, {0, 1, 2});
+    s.settings.showPoints = 1;
+    s.file.m_SelectedPoint = s.file.m_Points[2].get();
+    SceneContext ctx{s.device, s.settings, s.camera, s.caches};
+    OpenGLDraw(ctx, s.file, -1);
+    EXPECT_DOUBLE_EQ(s.file.m_Centre[2], 1);
+    auto points = s.device.Of(Primitive::Points);
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].vertices.size(), 5u);
+    EXPECT_EQ(points[1].pointSize, 8);
+    // Scaled by 3 about the centre (0.5, 0.5, 1).
+    EXPECT_NEAR(points[0].vertices[0].wx, -1.5, 1e-9);
+    EXPECT_NEAR(points[0].vertices[0].wz, -3, 1e-9);
+
+    RecordingDevice3D drag;
+    s.camera.LeftButtonDown(0, 0, false);
+    SceneContext dctx{drag, s.settings, s.camera, s.caches};
+    OpenGLDraw(dctx, s.file, -1);
+    ASSERT_EQ(drag.m_Primitives.size(), 1u);
+    EXPECT_EQ(drag.m_Primitives[0].vertices.size(), 24u); // the box only
+
+    RecordingDevice3D full;
+    s.settings.fullSceneWhileRotating = 1;
+    SceneContext fctx{full, s.settings, s.camera, s.caches};
+    OpenGLDraw(fctx, s.file, -1);
+    EXPECT_EQ(full.Of(Primitive::Polygon).size(), 1u);
+}
+
+TEST(SceneDraw, FitViewDistanceKeepsTheCentre) {
+    Scene s;
+    s.file.m_Centre[0] = 42;
+    EXPECT_DOUBLE_EQ(FitViewDistance(s.file), 50);
+    EXPECT_EQ(s.file.m_Centre[0], 42);
+    s.file.m_Points[4]->m_Z = -100;
+    EXPECT_DOUBLE_EQ(FitViewDistance(s.file), 600);
+}
+
+TEST(PlanDraw, PolygonEdgesWithoutTheClosingOneAndObjectNames) {
+    Scene s;
+    auto* root = s.Make<NodeFour>(nullptr);
+    s.Polygon<NodePolygonFlat81b>(root, 0, {0, 1, 2});
+    s.Polygon<NodePolygonFlat81b>(root, 0, {0, 9, 2});
+    auto* pos = s.Make<Node3doObjectPosition>(root);
+    pos->m_X = 4;
+    pos->m_Y = 8;
+    auto* obj = s.Make<Node3doObject>(pos);
+    obj->m_StringOffset = 4;
+    RecordingCanvas2D canvas;
+    Painter2D painter(&canvas);
+    painter.m_Scale = 1;
+    DrawPlan(root, s.file, painter, true);
+    auto lines = canvas.Of(RecordingCanvas2D::Op::Line);
+    ASSERT_EQ(lines.size(), 2u); // a triangle draws two edges; edges to point 9 none
+    EXPECT_EQ(lines[1].points[1], (ScreenPoint{1, -1}));
+    auto texts = canvas.Of(RecordingCanvas2D::Op::Text);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0].text, "other");
+    EXPECT_EQ(canvas.Of(RecordingCanvas2D::Op::Icon).at(0).resource, 131);
+    EXPECT_EQ(texts[0].points[0], (ScreenPoint{4, -8}));
+}

@@ -1,0 +1,123 @@
+#include "draw/RecordedScene.h"
+#include "images/Mip.h"
+#include "model3do/C3do.h"
+#include "model3do/Groups.h"
+#include "model3do/Objects.h"
+#include "model3do/Polygons.h"
+#include "model3do/Selectors.h"
+#include "render/Frame3d.h"
+#include "render/GlReplay.h"
+#include "render/OffscreenGl.h"
+#include "view3d/SceneDraw.h"
+#include "view3d/SceneKey.h"
+#include "view3d/ViewCamera.h"
+#include "view3d/ViewSettings3d.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+// Flat and textured polygons crossing each other at angles, under a placed, turned group,
+// with the file's points and a selected point on top.
+struct Model {
+    C3do file;
+    CMip image;
+    int next = 0;
+
+    template <class T, class... A> T* Make(Node* parent, A... args) {
+        auto* n = new T(0, parent, args...);
+        n->m_File = &file;
+        file.m_Repository.Add(n, next++);
+        if (parent)
+            parent->m_Children.push_back(n);
+        return n;
+    }
+    Model() {
+        std::vector<std::uint8_t> pixels(16 * 16);
+        for (std::size_t k = 0; k < pixels.size(); ++k)
+            pixels[k] = static_cast<std::uint8_t>((k * 37) % 250);
+        image.m_Image.Create(16, 16, pixels.data(), 0);
+        image.m_Loaded = 1;
+        file.AddString("tex", 0);
+        for (int i = 0; i < 40; ++i) {
+            auto* p = new Point3D(&file, 0);
+            p->m_X = (i * 7) % 11 - 5;
+            p->m_Y = (i * 5) % 9 - 4;
+            p->m_Z = (i * 3) % 7 - 3;
+            file.AddPoint(p);
+        }
+        Node* root = Make<NodeFour>(nullptr);
+        file.m_TopNode = root;
+        auto* placed = Make<NodeD>(root);
+        placed->m_X = 1;
+        placed->m_A = 33;
+        placed->m_B = 12;
+        auto* textured = Make<NodeSelection1>(placed, -1);
+        textured->m_StringOffset = 0;
+        for (int i = 0; i + 3 < 40; i += 3) {
+            Node* parent = (i / 3) % 2 ? static_cast<Node*>(textured) : placed;
+            NodePolygon* p = (i / 3) % 2
+                                 ? static_cast<NodePolygon*>(Make<NodePolygonTexture81f>(parent))
+                                 : static_cast<NodePolygon*>(Make<NodePolygonFlat81b>(parent));
+            p->Allocate(4);
+            for (int k = 0; k < 4; ++k)
+                p->m_Vertices[k] = i + k;
+            p->m_Colour = (i * 2654435761u) & 0xFFFFFF;
+            if ((i / 3) % 2) {
+                p->m_TextureImage = &image;
+                for (int k = 0; k < 4; ++k) {
+                    p->m_U[k] = 0.3f * k;
+                    p->m_V[k] = 0.7f * (k % 2);
+                }
+            }
+        }
+        file.m_SelectedPoint = file.m_Points[5].get();
+    }
+};
+
+int Differences(const QImage& a, const QImage& b) {
+    int d = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            d += a.pixel(x, y) != b.pixel(x, y);
+    return d;
+}
+} // namespace
+
+TEST(SceneFastPath, PixelsMatchTheImmediateWalkInEveryMode) {
+    Model m;
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.Create(240, 180));
+    for (int mode = 0; mode < 4; ++mode) {
+        ViewSettings3d settings;
+        settings.showTextures = 1;
+        settings.showPoints = 1;
+        settings.CurrentViewType = mode;
+        ViewCamera camera;
+        camera.Resize(240, 180);
+        camera.m_Distance = 40;
+        SceneCaches caches;
+        Frame3dRequest r;
+        r.camera = &camera;
+        r.scene = [&](IDevice3D& d) {
+            SceneContext ctx{d, settings, camera, caches};
+            DrawScene(ctx, &m.file);
+        };
+        QImage immediate = RenderFrame3d(gl, r);
+        RecordedScene cache;
+        GlReplay replay;
+        r.cache = &cache;
+        r.replay = &replay;
+        r.key = SceneKey(settings, camera, &m.file, 0);
+        QImage fast = RenderFrame3d(gl, r);
+        EXPECT_EQ(Differences(immediate, fast), 0) << "mode " << mode;
+        // Turning the view replays the same recording.
+        camera.m_RotZ += 25;
+        r.key = SceneKey(settings, camera, &m.file, 0);
+        r.cache = nullptr;
+        QImage turned = RenderFrame3d(gl, r);
+        r.cache = &cache;
+        EXPECT_EQ(Differences(turned, RenderFrame3d(gl, r)), 0) << "mode " << mode;
+        EXPECT_EQ(cache.RecordCount(), 1);
+        EXPECT_NE(Differences(immediate, turned), 0);
+    }
+}
