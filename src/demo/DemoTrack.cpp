@@ -32,7 +32,6 @@
 #include <functional>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -50,8 +49,10 @@ bool WriteFile(const std::string& path, const Writer& write) {
         LogErr() << "Cannot open " << path << " for writing : " << file.ErrorText() << std::endl;
         return false;
     }
-    if (!write(file.Stream()))
+    if (!write(file.Stream())) {
+        LogErr() << "Cannot write " << path << std::endl;
         return false;
+    }
     if (!file.Commit()) {
         LogErr() << "Cannot write " << path << " : " << file.ErrorText() << std::endl;
         return false;
