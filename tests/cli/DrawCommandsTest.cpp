@@ -194,6 +194,17 @@ TEST(RenderCommand, TexturesComeFromTheArchive) {
     EXPECT_NE(b.pixelColor(80, 75), b.pixelColor(120, 75));
     EXPECT_NE(b.pixelColor(80, 75), QColor(255, 255, 255));
 
+    // The reference path draws the same picture.
+    CliResult reference = RunStradel({"render", "monza.dat", "-o", "ref.png", "--immediate",
+                                      "--set", "showTextures=1", "--size", "200x150"},
+                                     dir.path());
+    CliResult fast = RunStradel(
+        {"render", "monza.dat", "-o", "fast.png", "--set", "showTextures=1", "--size", "200x150"},
+        dir.path());
+    ASSERT_EQ(reference.status, 0) << reference.err;
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    EXPECT_TRUE(Png(dir / "ref.png") == Png(dir / "fast.png"));
+
     CliResult missing = run("other.dat", "m.png", "showTextures=1");
     ASSERT_EQ(missing.status, 0) << missing.err;
     EXPECT_NE(missing.err.find("Failed to Find Image File (either in track or locally)nope.mip"),
@@ -216,4 +227,26 @@ TEST(PlanCommand, DrawsTheMain3doInPlanWhenAsked) {
     EXPECT_EQ(img.pixelColor(0, 50), QColor(255, 255, 255));
     // Points are hollow squares of +-2 pixels.
     EXPECT_EQ(img.pixelColor(102, 98), QColor(0, 0, 0));
+}
+
+TEST(DrawCommands, MembersAndTrackLineSets) {
+    TempDir dir;
+    WriteFile(dir / "t.dat", MakeArchive({{"sq.3do", RedSquare()}}));
+    CliResult r = RunStradel({"render", "t.dat:sq.3do", "-o", "m.png", "--size", "200x150", "--rot",
+                              "0,0,0", "--set", "showAxis=0"},
+                             dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(IsRed(Png(dir / "m.png").pixelColor(80, 60)));
+
+    // The track's race line lies beside the archive; the chart is as wide as the line is long.
+    Bytes lp;
+    lp.u16(2).u16(1).i32(600);
+    for (int i = 0; i < 600; ++i)
+        lp.f32(1).f32(0).f32(0).f32(0).i32(0);
+    WriteFile(dir / "race.lp", lp.data());
+    r = RunStradel({"chart", "t.dat", "-o", "c.png", "--set", "m_ShowData5=0"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    QImage chart = Png(dir / "c.png");
+    EXPECT_EQ(chart.size(), QSize(600, 400));
+    EXPECT_EQ(chart.pixelColor(500, 150), QColor(255, 0, 0)); // speed 1: 50 above the axis
 }

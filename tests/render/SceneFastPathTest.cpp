@@ -121,3 +121,44 @@ TEST(SceneFastPath, PixelsMatchTheImmediateWalkInEveryMode) {
         EXPECT_NE(Differences(immediate, turned), 0);
     }
 }
+
+#include "render/SceneView3d.h"
+
+TEST(SceneView3d, RotatingReplaysEditingRecordsAgain) {
+    Model m;
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.Create(160, 120));
+    SceneView3d view(&m.file);
+    view.m_Camera.Resize(160, 120);
+    view.m_Camera.m_Distance = 40;
+    view.Render(gl);
+    // A rotation drag draws only the box by default; turning the view otherwise only replays.
+    view.LeftButtonDown(10, 10, false, false);
+    view.MouseMove(20, 10, false);
+    view.Render(gl);
+    EXPECT_EQ(view.RecordCount(), 2);
+    view.LeftButtonUp();
+    view.Render(gl);
+    view.m_Camera.m_RotZ += 10;
+    view.Render(gl);
+    EXPECT_EQ(view.RecordCount(), 3);
+    // With the full scene while rotating the drag changes nothing recorded.
+    view.m_Settings.fullSceneWhileRotating = 1;
+    view.Render(gl);
+    view.LeftButtonDown(10, 10, false, false);
+    view.MouseMove(30, 10, false);
+    view.Render(gl);
+    view.LeftButtonUp();
+    EXPECT_EQ(view.RecordCount(), 4);
+    // Shift-click picks a point; a middle drag moves it and records again.
+    view.LeftButtonDown(80, 60, true, false);
+    view.LeftButtonUp();
+    ASSERT_NE(m.file.m_SelectedPoint, nullptr);
+    double x = m.file.m_SelectedPoint->m_X;
+    view.MiddleButtonDown(80, 60);
+    view.MouseMove(80, 50, false);
+    view.MiddleButtonUp();
+    EXPECT_NEAR(m.file.m_SelectedPoint->m_X, x + 0.1, 1e-6);
+    view.Render(gl);
+    EXPECT_EQ(view.RecordCount(), 5); // one recording for the pick and the move before it
+}

@@ -6,8 +6,8 @@
 #include "archive/DatDocument.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
-#include "render/Frame3d.h"
 #include "render/OffscreenGl.h"
+#include "render/SceneView3d.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
@@ -41,6 +41,7 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
         double distance = 0;
         int drawDistance = -1;
         bool haveDrawDistance = false;
+        bool immediate = false;
         std::vector<std::string> sets;
     };
     auto opts = std::make_shared<Options>();
@@ -61,6 +62,8 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
         },
         "Draw distance of distance switches (-1 last, -2 all)");
     cmd->add_option("--set", opts->sets, "KEY=VALUE of a display setting (3doPreferences key)");
+    cmd->add_flag("--immediate", opts->immediate,
+                  "Draw through the immediate-mode walk instead of the recorded arrays");
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         int width = 0, height = 0;
@@ -106,18 +109,10 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
             ctx.status = kExitFailed;
             return;
         }
-        SceneCaches caches;
-        Frame3dRequest request;
-        request.camera = &camera;
-        settings.BackgroundRgb(request.background[0], request.background[1], request.background[2]);
-        request.scene = [&](IDevice3D& d) {
-            SceneContext sc{d, settings, camera, caches};
-            DrawScene(sc, file);
-        };
-        request.after = [&](IDevice3D& d) {
-            SceneContext sc{d, settings, camera, caches};
-            DrawSceneLabels(sc, file);
-        };
-        ctx.status = WritePicture(RenderFrame3d(gl, request), opts->output);
+        SceneView3d view(file);
+        view.m_Settings = settings;
+        view.m_Camera = camera;
+        view.m_FastPath = !opts->immediate;
+        ctx.status = WritePicture(view.Render(gl), opts->output);
     });
 }

@@ -151,9 +151,45 @@ public:
 
     void Paint(ICanvas2D& canvas, const PlanModel& model);
 
+    // Mouse handling, (x, y) being the client position plus the scroll position. Each returns
+    // true when the view must be redrawn. Ctrl with the left button zooms in four times and
+    // neither picks nor starts a drag; the caller refits the extents after a zoom.
+    template <class Points> bool LeftButtonDown(Points* points, int x, int y, bool ctrl) {
+        if (ctrl) {
+            for (int i = 0; i < 4; ++i)
+                ZoomIn();
+            return true;
+        }
+        m_Drag = 1;
+        if (points)
+            SelectAt(*points, x, y);
+        return true;
+    }
+    void LeftButtonUp() {
+        m_Drag = 0;
+        m_Selected = nullptr;
+    }
+    void MiddleButtonUp(bool ctrl) {
+        for (int i = 0; i < (ctrl ? 4 : 1); ++i)
+            ZoomOut();
+    }
+    // Moves the selected point while the drag is on.
+    template <class Point> bool MouseMove(int x, int y) {
+        if (!m_Selected || !m_Drag)
+            return false;
+        plan::MoveTo2D(*static_cast<Point*>(m_Selected), m_Painter, x, y);
+        return true;
+    }
+    template <class Points> void SelectAt(Points& points, int x, int y) {
+        int i = Pick(points, x, y);
+        if (i >= 0)
+            m_Selected = &plan::Deref(points[static_cast<std::size_t>(i)]);
+    }
+    // The point under the last left click, until the button is released.
+    void* m_Selected = nullptr;
+
     Painter2D m_Painter;
     PlanViewSettings m_Settings;
     int m_Drag = 0;
     int m_SelectedIndex = 0;
-    bool m_HasSelection = false;
 };

@@ -11,9 +11,14 @@ constexpr int kMaxPlanDepth = 2000;
 constexpr int kObjectIcon = 131;
 constexpr int kSpriteIcon = 142;
 
-void Walk(Node* node, C3do& file, Painter2D& painter, bool showObjects, int depth) {
-    if (!node || node->m_OnPath || depth > kMaxPlanDepth)
+// Shared sub-trees are drawn once per place they hang in; a paint stops after this many.
+constexpr std::int64_t kMaxPlanVisits = std::int64_t{1} << 26;
+
+void Walk(Node* node, C3do& file, Painter2D& painter, bool showObjects, int depth,
+          std::int64_t& visits) {
+    if (!node || node->m_OnPath || depth > kMaxPlanDepth || visits >= kMaxPlanVisits)
         return;
+    ++visits;
     if (dynamic_cast<NodeFifteen*>(node) || dynamic_cast<NodeSrb*>(node))
         return;
     if (auto* p = dynamic_cast<NodePolygon*>(node)) {
@@ -40,13 +45,14 @@ void Walk(Node* node, C3do& file, Painter2D& painter, bool showObjects, int dept
     }
     node->m_OnPath = true;
     for (Node* child : node->m_Children)
-        Walk(child, file, painter, showObjects, depth + 1);
+        Walk(child, file, painter, showObjects, depth + 1, visits);
     node->m_OnPath = false;
 }
 } // namespace
 
 void DrawPlan(Node* node, C3do& file, Painter2D& painter, bool showObjects) {
-    Walk(node, file, painter, showObjects, 0);
+    std::int64_t visits = 0;
+    Walk(node, file, painter, showObjects, 0, visits);
 }
 
 void DrawPlanPoints(C3do& file, Painter2D& painter) {

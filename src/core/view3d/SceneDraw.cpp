@@ -265,8 +265,8 @@ void DrawDistanceSwitch(SceneContext& ctx, NodeEleven& n, C3do* file, std::int32
                 DrawNode(ctx, children[i], file, textureName);
         }
     } else if (dd == -1) {
-        if (!children.empty() && children.back())
-            DrawNode(ctx, children.back(), file, textureName);
+        if (!children.empty() && children[children.size() - 1])
+            DrawNode(ctx, children[children.size() - 1], file, textureName);
     } else if (dd == -2) {
         DrawChildren(ctx, &n, file, textureName);
     }
@@ -462,6 +462,14 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName) {
     if (!node || !file)
         return;
+    if (ctx.caches.m_Visits >= ctx.caches.m_VisitLimit) {
+        if (!ctx.caches.m_LimitReported)
+            LogErr() << "Drawing stopped: the node tree of " << file->m_Name
+                     << " draws more nodes than a frame can hold" << std::endl;
+        ctx.caches.m_LimitReported = true;
+        return;
+    }
+    ++ctx.caches.m_Visits;
     OnPath guard(node);
     if (!guard.Entered())
         return;
@@ -488,6 +496,7 @@ double FitViewDistance(C3do& file) {
 }
 
 void OpenGLDraw(SceneContext& ctx, C3do& file, std::int32_t textureName) {
+    ctx.caches.m_Visits = 0;
     IDevice3D& d = ctx.device;
     const ViewSettings3d& s = ctx.settings;
     d.PushMatrix();

@@ -22,6 +22,11 @@ struct SceneCaches {
     std::set<const Node*> m_TextureSearched;
     std::vector<std::unique_ptr<CMip>> m_LocalImages;
     std::map<const Node*, C3do*> m_SubObjects;
+    // Nodes drawn in the current frame. Shared sub-trees are drawn once per place they hang
+    // in, so a hostile tree could make that grow without end: the walk stops at the limit.
+    std::int64_t m_Visits = 0;
+    std::int64_t m_VisitLimit = std::int64_t{1} << 26;
+    bool m_LimitReported = false;
 };
 
 // One walk of a 3DO file: the device it draws on and the view it draws for.

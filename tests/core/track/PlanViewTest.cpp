@@ -122,3 +122,29 @@ TEST(PlanView, PaintOrderAndDefaults) {
     EXPECT_EQ(order, (std::vector<std::string>{"nodes", "points", "selected"}));
     EXPECT_EQ(second.Of(Op::Line).at(4).points[0], (ScreenPoint{5, -6}));
 }
+
+TEST(PlanView, MouseCtrlZoomsDragMovesAndReleaseDrops) {
+    PlanView view;
+    view.m_Painter.m_Scale = 1;
+    std::vector<Pt> pts = {{10, -10, 0, 0}, {50, -50, 0, 0}};
+    EXPECT_TRUE(view.LeftButtonDown(&pts, 10, 10, true));
+    EXPECT_NEAR(view.m_Painter.m_Scale, 2.0736, 1e-12);
+    EXPECT_EQ(view.m_Drag, 0);
+    EXPECT_EQ(view.m_Selected, nullptr);
+    view.m_Painter.m_Scale = 1;
+    view.LeftButtonDown(&pts, 51, 49, false);
+    EXPECT_EQ(view.m_Selected, &pts[1]);
+    EXPECT_EQ(view.m_SelectedIndex, 1);
+    EXPECT_TRUE(view.MouseMove<Pt>(70, 80));
+    EXPECT_FLOAT_EQ(pts[1].m_X, 70);
+    EXPECT_FLOAT_EQ(pts[1].m_Y, -80);
+    EXPECT_EQ(pts[1].m_Z, 0);
+    view.LeftButtonUp();
+    EXPECT_FALSE(view.MouseMove<Pt>(0, 0));
+    EXPECT_EQ(view.m_SelectedIndex, 1); // the index stays for the status text
+    view.MiddleButtonUp(false);
+    EXPECT_DOUBLE_EQ(view.m_Painter.m_Scale, 0.8);
+    // A click on nothing keeps no point.
+    view.LeftButtonDown(&pts, 500, 500, false);
+    EXPECT_EQ(view.m_Selected, nullptr);
+}

@@ -11,6 +11,7 @@
 #include "view3d/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -141,11 +142,12 @@ TEST(SceneDraw, DistanceSwitchChoosesChildren) {
         Scene s;
         s.settings.m_DrawDistance = c.drawDistance;
         auto* sw = s.Make<NodeEleven>(nullptr);
-        sw->m_Distances = {0, 100, -5, 60};
-        for (int i = 0; i < 4; ++i)
-            s.Polygon<NodePolygonFlat81b>(sw, i, {0, 1, 2});
-        sw->m_Children.insert(sw->m_Children.begin() + 2, nullptr); // a missing child
-        sw->m_Distances.insert(sw->m_Distances.begin() + 2, 0);
+        sw->m_Distances = {0, 100, 0, -5, 60};
+        for (int i = 0; i < 4; ++i) {
+            if (i == 2)
+                sw->m_Children.push_back(nullptr); // a missing child
+            sw->m_Children.push_back(s.Polygon<NodePolygonFlat81b>(nullptr, i, {0, 1, 2}));
+        }
         std::vector<int> drawn;
         s.Draw(sw);
         for (const auto& prim : s.device.m_Primitives)
@@ -310,4 +312,109 @@ TEST(PlanDraw, PolygonEdgesWithoutTheClosingOneAndObjectNames) {
     EXPECT_EQ(texts[0].text, "other");
     EXPECT_EQ(canvas.Of(RecordingCanvas2D::Op::Icon).at(0).resource, 131);
     EXPECT_EQ(texts[0].points[0], (ScreenPoint{4, -8}));
+}
+
+TEST(SceneDraw, SpritesPlanesRoomsLinesAndMarkedPoints) {
+    struct Case {
+        const char* what;
+        std::function<Node*(Scene&)> build;
+        std::function<void(ViewSettings3d&)> set;
+        std::vector<std::pair<Primitive, std::size_t>> expected; // primitive, vertex count
+    };
+    auto sprite = [](Scene& s) {
+        auto* n = s.Make<NodeSrb>(nullptr);
+        n->m_StringOffset = -1; // no name: nothing is looked up
+        n->m_PointIndex = 4;
+        return static_cast<Node*>(n);
+    };
+    auto plane = [](Scene& s) {
+        auto* p = new CPlanes();
+        for (int i = 0; i < 4; ++i)
+            p->m_Values[i].m_Value = i == 2 ? 1 : 0;
+        s.file.AddPlane(p);
+        auto* n = s.Make<NodeSix>(nullptr);
+        n->m_PlaneIndex = 0;
+        s.Polygon<NodePolygonFlat81b>(n, 0, {0, 1, 2});
+        return static_cast<Node*>(n);
+    };
+    auto room = [](Scene& s) {
+        auto* n = s.Make<NodeNineteen>(nullptr);
+        n->m_BoxPoints = {0, 1, 2, 3, 0, 1, 2, 3};
+        return static_cast<Node*>(n);
+    };
+    auto line = [](Scene& s) {
+        auto* n = s.Make<NodeLine815>(nullptr);
+        n->m_LinePoints = {0, 1, 2, 9};
+        return static_cast<Node*>(n);
+    };
+    auto marked = [](Scene& s) {
+        auto* n = s.Make<NodeA03>(nullptr);
+        n->m_PointIndex = 3;
+        return static_cast<Node*>(n);
+    };
+    auto none = [](ViewSettings3d&) {};
+    const Case cases[] = {
+        {"sprites hidden", sprite, none, {}},
+        {"sprite", sprite, [](ViewSettings3d& s) { s.showSrbs = 1; }, {{Primitive::Polygon, 4}}},
+        {"sprite wireframe",
+         sprite,
+         [](ViewSettings3d& s) {
+             s.showSrbs = 1;
+             s.CurrentViewType = 0;
+         },
+         {{Primitive::LineLoop, 4}}},
+        {"planes hidden", plane, none, {{Primitive::Polygon, 3}}},
+        {"plane",
+         plane,
+         [](ViewSettings3d& s) { s.showPlanes = 1; },
+         {{Primitive::Lines, 2}, {Primitive::Polygon, 4}, {Primitive::Polygon, 3}}},
+        {"room", room, none, {{Primitive::Lines, 24}}},
+        {"rooms hidden", room, [](ViewSettings3d& s) { s.showRooms = 0; }, {}},
+        {"line", line, none, {{Primitive::Lines, 2}}}, // the pair with point 9 is skipped
+        {"marked point", marked, none, {{Primitive::Points, 1}}},
+    };
+    for (const Case& c : cases) {
+        Scene s;
+        c.set(s.settings);
+        Node* n = c.build(s);
+        s.Draw(n);
+        std::vector<std::pair<Primitive, std::size_t>> got;
+        for (const auto& p : s.device.m_Primitives)
+            got.emplace_back(p.primitive, p.vertices.size());
+        EXPECT_EQ(got, c.expected) << c.what;
+    }
+    // The sprite stands in the X-Z plane on its point, 0.5 wide and high without a sprite file.
+    Scene s;
+    s.settings.showSrbs = 1;
+    s.Draw(sprite(s));
+    const auto v = s.device.m_Primitives.at(0).vertices;
+    EXPECT_DOUBLE_EQ(v[0].x, -0.25);
+    EXPECT_DOUBLE_EQ(v[2].z, 2.5);
+    EXPECT_EQ(v[0].r, 0); // black without textures
+}
+
+TEST(SceneDraw, SharedSubTreesStopAtTheFrameLimit) {
+    // Each level holds the next one twice: 2^40 paths to the polygon at the bottom.
+    Scene s;
+    Node* top = s.Make<NodeFour>(nullptr);
+    Node* level = top;
+    for (int i = 0; i < 40; ++i) {
+        Node* next = s.Make<NodeFour>(level);
+        level->m_Children.push_back(next);
+        level = next;
+    }
+    s.Polygon<NodePolygonFlat81b>(level, 0, {0, 1, 2});
+    s.file.m_TopNode = top;
+    s.caches.m_VisitLimit = 10000;
+    std::ostringstream log;
+    {
+        ScopedLogs logs(log);
+        SceneContext ctx{s.device, s.settings, s.camera, s.caches};
+        OpenGLDraw(ctx, s.file, -1);
+        OpenGLDraw(ctx, s.file, -1);
+    }
+    EXPECT_GT(s.device.Of(Primitive::Polygon).size(), 0u);
+    EXPECT_EQ(s.caches.m_Visits, 10000);
+    EXPECT_EQ(log.str().find("Drawing stopped"), 0u);
+    EXPECT_EQ(log.str().find("Drawing stopped", 1), std::string::npos); // said once
 }
