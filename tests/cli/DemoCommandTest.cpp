@@ -76,6 +76,17 @@ TEST(DemoCommand, MakesATrackEveryCommandWorksOn) {
     EXPECT_EQ(cam.status, 0) << cam.err;
     EXPECT_EQ(Lines(Text(dir / "c.csv")), 8 + 5 + 1);
 
+    // Update Track finds a closed lap of one revolution with nothing to change, and the
+    // document's save, which writes the main files through their writers, gives the same bytes.
+    CliResult update = RunStradel({"update-track", "track/demo.dat"}, dir.path());
+    EXPECT_EQ(update.status, 0) << update.err;
+    EXPECT_NE(update.err.find("Total Track Angle = 360\n"), std::string::npos) << update.err;
+    std::filesystem::remove(dir / "track/demo.tmp");
+    CliResult save = RunStradel({"save", "track/demo.dat"}, dir.path());
+    EXPECT_EQ(save.status, 0) << save.err;
+    EXPECT_EQ(ReadFileBytes(dir / "track/demo.tmp"), ReadFileBytes(dir / "track/demo.dat"));
+    std::filesystem::remove(dir / "track/demo.tmp");
+
     // Unpacked and built again, the archive is the same bytes and opens with the same tree.
     const auto original = ReadFileBytes(dir / "track/demo.dat");
     CliResult unpack = RunStradel({"unpack", "track/demo.dat"}, dir.path());
