@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -52,7 +53,11 @@ void QtCanvas2D::Line(ScreenPoint from, ScreenPoint to) {
 }
 
 void QtCanvas2D::Rectangle(ScreenPoint a, ScreenPoint b) {
-    m_Painter.drawRect(QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized());
+    // As the window system draws it: the right and bottom edges lie just inside the corners.
+    // A painter strokes one pixel beyond the rectangle's size.
+    QRect r = QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized();
+    m_Painter.drawRect(
+        QRect(r.topLeft(), QSize(std::max(r.width() - 2, 0), std::max(r.height() - 2, 0))));
 }
 
 void QtCanvas2D::Polygon(const std::vector<ScreenPoint>& points) {

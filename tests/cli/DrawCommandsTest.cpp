@@ -225,8 +225,9 @@ TEST(PlanCommand, DrawsTheMain3doInPlanWhenAsked) {
     EXPECT_EQ(img.pixelColor(50, 100), QColor(0, 0, 0)); // (0,0)-(10,0)
     EXPECT_EQ(img.pixelColor(100, 50), QColor(0, 0, 0)); // (10,0)-(10,10)
     EXPECT_EQ(img.pixelColor(0, 50), QColor(255, 255, 255));
-    // Points are hollow squares of +-2 pixels.
-    EXPECT_EQ(img.pixelColor(102, 98), QColor(0, 0, 0));
+    // Points are hollow squares from -2 to +2 pixels, the right and bottom edges inside.
+    EXPECT_EQ(img.pixelColor(101, 98), QColor(0, 0, 0));
+    EXPECT_EQ(img.pixelColor(102, 98), QColor(255, 255, 255));
 }
 
 TEST(DrawCommands, MembersAndTrackLineSets) {
@@ -249,4 +250,57 @@ TEST(DrawCommands, MembersAndTrackLineSets) {
     QImage chart = Png(dir / "c.png");
     EXPECT_EQ(chart.size(), QSize(600, 400));
     EXPECT_EQ(chart.pixelColor(500, 150), QColor(255, 0, 0)); // speed 1: 50 above the axis
+}
+
+TEST(RenderCommand, SubObjectsAreFoundInTheArchiveAndPlaced) {
+    // The main object: its red square, and "tree" placed 20 units along x.
+    PrimBuilder prim(0);
+    std::int32_t square = prim.Add(0x81B, Ints({0xFF0000, 4, 0, 1, 2, 3}));
+    std::int32_t object = prim.Add(0xE, Ints({0, 1}));
+    Bytes place;
+    place.f32(20).f32(0).f32(0).f32(0).f32(0).f32(0).f32(1).i32(object);
+    std::int32_t position = prim.Add(0x13, place);
+    prim.SetRoot(prim.Add(4, Ints({2, square, position})));
+    auto main = Make3do(
+        0, {{"SZYX",
+             XyzsData({{0, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 10, 0}, {0, 0, 10, 0}, {0, 30, 0, 0}})},
+            {"NRTS", StrnData({"tree"})},
+            {"MIRP", prim.Data()}});
+    PrimBuilder sub(0);
+    sub.SetRoot(sub.Add(0x81B, Ints({0x00FF00, 4, 0, 1, 2, 3})));
+    auto tree = Make3do(
+        0, {{"SZYX", XyzsData({{0, 0, 0, 0}, {0, 10, 0, 0}, {0, 10, 10, 0}, {0, 0, 10, 0}})},
+            {"NRTS", StrnData({"x"})},
+            {"MIRP", sub.Data()}});
+    TempDir dir;
+    WriteFile(dir / "monza.dat", MakeArchive({{"monza.3do", main}, {"tree.3do", tree}}));
+    auto render = [&](const char* objects, const std::string& out) {
+        return RunStradel({"render", "monza.dat", "-o", out, "--size", "300x200", "--rot", "0,0,0",
+                           "--set", "showAxis=0", "--set", "showTrk=0", "--set", objects},
+                          dir.path());
+    };
+    CliResult with = render("showObjects=1", "with.png");
+    CliResult without = render("showObjects=0", "without.png");
+    ASSERT_EQ(with.status, 0) << with.err;
+    ASSERT_EQ(without.status, 0) << without.err;
+    QImage a = Png(dir / "with.png"), b = Png(dir / "without.png");
+    auto green = [](const QImage& img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                QColor c = img.pixelColor(x, y);
+                n += c.green() > 200 && c.red() < 40 && c.blue() < 40;
+            }
+        return n;
+    };
+    EXPECT_GT(green(a), 100);
+    EXPECT_EQ(green(b), 0);
+    // The sub-object lies right of the main square (centre x = 15 of 0..30).
+    int x = 0;
+    for (int i = 0; i < a.width(); ++i) {
+        QColor c = a.pixelColor(i, a.height() / 2 - 10);
+        if (c.green() > 200 && c.red() < 40)
+            x = i;
+    }
+    EXPECT_GT(x, 150);
 }

@@ -179,6 +179,8 @@ TEST(QtCanvas, LinesRectanglesArcsAndText) {
     EXPECT_EQ(img.pixelColor(50, 10), QColor(0, 0, 255));
     EXPECT_EQ(img.pixelColor(25, 25), QColor(255, 0, 0));
     EXPECT_EQ(img.pixelColor(20, 25), QColor(0, 0, 255)); // the outline, in the pen
+    EXPECT_EQ(img.pixelColor(29, 25), QColor(0, 0, 255)); // right edge inside the corner
+    EXPECT_EQ(img.pixelColor(30, 25), QColor(255, 255, 255));
     // On the arc at 45 degrees, and nothing on the other side of the circle.
     int x = 50 + static_cast<int>(40 * std::cos(M_PI / 4)),
         y = 90 - static_cast<int>(40 * std::sin(M_PI / 4));
