@@ -36,6 +36,7 @@ void RegisterExportCamCommand(CLI::App& app, CliContext& ctx);
 void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
 void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
+void RegisterDemoCommand(CLI::App& app, CliContext& ctx);
 void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
 #ifdef STRADEL_HAVE_RENDER
 void RegisterRenderCommand(CLI::App& app, CliContext& ctx);

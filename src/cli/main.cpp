@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
     RegisterUpdateTrackCommand(app, ctx);
     RegisterImageCommand(app, ctx);
     RegisterCreate3doCommand(app, ctx);
+    RegisterDemoCommand(app, ctx);
     RegisterModel3doCommands(app, ctx);
 #ifdef STRADEL_HAVE_RENDER
     RegisterRenderCommand(app, ctx);

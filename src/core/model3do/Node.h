@@ -30,6 +30,7 @@ public:
 
     std::size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
+    Node* back() const { return m_Data[m_Size - 1]; }
     Node*& operator[](std::size_t i) { return m_Data[i]; }
     Node* operator[](std::size_t i) const { return m_Data[i]; }
     Node** begin() { return m_Data; }
@@ -42,6 +43,14 @@ public:
         m_Data[m_Size++] = node;
     }
     void reserve(std::size_t n);
+    // Puts the node before `at` (a position of this array, or end()).
+    void insert(Node** at, Node* node) {
+        const std::size_t i = static_cast<std::size_t>(at - m_Data);
+        push_back(node);
+        for (std::size_t k = m_Size - 1; k > i; --k)
+            m_Data[k] = m_Data[k - 1];
+        m_Data[i] = node;
+    }
 
 private:
     Node** m_Data = &m_Inline;

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Demo track benchmark: how long `stradel demo` takes to make the large input the other
+benchmarks use (about a million 3DO nodes at --scale 900), against reading that same track back
+(`stradel stats`, which parses the whole node tree), and how the time grows with the scale
+(a third of the scale should take a third of the time). Prints ratios; exits 1 when one is over
+its limit."""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+def timed(cmd):
+    start = time.perf_counter()
+    out = subprocess.run(cmd, check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                         text=True).stdout
+    return time.perf_counter() - start, out
+
+def best(n, fn):
+    results = [fn() for _ in range(n)]
+    return min(results, key=lambda r: r[0])
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--stradel", default=os.path.join(os.path.dirname(__file__), "../../build/src/cli/stradel"))
+    ap.add_argument("--scale", type=int, default=900)
+    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--dir", default=None, help="scratch folder (default: a new temporary one)")
+    args = ap.parse_args()
+    exe = os.path.abspath(args.stradel)
+    scratch = tempfile.mkdtemp(prefix="stradel-bench-demo-", dir=args.dir)
+    try:
+        big = os.path.join(scratch, "big")
+        small = os.path.join(scratch, "small")
+        make_big, out = best(args.repeat, lambda: timed([exe, "demo", big, "--scale", str(args.scale)]))
+        nodes = int(re.search(r"(\d+) 3do nodes", out).group(1))
+        third = max(1, args.scale // 3)
+        make_small, _ = best(args.repeat, lambda: timed([exe, "demo", small, "--scale", str(third)]))
+        read_big, _ = best(args.repeat, lambda: timed([exe, "stats", os.path.join(big, "demo.dat")]))
+        size = os.path.getsize(os.path.join(big, "demo.dat"))
+
+        checks = [
+            ("make / read back", make_big / read_big, 3.0),
+            ("make at scale %d / (%.2f x make at scale %d)" % (args.scale, args.scale / third, third),
+             make_big / (make_small * args.scale / third), 1.5),
+        ]
+        print("scale %d: %d 3do nodes, archive %.1f MiB, made in %.2f s, read back in %.2f s"
+              % (args.scale, nodes, size / (1 << 20), make_big, read_big))
+        failed = False
+        for name, ratio, limit in checks:
+            ok = ratio <= limit
+            failed |= not ok
+            print("  %-48s %6.2f  (limit %.2f) %s" % (name, ratio, limit, "ok" if ok else "OVER"))
+        return 1 if failed else 0
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+if __name__ == "__main__":
+    sys.exit(main())
