@@ -38,8 +38,7 @@ void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterDemoCommand(CLI::App& app, CliContext& ctx);
 void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
-#ifdef STRADEL_HAVE_RENDER
+// The drawing commands, registered by stradel-draw.
 void RegisterRenderCommand(CLI::App& app, CliContext& ctx);
 void RegisterPlanCommand(CLI::App& app, CliContext& ctx);
 void RegisterChartCommand(CLI::App& app, CliContext& ctx);
-#endif

@@ -1,9 +1,34 @@
 #include "CliHost.h"
 #include "Commands.h"
+#include "DrawingCommands.h"
 
+#include <cerrno>
+#include <climits>
+#include <cstring>
 #include <iostream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+// Hands a drawing command to stradel-draw, which lies beside this program.
+int RunDrawingProgram(char** argv) {
+    char self[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    std::string program = dir + "stradel-draw";
+    ::execv(program.c_str(), argv);
+    std::cerr << "stradel " << argv[1] << ": cannot start " << program << ": "
+              << std::strerror(errno) << std::endl;
+    return kExitFailed;
+}
+} // namespace
 
 int main(int argc, char** argv) {
+#ifdef STRADEL_HAVE_RENDER
+    if (argc >= 2 && DrawingCommandDescription(argv[1]))
+        return RunDrawingProgram(argv);
+#endif
     CliHost host(std::cerr);
     CliContext ctx{host, std::cout};
 
@@ -22,9 +47,9 @@ int main(int argc, char** argv) {
     RegisterDemoCommand(app, ctx);
     RegisterModel3doCommands(app, ctx);
 #ifdef STRADEL_HAVE_RENDER
-    RegisterRenderCommand(app, ctx);
-    RegisterPlanCommand(app, ctx);
-    RegisterChartCommand(app, ctx);
+    // Listed here for --help; they run in stradel-draw.
+    for (const DrawingCommand& c : kDrawingCommands)
+        app.add_subcommand(c.name, c.description);
 #endif
 
     try {

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "Documents.h"
-#include "DrawCommon.h"
+#include "DrawingCommands.h"
+#include "draw/DrawCommon.h"
 
 #include "archive/Dat.h"
 #include "archive/DatDocument.h"
@@ -45,8 +46,7 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
         std::vector<std::string> sets;
     };
     auto opts = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("render", "Draw a 3DO (or a track's main 3DO) as the 3D "
-                                                 "view shows it, to a PNG picture");
+    CLI::App* cmd = app.add_subcommand("render", DrawingCommandDescription("render"));
     cmd->add_option("FILE", opts->file, "A .3do, ARCHIVE:MEMBER.3do or a track")->required();
     cmd->add_option("-o,--output", opts->output, "The PNG file to write")->required();
     cmd->add_option("--size", opts->size, "WxH (default 1024x768)");

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "Documents.h"
-#include "DrawCommon.h"
+#include "DrawingCommands.h"
+#include "draw/DrawCommon.h"
 
 #include "archive/Dat.h"
 #include "archive/DatDocument.h"
@@ -22,8 +23,7 @@ void RegisterPlanCommand(CLI::App& app, CliContext& ctx) {
         std::vector<std::string> sets;
     };
     auto opts = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("plan", "Draw a track's 2D view (3DO plan, sections, walls, "
-                                               "cameras) to a PNG picture");
+    CLI::App* cmd = app.add_subcommand("plan", DrawingCommandDescription("plan"));
     cmd->add_option("TRACK", opts->file, "A track archive, project or .trk")->required();
     cmd->add_option("-o,--output", opts->output, "The PNG file to write")->required();
     cmd->add_option("--size", opts->size, "WxH (default 1024x768)");

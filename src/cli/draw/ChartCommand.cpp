@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "Documents.h"
-#include "DrawCommon.h"
+#include "DrawingCommands.h"
+#include "draw/DrawCommon.h"
 
 #include "ailines/Lp.h"
 #include "ailines/LpChart.h"
@@ -18,8 +19,7 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
         std::vector<std::string> sets;
     };
     auto opts = std::make_shared<Options>();
-    CLI::App* cmd = app.add_subcommand("chart", "Draw an AI line chart (an .lp file, or a track's "
-                                                "line set) to a PNG picture");
+    CLI::App* cmd = app.add_subcommand("chart", DrawingCommandDescription("chart"));
     cmd->add_option("FILE", opts->file, "An .lp file or a track")->required();
     cmd->add_option("-o,--output", opts->output, "The PNG file to write")->required();
     cmd->add_option("--size", opts->size, "WxH (default: the record count, at least 256, x 400)");

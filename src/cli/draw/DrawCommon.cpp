@@ -1,4 +1,4 @@
-#include "DrawCommon.h"
+#include "draw/DrawCommon.h"
 
 #include "Commands.h"
 #include "foundations/Log.h"
