@@ -12,6 +12,7 @@
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "foundations/Progress.h"
+#include "foundations/Streams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -126,6 +127,11 @@ void CDat::ReadProjectDirectory() {
     in.Seek(0);
     PckContents pck = ReadPck(in);
     m_OutputName = pck.outputName;
+    m_DeclaredCount = pck.declared;
+    if (pck.declared > pck.members.size())
+        LogErr() << StrFormat("The project lists %zu members but names only %zu", pck.declared,
+                              pck.members.size())
+                 << std::endl;
     for (const std::string& name : pck.members) {
         auto file = CreateFileForName(name);
         file->InitEntry(-1, 1, -1, name, 0);
@@ -158,6 +164,18 @@ bool CDat::MemberInBounds(const CRavolaFile& member) const {
            static_cast<std::uint64_t>(member.m_Offset) +
                    static_cast<std::uint64_t>(member.m_Length) <=
                m_Archive.Size();
+}
+
+bool CDat::ExtractMemberTo(const CRavolaFile& member, const std::string& folder,
+                           std::string& path) const {
+    path = (fs::path(folder) / member.m_Name).string();
+    if (!IsSafeMemberName(member.m_Name) || !MemberInBounds(member))
+        return false;
+    AtomicFileWriter out(path);
+    BinaryReader in = MemberData(member);
+    return out.IsOpen() &&
+           CopyBytes(in, out.Stream(), in.Size()) == static_cast<std::int64_t>(in.Size()) &&
+           out.Commit();
 }
 
 std::string CDat::TempFolder() const {
@@ -236,8 +254,13 @@ int CDat::WriteProject(const std::string& path) {
             StrFormat("Cannot open %s for writing : %s", path.c_str(), out.ErrorText().c_str()));
         return 0;
     }
-    // Names that the directory cannot hold, or that are not plain file names, refuse the build
-    // before anything is written.
+    // A project cut short, names that the directory cannot hold, or that are not plain file
+    // names, refuse the build before anything is written.
+    if (m_DeclaredCount > static_cast<std::size_t>(m_Count)) {
+        ShowMessage(StrFormat("Cannot build: the project lists %zu members but names only %d",
+                              m_DeclaredCount, static_cast<int>(m_Count)));
+        return 0;
+    }
     for (int i = 0; i < m_Count; ++i) {
         const std::string& name = GetMember(i)->m_Name;
         if (!IsSafeMemberName(name)) {
@@ -399,7 +422,8 @@ int CDat::UnpackAll() {
             if (f->m_Name.empty())
                 continue;
             progress.Update("Temp/" + f->m_Name, Percent(i, count));
-            bool safe = IsSafeMemberName(f->m_Name);
+            // A name the project cannot list would be extracted and then lost to the project.
+            bool safe = IsSafeMemberName(f->m_Name) && PckCanHoldName(f->m_Name);
             std::string path = safe ? temp.Resolve(f->m_Name) : folder + "/" + f->m_Name;
             bool ok = false;
             if (safe && MemberInBounds(*f)) {
