@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(track + "/Temp/track.pck", data, size);
     for (std::size_t i = 0; i < pck.members.size() && i < kMaterialised; ++i) {
         const std::string& m = pck.members[i];
-        if (IsSafeMemberName(m))
+        // The project file itself may be listed; it keeps its own bytes.
+        if (IsSafeMemberName(m) && !EqualsNoCase(m, "track.pck"))
             WriteBytes(track + "/Temp/" + m, reinterpret_cast<const std::uint8_t*>(m.data()),
                        m.size());
     }

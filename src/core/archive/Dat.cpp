@@ -274,7 +274,9 @@ int CDat::WriteProject(const std::string& path) {
             return 0;
         }
     }
-    SaveAll();
+    // A build would pack the Temp file of an edit that could not be saved.
+    if (!SaveAll())
+        return 0;
 
     std::vector<std::int32_t> lengths;
     std::uint64_t running = kEntrySize * m_Count + 2;
@@ -314,6 +316,10 @@ int CDat::WriteProject(const std::string& path) {
             std::streamoff before = os.tellp();
             if (!f->CopyFromTemp(os)) {
                 LogOut() << std::endl;
+                // A full disk fails the output, not the Temp file: say so.
+                if (!os && !out.Commit())
+                    ShowMessage(StrFormat("Cannot open %s for writing : %s", path.c_str(),
+                                          out.ErrorText().c_str()));
                 return 0;
             }
             if (os.tellp() - before != lengths[i]) {
@@ -412,6 +418,9 @@ int CDat::UnpackAll() {
     LogOut() << "Unpacking." << std::flush;
     std::vector<std::string> listed;
     int failures = 0;
+    // A member the disk would not take (rather than one the archive cannot give) keeps the
+    // previous project: a project listing only part of the track must not replace it.
+    bool writeFailed = false;
     FolderIndex temp(folder);
     {
         CProgress progress;
@@ -432,6 +441,7 @@ int CDat::UnpackAll() {
                      f->CopyRawTo(file.Stream()) ==
                          static_cast<std::int64_t>(MemberData(*f).Size()) &&
                      file.Commit();
+                writeFailed = writeFailed || !ok;
             }
             if (!ok) {
                 LogErr() << "Failed to unpack file " << path << std::endl;
@@ -446,7 +456,7 @@ int CDat::UnpackAll() {
         pck.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
         progress.Update("Done", 100);
     }
-    if (!pck.Commit()) {
+    if (writeFailed || !pck.Commit()) {
         LogOut() << std::endl;
         ShowMessage("Failed to Unpack dat file, check permissions");
         return 0;
@@ -455,17 +465,22 @@ int CDat::UnpackAll() {
     return failures == 0 ? 1 : 0;
 }
 
-void CDat::SaveAll() {
+int CDat::SaveAll() {
     LogOut() << "saving files..." << std::endl;
+    int ok = 1;
     for (int i = 0; i < m_Count; ++i) {
         CRavolaFile* f = GetMember(i);
         if (!f->m_Modified)
             continue;
         LogOut() << f->m_Name << " is Modified..Saving" << std::endl;
-        f->WriteToTemp();
-        f->m_Modified = 0;
+        // An edit that did not reach its Temp file is still unsaved.
+        if (f->WriteToTemp())
+            f->m_Modified = 0;
+        else
+            ok = 0;
     }
     LogOut() << std::endl;
+    return ok;
 }
 
 void CDat::BuildTree(ITreePanel& panel, TreeItem parent) {

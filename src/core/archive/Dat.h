@@ -29,7 +29,9 @@ public:
     int Write(const std::string& path);
     // 1 when every member was extracted and the project written.
     int UnpackAll();
-    void SaveAll();
+    // 1 when every modified member was written; a member that could not be written stays
+    // modified.
+    int SaveAll();
     void BuildTree(ITreePanel& panel, TreeItem parent);
 
     CRavolaFile* FindMain3do() const;
