@@ -31,3 +31,9 @@ int WithOutput(CliContext& ctx, const std::string& outputPath,
 void RegisterTreeCommand(CLI::App& app, CliContext& ctx);
 void RegisterArchiveCommands(CLI::App& app, CliContext& ctx);
 void RegisterInfoCommand(CLI::App& app, CliContext& ctx);
+void RegisterExportTrkCommand(CLI::App& app, CliContext& ctx);
+void RegisterExportCamCommand(CLI::App& app, CliContext& ctx);
+void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx);
+void RegisterImageCommand(CLI::App& app, CliContext& ctx);
+void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
+void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);

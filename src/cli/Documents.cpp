@@ -7,6 +7,8 @@
 #include "archive/FileFactory.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
+#include "model3do/C3do.h"
+#include "model3do/Document.h"
 
 #include <filesystem>
 
@@ -37,6 +39,7 @@ CliDocument::CliDocument() = default;
 CliDocument::~CliDocument() {
     // Tree items point at the model: the documents go before the panel.
     m_Track.reset();
+    m_3doDocument.reset();
     m_LoneFile.reset();
     m_Lines.reset();
     m_MemberArchive.reset();
@@ -71,15 +74,9 @@ bool CliDocument::Open(const FileTarget& target) {
         m_File = m_Lines->m_Race.get();
         return true;
     case DocumentKind::Object3do: {
-        std::string path = AbsolutePath(target.path);
-        m_LoneFile = CreateFileForName(path);
-        m_LoneFile->m_Name = path;
-        m_LoneFile->m_Loaded = m_LoneFile->LoadFromPath(path);
-        m_LoneFile->m_TreeItem =
-            m_Panel.AddItem(m_Panel.GetRootItem(), path, TreeImageForName(path));
-        m_Panel.SetItemObject(m_LoneFile->m_TreeItem, m_LoneFile.get());
-        m_LoneFile->AddToTree(m_LoneFile->m_TreeItem, m_Panel);
-        m_File = m_LoneFile.get();
+        m_3doDocument = std::make_unique<CMy3DOEditorDoc>(m_Panel);
+        m_3doDocument->OnOpenDocument(AbsolutePath(target.path));
+        m_File = m_3doDocument->m_3do;
         return true;
     }
     case DocumentKind::Unknown:

@@ -9,6 +9,7 @@
 class CDat;
 class CDatDocument;
 class CLpDocument;
+class CMy3DOEditorDoc;
 class CRavolaFile;
 
 // A file named on the command line: a path, or "ARCHIVE.dat:MEMBER" for one member.
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<CDatDocument> m_Track;
     std::unique_ptr<CDat> m_MemberArchive;
     std::unique_ptr<CLpDocument> m_Lines;
+    std::unique_ptr<CMy3DOEditorDoc> m_3doDocument;
     std::unique_ptr<CRavolaFile> m_LoneFile;
     CRavolaFile* m_File = nullptr;
 };

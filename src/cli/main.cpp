@@ -14,6 +14,12 @@ int main(int argc, char** argv) {
     RegisterTreeCommand(app, ctx);
     RegisterArchiveCommands(app, ctx);
     RegisterInfoCommand(app, ctx);
+    RegisterExportTrkCommand(app, ctx);
+    RegisterExportCamCommand(app, ctx);
+    RegisterUpdateTrackCommand(app, ctx);
+    RegisterImageCommand(app, ctx);
+    RegisterCreate3doCommand(app, ctx);
+    RegisterModel3doCommands(app, ctx);
 
     try {
         app.parse(argc, argv);

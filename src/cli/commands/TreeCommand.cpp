@@ -1,7 +1,9 @@
 #include "Commands.h"
 #include "Documents.h"
 
+#include "foundations/Host.h"
 #include "foundations/Log.h"
+#include "foundations/Profile.h"
 
 void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
     struct Options {
@@ -9,6 +11,7 @@ void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
         std::string output;
         bool expand = false;
         bool images = false;
+        bool byType = false;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("tree", "Open a file as the editor does and print its tree");
@@ -17,6 +20,7 @@ void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
         ->required();
     cmd->add_flag("--expand", opts->expand, "Expand every item, top to bottom");
     cmd->add_flag("--images", opts->images, "Show each item's image index");
+    cmd->add_flag("--by-type", opts->byType, "List a 3DO's node repository grouped by flavor");
     cmd->add_option("-o,--output", opts->output, "Write the tree to this file");
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
@@ -27,6 +31,8 @@ void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
             ctx.status = kExitUsage;
             return;
         }
+        Host().profile->WriteProfileInt("3doPreferences", "sortRepositoryType",
+                                        opts->byType ? 1 : 0);
         CliDocument doc;
         if (!doc.Open(target)) {
             ctx.status = kExitFailed;

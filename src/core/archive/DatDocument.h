@@ -5,8 +5,10 @@
 #include <memory>
 #include <string>
 
+class CCam;
 class CDat;
 class CRavolaFile;
+class CTrk;
 
 // The document behind a track window: a track archive, a project or a lone TRK file.
 class CDatDocument {
@@ -29,6 +31,16 @@ public:
     bool OnUnpackAll();
     void OnSaveAll();
     bool OnBuildTrack();
+    // "Export Trk to Excel" and "Export Cameras to Excel": the main file's CSV table, written to
+    // `path`, or to the file chosen in the save dialog when it is null. False when there is no
+    // main file, the dialog was cancelled or the file could not be written.
+    bool OnExportTrk(const std::string* path = nullptr);
+    bool OnExportCam(const std::string* path = nullptr);
+    // "Update Track": recomputes the main TRK's section starts and length.
+    bool OnUpdateTrack();
+
+    CTrk* MainTrk() const;
+    CCam* MainCam() const;
 
     // The path plain Save writes to: the output archive for a project, the .tmp otherwise.
     std::string SavePathFor(const std::string& path) const;

@@ -1,10 +1,33 @@
 #pragma once
 
 #include "foundations/RavolaFile.h"
+#include "images/Bmp.h"
+#include "images/MipPixels.h"
 
-// A mip texture image.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// A mip texture image of the simulation or of its siblings Tamber2 and Hollo.
 class CMip : public CRavolaFile {
 public:
     CMip() : CRavolaFile(KIND_MIP) {}
     std::string GetDefaultExtension() const override { return "mip"; }
+    int ReadFromStream(BinaryReader& in) override;
+    int LoadFromPath(const std::string& path) override;
+    void Explore() override;
+
+    // The image stretched onto 128 x 128 pixels, red, green, blue, bottom row first (the order
+    // a texture upload takes); made on first use and kept.
+    const std::vector<std::uint8_t>& TexturePixels();
+
+    BMP m_Image;
+    std::array<std::int32_t, 5> m_HeaderValues{};
+    MipVariant m_Variant = MipVariant::Ravola;
+    std::vector<std::uint8_t> m_TexturePixels;
+
+private:
+    void ReadHollo(BinaryReader& in);
+    void ReadChunks(BinaryReader& in);
+    void DecodeData(BinaryReader& in, int format, std::uint32_t width, std::uint32_t height);
 };

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "cameras/CameraRecord.h"
+#include "foundations/Observer.h"
+
+#include <functional>
+
+class CCam;
+
+// A camera as the tree shows it; exploring it opens the camera editor.
+class CCamera : public Observer {
+public:
+    CCamera(CCam* owner, CameraRecord* record)
+        : Observer(KIND_CAM), m_Cam(owner), m_Record(record) {}
+    void Explore() override;
+
+    CCam* m_Cam;
+    CameraRecord* m_Record;
+};
+
+// The camera editor is the host's dialog: it edits the values of the copy it is given and
+// answers true on OK. Car cameras have no values 10 to 14 to edit.
+using CameraEditor = std::function<bool(CameraRecord& values, bool carCamera)>;
+void SetCameraEditor(CameraEditor editor);

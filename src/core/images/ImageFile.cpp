@@ -1,0 +1,83 @@
+#include "images/ImageFile.h"
+
+#include "archive/Dat.h"
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Paths.h"
+#include "images/ImageOf.h"
+#include "images/ImagePreview.h"
+#include "images/Mip.h"
+
+#include <filesystem>
+
+namespace {
+ImageNameEditor& NameEditor() {
+    static ImageNameEditor editor;
+    return editor;
+}
+
+// The path of the file in the current folder, when the name is a plain file name that opens.
+std::optional<std::string> LocalFile(const std::string& fileName) {
+    if (!IsSafeMemberName(fileName))
+        return std::nullopt;
+    std::error_code ec;
+    std::string folder = std::filesystem::current_path(ec).string();
+    if (ec)
+        return std::nullopt;
+    std::string path = ResolveInFolder(folder, fileName);
+    if (!std::filesystem::is_regular_file(path, ec) || !BinaryReader::OpenFile(path))
+        return std::nullopt;
+    return path;
+}
+} // namespace
+
+void SetImageNameEditor(ImageNameEditor editor) {
+    NameEditor() = std::move(editor);
+}
+
+CImageFile::CImageFile(CDat* dat, std::string name)
+    : Observer(KIND_IMAGE), m_Name(std::move(name)), m_Dat(dat) {}
+
+CImageFile::~CImageFile() = default;
+
+void CImageFile::Explore() {
+    CMip* image = nullptr;
+    if (m_Dat) {
+        CRavolaFile* member = m_Dat->FindMip(m_Name);
+        if (!member)
+            member = m_Dat->FindSrb(m_Name);
+        if (member) {
+            member->Load(1);
+            if (member->m_Loaded)
+                image = DecodedImageOf(*member);
+        }
+    }
+    if (image)
+        ShowImagePreview(*image);
+    else
+        ShowMessage("No Image Loaded");
+}
+
+void CImageFile::FindLocalImage() {
+    if (auto path = LocalFile(StrFormat("%s.MIP", m_Name.c_str()))) {
+        auto mip = std::make_unique<CMip>();
+        mip->m_Name = *path;
+        mip->m_Loaded = mip->LoadFromPath(*path);
+        m_LocalMip = std::move(mip);
+        return;
+    }
+    if (LocalFile(StrFormat("%s.SRB", m_Name.c_str())))
+        return;
+    if (LocalFile(StrFormat("%s.3DO", m_Name.c_str())))
+        ShowMessage("Don't have a 3do handler");
+}
+
+bool CImageFile::Rename() {
+    if (!NameEditor())
+        return false;
+    std::optional<std::string> edited = NameEditor()(m_Name);
+    if (!edited)
+        return false;
+    m_Name = *edited;
+    return true;
+}

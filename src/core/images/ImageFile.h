@@ -1,0 +1,37 @@
+#pragma once
+
+#include "foundations/Observer.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class CDat;
+class CMip;
+
+// An image referenced by name: one per entry of a 3DO file's string table. Exploring it
+// previews the archive's mip or SRB member of that name.
+class CImageFile : public Observer {
+public:
+    CImageFile(CDat* dat, std::string name);
+    ~CImageFile() override;
+    void Explore() override;
+
+    // Looks in the current folder for NAME.MIP, NAME.SRB or NAME.3DO (letter case ignored); a
+    // mip found there is loaded and kept as the local mip.
+    void FindLocalImage();
+    // "Select File...": asks the host for a new name; true when it was replaced.
+    bool Rename();
+
+    std::string m_Name;
+    std::int32_t m_StringOffset = 0;
+    std::unique_ptr<CMip> m_LocalMip;
+    CDat* m_Dat;
+};
+
+// The "Select File..." dialog is the host's: given the current name it answers the edited one,
+// or nothing when cancelled.
+using ImageNameEditor = std::function<std::optional<std::string>(const std::string& current)>;
+void SetImageNameEditor(ImageNameEditor editor);

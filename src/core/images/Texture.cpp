@@ -1,0 +1,23 @@
+#include "images/Texture.h"
+
+#include "images/Bmp.h"
+
+std::vector<std::uint8_t> MakeTexturePixels(const BMP& image) {
+    std::vector<std::uint8_t> out(3 * kTextureSize * kTextureSize, 0);
+    if (image.IsEmpty() || image.Width() <= 0 || image.Height() <= 0)
+        return out;
+    const std::int64_t w = image.Width(), h = image.Height();
+    for (int row = 0; row < kTextureSize; ++row) {
+        // Row 0 of the buffer is the canvas's bottom row.
+        const int y = static_cast<int>((kTextureSize - 1 - row) * h / kTextureSize);
+        for (int col = 0; col < kTextureSize; ++col) {
+            const int x = static_cast<int>(col * w / kTextureSize);
+            Rgb c = image.PixelAt(x, y);
+            std::uint8_t* p = &out[3 * (static_cast<std::size_t>(row) * kTextureSize + col)];
+            p[0] = c.red;
+            p[1] = c.green;
+            p[2] = c.blue;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class C3do;
+
+// Cursor over the bytes of a 3DO file held in memory. Reads outside the bytes yield zeros and
+// never touch memory beyond them.
+class NodeStream {
+public:
+    NodeStream(const std::uint8_t* data, std::size_t size, C3do* file, int variant)
+        : m_Data(data), m_Size(size), m_File(file), m_Variant(variant) {}
+
+    std::size_t Tell() const { return m_Pos; }
+    void Seek(std::int64_t pos) {
+        m_Pos = pos < 0 ? m_Size : (static_cast<std::uint64_t>(pos) > m_Size ? m_Size : pos);
+    }
+    std::size_t Size() const { return m_Size; }
+    std::size_t Remaining() const { return m_Size - m_Pos; }
+    // Whether `count` records of `width` bytes can still follow.
+    bool Fits(std::int64_t count, std::size_t width) const {
+        return count >= 0 && static_cast<std::uint64_t>(count) <= Remaining() / width;
+    }
+
+    std::int32_t I32() {
+        std::int32_t v = 0;
+        if (m_Size - m_Pos >= 4) {
+            std::memcpy(&v, m_Data + m_Pos, 4);
+            m_Pos += 4;
+        } else {
+            ReadShort(&v, 4);
+        }
+        return v;
+    }
+    std::uint16_t U16() {
+        std::uint16_t v = 0;
+        ReadShort(&v, 2);
+        return v;
+    }
+    std::uint8_t U8() {
+        std::uint8_t v = 0;
+        ReadShort(&v, 1);
+        return v;
+    }
+    float F32() {
+        std::int32_t bits = I32();
+        float f;
+        std::memcpy(&f, &bits, 4);
+        return f;
+    }
+    // The 32-bit value at a position, without moving.
+    std::int32_t PeekI32(std::int64_t pos) const {
+        std::int32_t v = 0;
+        if (pos >= 0 && static_cast<std::uint64_t>(pos) + 4 <= m_Size)
+            std::memcpy(&v, m_Data + pos, 4);
+        return v;
+    }
+
+    std::uint8_t PeekU8(std::int64_t pos) const {
+        return pos >= 0 && static_cast<std::uint64_t>(pos) < m_Size ? m_Data[pos] : 0;
+    }
+
+    C3do* File() const { return m_File; }
+    int Variant() const { return m_Variant; }
+
+    int m_Depth = 0;
+    bool m_TooDeep = false;
+
+private:
+    void ReadShort(void* dst, std::size_t n) {
+        std::size_t have = m_Size - m_Pos < n ? m_Size - m_Pos : n;
+        std::memcpy(dst, m_Data + m_Pos, have);
+        m_Pos += have;
+    }
+
+    const std::uint8_t* m_Data;
+    std::size_t m_Size;
+    std::size_t m_Pos = 0;
+    C3do* m_File;
+    int m_Variant;
+};
+
+// Output buffer with seek-back, so that lengths and offsets can be patched after the fact.
+class ByteWriter {
+public:
+    explicit ByteWriter(int variant) : m_Variant(variant) {}
+
+    std::size_t Tell() const { return m_Pos; }
+    void Seek(std::size_t pos) { m_Pos = pos; }
+    void Bytes(const void* src, std::size_t n) {
+        if (m_Pos + n > m_Data.size())
+            m_Data.resize(m_Pos + n);
+        std::memcpy(m_Data.data() + m_Pos, src, n);
+        m_Pos += n;
+        if (m_Pos > m_End)
+            m_End = m_Pos;
+    }
+    void I32(std::int32_t v) { Bytes(&v, 4); }
+    void U16(std::uint16_t v) { Bytes(&v, 2); }
+    void U8(std::uint8_t v) { Bytes(&v, 1); }
+    void F32(float v) { Bytes(&v, 4); }
+    void Code(std::int32_t code) {
+        I32(code);
+        if (m_Variant == 1)
+            U8(0);
+    }
+    // The bytes up to the furthest position written.
+    const std::uint8_t* Data() const { return m_Data.data(); }
+    std::size_t Written() const { return m_End; }
+    void Reserve(std::size_t n) { m_Data.reserve(n); }
+
+    int Variant() const { return m_Variant; }
+    int m_Depth = 0;
+
+private:
+    std::vector<std::uint8_t> m_Data;
+    std::size_t m_Pos = 0;
+    std::size_t m_End = 0;
+    int m_Variant;
+};
+
+// Rounds to the nearest 32-bit integer, and truncates toward zero; both saturate (NaN gives 0).
+std::int32_t RoundToInt32(double v);
+std::int32_t TruncToInt32(double v);

@@ -1,0 +1,428 @@
+#include "model3do/C3do.h"
+
+#include "archive/Dat.h"
+#include "foundations/AtomicFile.h"
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "foundations/Paths.h"
+#include "images/ImageFile.h"
+#include "model3do/ByteStreams.h"
+#include "model3do/Node.h"
+#include "model3do/NodeFactory.h"
+#include "model3do/Section.h"
+
+#include <cstring>
+#include <fstream>
+#include <new>
+
+namespace {
+
+constexpr double kFixedPoint = 19685.0;
+
+const char* const kTreeQuestion =
+    "Do You want to read the Track 3DO Tree this time? (NO Recommended)\n\n(Note: To improve "
+    "loading speed the track.3do file can be ignored when you want to work on other files. To "
+    "load the tree close and open the file again this time select YES";
+
+} // namespace
+
+std::int32_t ReadNodeCode(NodeStream& in) {
+    std::int32_t code = in.I32();
+    if (in.Variant() == 1)
+        in.U8();
+    return code;
+}
+
+C3do::C3do(CMy3DOEditorDoc* document) : CRavolaFile(KIND_3DO), m_Document(document) {}
+
+C3do::~C3do() {
+    // Nodes point into the tables; they go first.
+    m_Repository.Clear();
+}
+
+void C3do::Reset() {
+    m_Repository.Clear();
+    m_Root = m_TopNode = nullptr;
+    m_HandleRoots.clear();
+    m_Sections.RemoveAll();
+    m_Strings.RemoveAll();
+    m_Aliases.RemoveAll();
+    m_Points.clear();
+    m_PointCount = 0;
+    m_Planes.clear();
+    m_PlaneCount = 0;
+    m_Normals.clear();
+    m_NormalCount = 0;
+    m_Handles.clear();
+    m_HandleCount = 0;
+    m_SelectedPoint = nullptr;
+    m_MayBeTrack3do = 0;
+    m_TreeRead = false;
+    m_CycleReports.clear();
+    m_FileImage.clear();
+    m_FileImageLength = 0;
+    m_RootOffset = m_PrimDataOffset = 0;
+}
+
+int C3do::ReadFromStream(BinaryReader& in) {
+    Reset();
+    m_BoundsDirty = 1;
+    std::uint64_t start = in.Tell();
+    m_Header.fill(0);
+    in.Read(m_Header.data(), m_Header.size());
+    if (std::memcmp(m_Header.data(), "4OD3", 4) == 0) {
+        m_Variant = 0;
+    } else if (std::memcmp(m_Header.data(), "3OD3", 4) == 0) {
+        m_Variant = 1;
+    } else {
+        m_Variant = 2;
+        in.Seek(start);
+        return ReadHeaderless(in);
+    }
+    std::int32_t bodyLength;
+    std::memcpy(&bodyLength, m_Header.data() + 8, 4);
+    // The file's own bytes only: a body length beyond them is cut to what is there.
+    std::uint64_t available = in.Size() - start;
+    std::uint64_t wanted = bodyLength < 0 ? 12 : static_cast<std::uint64_t>(bodyLength) + 12;
+    if (wanted > available)
+        wanted = available;
+    in.Seek(start);
+    m_FileImage = in.ReadBytes(static_cast<std::size_t>(wanted));
+    m_FileImageLength = static_cast<std::int32_t>(m_FileImage.size());
+
+    NodeStream stream(m_FileImage.data(), m_FileImage.size(), this, m_Variant);
+    m_CurrentStream = &stream;
+    ReadSections(stream, bodyLength);
+    if (m_Verbose)
+        LogOut() << std::endl;
+    int result = 1;
+    for (int i = 0; i < m_Sections.GetCount(); ++i) {
+        Section& s = *m_Sections.GetAtAs<Section>(i);
+        std::size_t dataEnd =
+            static_cast<std::size_t>(s.m_DataOffset) + static_cast<std::size_t>(s.m_Length);
+        if (dataEnd > stream.Size())
+            dataEnd = stream.Size();
+        stream.Seek(s.m_DataOffset);
+        auto length = static_cast<std::int32_t>(dataEnd - static_cast<std::size_t>(s.m_DataOffset));
+        if (s.Is("SZYX") || s.Is("PERP")) {
+            ReadPoints(stream, s, s.Is("PERP"));
+        } else if (s.Is("NALP") || s.Is("MRON")) {
+            bool planes = s.Is("NALP");
+            if (m_Verbose)
+                LogOut() << (planes ? "Reading Plan..." : "Reading Norm...") << std::flush;
+            int count = (length / 4) / 4;
+            for (int r = 0; r < count; ++r) {
+                std::unique_ptr<CFourValues> rec;
+                if (planes) {
+                    auto* p = new CPlanes();
+                    p->SetNames("Plan A", "Plan B", "Plan C", "Plan D");
+                    rec.reset(p);
+                } else {
+                    auto* n = new CNormals();
+                    n->SetNames("Normal X", "Normal Y", "Normal Z", "Normal Unk");
+                    rec.reset(n);
+                }
+                for (auto& v : rec->m_Values)
+                    v.m_Value = stream.F32();
+                if (planes)
+                    AddPlane(static_cast<CPlanes*>(rec.release()));
+                else
+                    AddNormal(static_cast<CNormals*>(rec.release()));
+            }
+            if (m_Verbose)
+                LogOut() << "Done" << std::endl;
+        } else if (s.Is("NRTS")) {
+            if (m_Verbose)
+                LogOut() << "Reading Strings..." << std::flush;
+            std::string text;
+            std::int32_t first = 0;
+            for (std::int32_t p = 0; p < length; ++p) {
+                char c = static_cast<char>(stream.U8());
+                if (c == 0) {
+                    AddString(text, first);
+                    text.clear();
+                    first = p + 1;
+                } else {
+                    text += c;
+                }
+            }
+            if (m_Verbose)
+                LogOut() << "Done" << std::endl;
+        } else if (s.Is("MIRP")) {
+            ReadPrim(stream, s);
+        } else if (s.Is("DNAH")) {
+            ReadHandles(stream, s);
+        } else {
+            LogOut() << "Unknown Section " << s.DisplayedName() << std::endl;
+        }
+        if (!result)
+            break;
+    }
+    m_CurrentStream = nullptr;
+    return result;
+}
+
+void C3do::ReadSections(NodeStream& in, std::int32_t bodyLength) {
+    // The chunks run to the end of the body the header announces (and never past the bytes).
+    std::int64_t end = static_cast<std::int64_t>(bodyLength) + 12;
+    if (end > static_cast<std::int64_t>(in.Size()))
+        end = static_cast<std::int64_t>(in.Size());
+    std::int64_t p = 12;
+    while (p < end) {
+        while (p < end && in.PeekU8(p) == 0x20)
+            ++p;
+        if (end - p < 12)
+            break;
+        auto* s = new Section(this);
+        in.Seek(p);
+        for (char& c : s->m_Tag)
+            c = static_cast<char>(in.U8());
+        s->m_Reserved = in.I32();
+        s->m_Length = in.I32();
+        s->m_DataOffset = static_cast<std::int32_t>(p + 12);
+        s->m_ReadLength = s->m_Length;
+        if (s->m_Length < 0) {
+            LogErr() << "Section " << s->DisplayedName() << " has a negative length: the rest of "
+                     << "the file is not read" << std::endl;
+            delete s;
+            break;
+        }
+        m_Sections.Add(s);
+        p = static_cast<std::int64_t>(s->m_DataOffset) + s->m_Length;
+    }
+}
+
+void C3do::ReadPoints(NodeStream& in, Section& s, bool fixedPoint) {
+    std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(s.m_Length), in.Remaining());
+    std::size_t count = length / 16;
+    m_Points.clear();
+    m_PointCount = 0;
+    m_SelectedPoint = nullptr;
+    if (m_Verbose)
+        LogOut() << "Reading " << count << " Points..." << std::flush;
+    m_Points.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* p = new Point3D(this, static_cast<std::int32_t>(i));
+        if (fixedPoint) {
+            p->m_W = in.I32();
+            p->m_X = in.I32() / kFixedPoint;
+            p->m_Y = in.I32() / kFixedPoint;
+            p->m_Z = in.I32() / kFixedPoint;
+        } else {
+            p->m_W = in.F32();
+            p->m_X = in.F32();
+            p->m_Y = in.F32();
+            p->m_Z = in.F32();
+        }
+        AddPoint(p);
+    }
+    if (m_Verbose)
+        LogOut() << "Done" << std::endl;
+}
+
+bool C3do::AskForTree() {
+    return m_AskBeforeTree ? AskYesNo(kTreeQuestion, Question::ReadTrackTree) : true;
+}
+
+void C3do::ReadPrim(NodeStream& in, Section& s) {
+    ResetNodeStatistics();
+    bool yes = AskForTree();
+    m_PrimDataOffset = s.m_DataOffset;
+    s.m_RootOffset = m_RootOffset = in.I32();
+    if (!yes)
+        return;
+    m_TreeRead = true;
+    m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
+    ResolveUnconnected();
+    if (m_Root)
+        m_TopNode = m_Root->GetTop();
+}
+
+void C3do::ResolveUnconnected() {
+    LogErr() << "Second Pass...." << m_Unresolved.GetCount() << " Unconnected Nodes" << std::endl;
+}
+
+void C3do::ReadHandles(NodeStream& in, Section& s) {
+    if (m_Verbose)
+        LogOut() << "Reading Hand..." << std::flush;
+    std::size_t length =
+        std::min<std::size_t>(static_cast<std::size_t>(s.m_Length), in.Remaining());
+    std::size_t count = (length / 4) / 2;
+    for (std::size_t i = 0; i < count; ++i) {
+        auto* h = new CHandles();
+        h->m_Values[0].m_Value = in.I32();
+        h->m_Values[1].m_Value = in.I32();
+        std::size_t back = in.Tell();
+        Node* root = nullptr;
+        std::string name = GetStringAt(h->StringOffset());
+        if (m_TreeRead && !name.empty() && name != "Unk")
+            root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
+        in.Seek(static_cast<std::int64_t>(back));
+        m_Handles.emplace_back(h);
+        m_HandleRoots.push_back(root);
+        ++m_HandleCount;
+    }
+    if (m_Verbose)
+        LogOut() << "Done" << std::endl;
+}
+
+Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset) {
+    if (!m_CurrentStream)
+        return nullptr;
+    NodeStream& in = *m_CurrentStream;
+    std::int64_t pos = static_cast<std::int64_t>(base) + (offset ? offset : section.m_RootOffset);
+    in.Seek(pos);
+    in.m_Depth = 0;
+    try {
+        return ReadNode(base, nullptr, in, this);
+    } catch (const C3doErrorException& e) {
+        ShowMessage(e.Text());
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        ShowMessage("Out of Memory Exception");
+        return nullptr;
+    }
+}
+
+int C3do::LoadFromPath(const std::string& path) {
+    auto in = BinaryReader::OpenFile(path);
+    if (!in)
+        return 0;
+    ReadFromStream(*in);
+    ReadAliases(path);
+    return 1;
+}
+
+void C3do::AddPoint(Point3D* point) {
+    point->m_Index = static_cast<std::int32_t>(m_Points.size());
+    m_Points.emplace_back(point);
+    ++m_PointCount;
+}
+
+void C3do::AddPlane(CPlanes* plane) {
+    m_Planes.emplace_back(plane);
+    ++m_PlaneCount;
+}
+
+void C3do::AddNormal(CNormals* normal) {
+    m_Normals.emplace_back(normal);
+    ++m_NormalCount;
+}
+
+void C3do::AddString(const std::string& text, std::int32_t offset) {
+    auto* entry = new CImageFile(m_Dat, text);
+    entry->m_StringOffset = offset;
+    m_Strings.Add(entry);
+}
+
+CImageFile* C3do::StringEntry(int index) const {
+    return m_Strings.GetAtAs<CImageFile>(index);
+}
+
+std::string C3do::StringEntryName(int index) const {
+    CImageFile* e = StringEntry(index);
+    return e ? e->m_Name : std::string();
+}
+
+std::string C3do::GetStringAt(std::int32_t offset) const {
+    int i = IndexOfStringOffset(offset);
+    return i < 0 ? std::string("Unk") : StringEntry(i)->m_Name;
+}
+
+int C3do::IndexOfStringOffset(std::int32_t offset) const {
+    for (int i = 0; i < m_Strings.GetCount(); ++i)
+        if (StringEntry(i)->m_StringOffset == offset)
+            return i;
+    return -1;
+}
+
+void C3do::SetPointAlias(int index, const std::string& text) {
+    if (index < 0 || index >= m_PointCount)
+        return;
+    m_Points[static_cast<std::size_t>(index)]->m_AliasText = text;
+    for (int i = 0; i < m_Aliases.GetCount(); ++i) {
+        auto* alias = m_Aliases.GetAtAs<PointAlias>(i);
+        if (alias->m_PointIndex == index) {
+            alias->m_Text = text;
+            return;
+        }
+    }
+    m_Aliases.Add(new PointAlias(index, text));
+}
+
+std::string C3do::AliasPathFor(const std::string& path) {
+    SplitPathResult parts = SplitPath(path);
+    return parts.drive + parts.dir + parts.base + ".nam";
+}
+
+void C3do::ReadAliases(const std::string& path) {
+    std::ifstream file(AliasPathFor(path), std::ios::binary);
+    if (!file)
+        return;
+    std::string line;
+    auto take = [&] {
+        if (line.empty())
+            return;
+        std::size_t i = 0;
+        bool negative = false;
+        if (i < line.size() && (line[i] == '-' || line[i] == '+'))
+            negative = line[i++] == '-';
+        long long index = 0;
+        std::size_t digits = 0;
+        while (i < line.size() && line[i] >= '0' && line[i] <= '9' && digits < 11) {
+            index = index * 10 + (line[i++] - '0');
+            ++digits;
+        }
+        if (digits == 0)
+            return;
+        if (negative)
+            index = -index;
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        if (index < 0 || index >= m_PointCount)
+            return;
+        std::string name = line.substr(i);
+        m_Points[static_cast<std::size_t>(index)]->m_AliasText = name;
+        m_Aliases.Add(new PointAlias(static_cast<std::int32_t>(index), name));
+    };
+    char c;
+    while (file.get(c)) {
+        if (c == '\n' || c == '\r' || static_cast<unsigned char>(c) == 0xFF) {
+            take();
+            line.clear();
+        } else if (line.size() < 255) {
+            line += c;
+        }
+    }
+    take();
+}
+
+void C3do::WriteAliases(const std::string& path) {
+    if (m_Aliases.GetCount() == 0)
+        return;
+    AtomicFileWriter file(AliasPathFor(path));
+    if (!file.IsOpen())
+        return;
+    for (int i = 0; i < m_Aliases.GetCount(); ++i) {
+        auto* alias = m_Aliases.GetAtAs<PointAlias>(i);
+        file.Stream() << StrFormat("%d %s\n", alias->m_PointIndex, alias->m_Text.c_str());
+    }
+    file.Commit();
+}
+
+C3do* C3do::FindSubObject(const std::string& name) {
+    if (m_Dat)
+        return dynamic_cast<C3do*>(m_Dat->Find3do(name));
+    if (!IsSafeMemberName(name))
+        return nullptr;
+    auto object = std::make_unique<C3do>();
+    std::string path = name + ".3do";
+    object->m_Name = path;
+    if (!object->LoadFromPath(path))
+        return nullptr;
+    object->m_Loaded = 1;
+    m_LocalSubObjects.push_back(std::move(object));
+    return m_LocalSubObjects.back().get();
+}

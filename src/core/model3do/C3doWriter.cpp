@@ -1,0 +1,189 @@
+#include "foundations/AtomicFile.h"
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "images/ImageFile.h"
+#include "model3do/ByteStreams.h"
+#include "model3do/C3do.h"
+#include "model3do/Node.h"
+#include "model3do/Section.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr double kFixedPoint = 19685.0;
+
+void ChunkHeader(ByteWriter& out, const Section& s, std::int32_t length) {
+    out.Bytes(s.m_Tag.data(), 4);
+    out.I32(s.m_Reserved);
+    out.I32(length);
+}
+
+} // namespace
+
+void C3do::ClearWrittenMarks() {
+    for (Node* n : m_Repository.InReadOrder())
+        if (n)
+            n->m_Written = false;
+    if (m_Root) {
+        m_Root->m_Written = false;
+        m_Root->ClearWritten();
+    }
+    for (Node* h : m_HandleRoots)
+        if (h)
+            h->m_Written = false;
+}
+
+void C3do::KeepChunk(ByteWriter& out, const Section& s) {
+    std::size_t from = static_cast<std::size_t>(s.m_DataOffset) - 12;
+    std::size_t length = 12 + static_cast<std::size_t>(s.m_ReadLength);
+    if (s.m_DataOffset >= 12 && from + length <= m_FileImage.size()) {
+        out.Bytes(m_FileImage.data() + from, length);
+        return;
+    }
+    // Nothing to keep (a model built in memory): an empty tree.
+    ChunkHeader(out, s, 4);
+    out.I32(m_RootOffset);
+}
+
+void C3do::WritePrim(ByteWriter& out, Section& s) {
+    ClearWrittenMarks();
+    // A tree that was declined or could not be read keeps its bytes as they were.
+    if (!m_TreeRead || !m_Root) {
+        KeepChunk(out, s);
+        return;
+    }
+    m_OverlayWrite = 0;
+    if (m_MayBeTrack3do && AskYesNo("Is this a Track 3do File", Question::Track3do))
+        m_OverlayWrite = 1;
+    if (m_OverlayWrite) {
+        m_Root->OverlayWrite(out);
+        KeepChunk(out, s);
+        return;
+    }
+    auto h = static_cast<std::int32_t>(out.Tell());
+    std::int32_t oldLength = s.m_Length;
+    ChunkHeader(out, s, oldLength);
+    m_RootOffsetFieldPos = static_cast<std::int32_t>(out.Tell());
+    out.I32(static_cast<std::int32_t>(0xFEFEFEFE));
+    std::int32_t d = h + 12;
+    for (std::size_t i = 0; i < m_HandleRoots.size(); ++i) {
+        Node* root = m_HandleRoots[i];
+        if (!root)
+            continue;
+        if (root->m_Written) {
+            ShowMessage("Already Written");
+            continue;
+        }
+        std::int32_t pos = WriteNodeOnce(root, out, d);
+        m_Handles[i]->m_Values[1].m_Value = pos == -1 ? -1 : pos - d;
+    }
+    std::int32_t r = m_Root->m_Written ? m_Root->m_WrittenPos : WriteNodeOnce(m_Root, out, d);
+    auto e = static_cast<std::int32_t>(out.Tell());
+    std::int32_t newLength = e - m_RootOffsetFieldPos;
+    if (newLength != oldLength)
+        ShowMessage(StrFormat("section length changed %d to %d", newLength, oldLength));
+    s.m_Length = newLength;
+    out.Seek(static_cast<std::size_t>(h));
+    ChunkHeader(out, s, newLength);
+    std::int32_t rootOffset = r - h - 12;
+    if (rootOffset != m_RootOffset)
+        LogErr() << "Root Offset Changed" << std::endl;
+    out.Seek(static_cast<std::size_t>(m_RootOffsetFieldPos));
+    out.I32(rootOffset);
+    out.Seek(static_cast<std::size_t>(e));
+}
+
+int C3do::WriteToStream(std::ostream& stream) {
+    if (m_Variant == 2)
+        return WriteHeaderless(stream);
+    ByteWriter out(m_Variant);
+    out.Reserve(m_FileImage.size() + 64);
+    std::array<std::uint8_t, 12> header = m_Header;
+    if (header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 0)
+        std::memcpy(header.data(), m_Variant == 1 ? "3OD3" : "4OD3", 4);
+    out.Bytes(header.data(), header.size());
+    for (int i = 0; i < m_Sections.GetCount(); ++i) {
+        Section& s = *m_Sections.GetAtAs<Section>(i);
+        if (s.Is("SZYX") || s.Is("PERP")) {
+            s.m_Length = m_PointCount * 16;
+            ChunkHeader(out, s, s.m_Length);
+            bool fixedPoint = s.Is("PERP");
+            for (const auto& p : m_Points) {
+                if (fixedPoint) {
+                    out.I32(RoundToInt32(p->m_W));
+                    out.I32(RoundToInt32(p->m_X * kFixedPoint));
+                    out.I32(RoundToInt32(p->m_Y * kFixedPoint));
+                    out.I32(RoundToInt32(p->m_Z * kFixedPoint));
+                } else {
+                    out.F32(static_cast<float>(p->m_W));
+                    out.F32(static_cast<float>(p->m_X));
+                    out.F32(static_cast<float>(p->m_Y));
+                    out.F32(static_cast<float>(p->m_Z));
+                }
+            }
+        } else if (s.Is("NRTS")) {
+            std::int32_t offset = 0;
+            for (int k = 0; k < StringCount(); ++k) {
+                CImageFile* e = StringEntry(k);
+                e->m_StringOffset = offset;
+                offset += static_cast<std::int32_t>(e->m_Name.size()) + 1;
+            }
+            s.m_Length = offset + 1;
+            ChunkHeader(out, s, s.m_Length);
+            for (int k = 0; k < StringCount(); ++k) {
+                const std::string& name = StringEntry(k)->m_Name;
+                out.Bytes(name.data(), name.size());
+                out.U8(0);
+            }
+            out.U8(0xFF);
+            while (out.Tell() % 4 != 0)
+                out.U8(0x20);
+        } else if (s.Is("NALP") || s.Is("MRON")) {
+            bool planes = s.Is("NALP");
+            int count = planes ? m_PlaneCount : m_NormalCount;
+            s.m_Length = count * 16;
+            ChunkHeader(out, s, s.m_Length);
+            for (int k = 0; k < count; ++k) {
+                const CFourValues& rec =
+                    planes ? static_cast<const CFourValues&>(*m_Planes[k]) : *m_Normals[k];
+                for (const DataValue& v : rec.m_Values)
+                    out.F32(static_cast<float>(v.m_Value));
+            }
+        } else if (s.Is("MIRP")) {
+            WritePrim(out, s);
+        } else if (s.Is("DNAH")) {
+            s.m_Length = m_HandleCount * 8;
+            ChunkHeader(out, s, s.m_Length);
+            for (const auto& h : m_Handles) {
+                out.I32(RoundToInt32(h->m_Values[0].m_Value));
+                out.I32(RoundToInt32(h->m_Values[1].m_Value));
+            }
+        } else {
+            ShowMessage("Unable to Write Section No Writer Present For this type");
+        }
+    }
+    if (m_Variant == 1) {
+        out.Seek(out.Written());
+        while (out.Tell() % 4 != 0)
+            out.U8(0x20);
+    }
+    auto bodyLength = static_cast<std::int32_t>(out.Written() - 12);
+    out.Seek(8);
+    out.I32(bodyLength);
+    stream.write(reinterpret_cast<const char*>(out.Data()),
+                 static_cast<std::streamsize>(out.Written()));
+    stream.flush();
+    return stream ? 1 : 0;
+}
+
+int C3do::SaveToPath(const std::string& path) {
+    AtomicFileWriter file(path);
+    if (!file.IsOpen())
+        return 0;
+    if (!WriteToStream(file.Stream()) || !file.Commit())
+        return 0;
+    WriteAliases(path);
+    return 1;
+}

@@ -1,0 +1,360 @@
+#include "model3do/Node.h"
+
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "model3do/C3do.h"
+#include "model3do/NodeFactory.h"
+
+namespace {
+
+// Loops that follow parent links stop here even if edits ever made them circular.
+constexpr int kMaxParentWalk = 1 << 20;
+
+std::string Indent(int depth) {
+    return std::string(static_cast<std::size_t>(depth > 0 ? depth : 0) * 2, ' ');
+}
+
+void DumpAt(Node* node, std::ostream& out, int level);
+
+// What an empty slot below `holder` prints.
+void DumpEmptySlot(Node* holder, std::ostream& out) {
+    std::string pad = Indent(holder->GetDepth() + 1);
+    out << pad << "Empty Node -1\n" << pad << "{\n" << pad << "}\n\n";
+}
+
+void DumpAt(Node* node, std::ostream& out, int level) {
+    out << node->Describe() << '\n';
+    std::string pad = Indent(node->GetDepth());
+    out << pad << "{\n";
+    node->m_OnPath = true;
+    for (Node* child : node->m_Children) {
+        if (!child)
+            continue;
+        if (child->m_OnPath || level + 1 >= kMaxTreeDepth) {
+            ReportCycle(child, child->m_OnPath ? "dump" : "dump (too deep)");
+            DumpEmptySlot(node, out);
+            continue;
+        }
+        out << Indent(child->GetDepth());
+        DumpAt(child, out, level + 1);
+        out << '\n';
+    }
+    node->m_OnPath = false;
+    out << pad << "}\n";
+}
+
+} // namespace
+
+Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
+    : Observer(KIND_NODE), m_Flavor(flavor), m_Base(base), m_Parent(parent) {}
+
+void Node::Explore() {
+    Edit();
+}
+
+int Node::Edit() {
+    ShowMessage(StrFormat("No Editor For this Node type %s", Describe().c_str()));
+    return 0;
+}
+
+void Node::ReadBody(NodeStream& in) {
+    m_Children.push_back(ReadNode(m_Base, this, in, nullptr));
+}
+
+std::int32_t Node::OverlayWrite(ByteWriter&) {
+    LogErr() << StrFormat("No Overlay Writer for T-%x info please report", m_Flavor) << std::endl;
+    return -1;
+}
+
+int Node::ResetScratch() {
+    // Explicit stack: the graph may be deep and may share nodes.
+    std::vector<Node*> stack{this};
+    m_Scratch = nullptr;
+    std::vector<Node*> seen;
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (Node* c : n->m_Children) {
+            if (!c || c->m_OnPath)
+                continue;
+            c->m_Scratch = nullptr;
+            c->m_OnPath = true; // visited mark for this walk
+            seen.push_back(c);
+            stack.push_back(c);
+        }
+    }
+    for (Node* n : seen)
+        n->m_OnPath = false;
+    return ChildCount();
+}
+
+std::string Node::Describe() {
+    return StrFormat("Flavor=%d Children=%d", m_Flavor, ChildCount());
+}
+
+std::string Node::Wrap(const std::string& text) const {
+    return StrFormat("[%x] %s", m_Offset, text.c_str());
+}
+
+TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
+    TreeItem item = panel.AddItem(parent, Describe(), m_Icon - 131);
+    panel.SetItemObject(item, this);
+    m_TreeItem = item;
+    if (!m_Children.empty())
+        m_SubTreeItem = panel.AddItem(item, "subTree", m_Icon - 131);
+    return item;
+}
+
+void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
+    // The placeholder is looked up under the item being expanded, so that a node shared by
+    // several parents can be expanded under each of them.
+    TreeItem placeholder = panel.GetChildItem(parent);
+    if (!placeholder || panel.GetItemObject(placeholder) ||
+        panel.GetItemText(placeholder) != "subTree")
+        return;
+    panel.DeleteItem(placeholder);
+    if (m_SubTreeItem == placeholder)
+        m_SubTreeItem = kNoItem;
+    // Nodes already listed above this item form a cycle; they are shown as empty slots.
+    std::vector<Observer*> ancestors;
+    for (TreeItem it = parent; it && ancestors.size() < kMaxTreeDepth; it = panel.GetParentItem(it))
+        ancestors.push_back(panel.GetItemObject(it));
+    bool tooDeep = ancestors.size() >= kMaxTreeDepth;
+    for (Node* child : m_Children) {
+        if (!child)
+            continue;
+        bool onPath = false;
+        for (Observer* a : ancestors)
+            onPath = onPath || a == child;
+        if (onPath || tooDeep) {
+            ReportCycle(child, onPath ? "listing" : "listing (too deep)");
+            panel.AddItem(parent, "Empty Node -1", 1);
+            continue;
+        }
+        child->InsertIntoTree(parent, panel);
+    }
+}
+
+std::int32_t Node::FindPlane() {
+    Node* n = this;
+    for (int guard = 0; n && n->m_Parent && guard < kMaxParentWalk; ++guard, n = n->m_Parent) {
+        std::int32_t plane = n->GetOwnPlane();
+        if (plane != -1)
+            return plane;
+    }
+    return -1;
+}
+
+std::int32_t Node::FindSelectionValue() {
+    C3do* file = GetFile();
+    bool strict = file && file->m_Variant == 1;
+    Node* n = m_Parent;
+    for (int guard = 0; n && guard < kMaxParentWalk; ++guard, n = n->m_Parent) {
+        if (n->m_Flavor != 5)
+            continue;
+        std::int32_t sub = n->GetSubtype();
+        if (!strict || sub == 1 || sub == 5)
+            return n->m_StringOffset;
+    }
+    return -1;
+}
+
+void Node::AddChild(Node* node) {
+    m_Children.push_back(node);
+}
+
+Node* Node::GetTop() {
+    if (m_TopCache)
+        return m_TopCache;
+    Node* n = this;
+    for (int guard = 0; n->m_Parent && guard < kMaxParentWalk; ++guard)
+        n = n->m_Parent;
+    m_TopCache = n;
+    return n;
+}
+
+C3do* Node::GetFile() {
+    if (!m_File) {
+        Node* top = GetTop();
+        if (top != this)
+            m_File = top->m_File;
+    }
+    return m_File;
+}
+
+int Node::GetDepth() const {
+    int depth = 1;
+    for (const Node* n = m_Parent; n && depth < kMaxParentWalk; n = n->m_Parent)
+        ++depth;
+    return depth;
+}
+
+std::int32_t Node::GetBase() {
+    if (m_Base == -1)
+        ShowMessage("Section Offset not set");
+    return m_Base;
+}
+
+int Node::Variant() {
+    C3do* file = GetFile();
+    return file ? file->m_Variant : 0;
+}
+
+std::int32_t Node::ChildOffset(Node* child) {
+    if (!child || child->m_OnPath || child->m_WrittenPos == -1)
+        return -1;
+    return child->m_WrittenPos - GetBase();
+}
+
+std::int32_t Node::SlotOffset(int i) {
+    return i < ChildCount() ? ChildOffset(m_Children[i]) : -1;
+}
+
+std::int32_t Node::WriteChildren(ByteWriter& out, std::int32_t base) {
+    m_Base = base;
+    auto pos = static_cast<std::int32_t>(out.Tell());
+    for (Node* child : m_Children) {
+        if (!child)
+            continue;
+        if (child->m_OnPath) {
+            ReportCycle(child, "writing");
+            continue;
+        }
+        if (!child->m_Written)
+            WriteNodeOnce(child, out, m_Base);
+    }
+    return pos;
+}
+
+std::int32_t WriteNodeOnce(Node* node, ByteWriter& out, std::int32_t base) {
+    if (out.m_Depth >= kMaxTreeDepth) {
+        ReportCycle(node, "writing (too deep)");
+        node->m_WrittenPos = -1;
+        return -1;
+    }
+    node->m_Written = true;
+    node->m_OnPath = true;
+    ++out.m_Depth;
+    std::int32_t pos = node->Write(out, base);
+    --out.m_Depth;
+    node->m_OnPath = false;
+    node->m_WrittenPos = pos;
+    return pos;
+}
+
+void Node::ClearWritten() {
+    std::vector<Node*> stack{this};
+    while (!stack.empty()) {
+        Node* n = stack.back();
+        stack.pop_back();
+        for (Node* c : n->m_Children) {
+            if (c && c->m_Written) {
+                c->m_Written = false;
+                stack.push_back(c);
+            }
+        }
+    }
+}
+
+int Node::ReplaceChild(Node* oldNode, Node* newNode) {
+    Node* parent = oldNode ? oldNode->m_Parent : nullptr;
+    if (parent) {
+        for (Node*& slot : parent->m_Children) {
+            if (slot == oldNode) {
+                slot = newNode;
+                return 1;
+            }
+        }
+    }
+    ShowMessage(StrFormat("Failed to replace node could not location (%s)",
+                          oldNode ? oldNode->Describe().c_str() : ""));
+    return 0;
+}
+
+void Node::ExpandToShow(ITreePanel& panel) {
+    std::vector<Node*> chain;
+    for (Node* n = m_Parent; n && chain.size() < kMaxParentWalk; n = n->m_Parent)
+        chain.push_back(n);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        if ((*it)->m_TreeItem)
+            panel.Expand((*it)->m_TreeItem);
+    if (m_TreeItem)
+        panel.Expand(m_TreeItem);
+}
+
+void Node::DumpTree(std::ostream& out) {
+    DumpAt(this, out, 0);
+}
+
+Node* Node::ReadChildAt(NodeStream& in, std::int32_t offset) {
+    std::size_t back = in.Tell();
+    in.Seek(static_cast<std::int64_t>(m_Base) + offset);
+    Node* child = ReadNode(m_Base, this, in, nullptr);
+    in.Seek(static_cast<std::int64_t>(back));
+    return child;
+}
+
+Node* Node::ReadSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
+    if (offset == -1 || (zeroIsEmpty && offset == 0)) {
+        auto* empty = new EmptyNode(m_Base, this);
+        if (C3do* file = in.File())
+            file->m_Repository.Keep(empty);
+        return empty;
+    }
+    return ReadChildAt(in, offset);
+}
+
+void Node::AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
+    m_Children.push_back(ReadSlot(in, offset, zeroIsEmpty));
+}
+
+Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
+    C3do* owner = in.File() ? in.File() : (parent ? parent->GetFile() : file);
+    auto pos = static_cast<std::int32_t>(in.Tell());
+    NodeRepository& repo = owner->m_Repository;
+    if (Node* known = repo.Find(pos)) {
+        if (known->m_BadCount)
+            return nullptr;
+        ++known->m_RefCount;
+        return known;
+    }
+    if (in.m_Depth >= kMaxTreeDepth) {
+        if (!in.m_TooDeep)
+            LogErr() << StrFormat("Tree deeper than %d records at %x: the rest is not read",
+                                  kMaxTreeDepth, pos)
+                     << std::endl;
+        in.m_TooDeep = true;
+        return nullptr;
+    }
+    std::int32_t code = in.I32();
+    if (in.Variant() == 1)
+        in.U8();
+    Node* node = CreateNode(code, base, parent, &in);
+    if (!node)
+        return nullptr;
+    node->m_File = owner;
+    node->m_Offset = pos - base;
+    repo.Add(node, pos);
+    ++in.m_Depth;
+    bool ok = node->ReadRecord(in);
+    --in.m_Depth;
+    if (!ok) {
+        LogErr() << StrFormat("Record at %x (flavor %x) counts more entries than the bytes left: "
+                              "not read",
+                              pos, node->m_Flavor)
+                 << std::endl;
+        return nullptr;
+    }
+    return node;
+}
+
+void ReportCycle(Node* node, const char* traversal) {
+    C3do* file = node ? node->GetFile() : nullptr;
+    if (file && !file->m_CycleReports.insert(traversal).second)
+        return;
+    LogErr() << StrFormat("Node [%x] is reached again below itself or lies too deep: shown as an "
+                          "empty slot (%s)",
+                          node ? node->m_Offset : 0, traversal)
+             << std::endl;
+}

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "foundations/Observer.h"
+#include "model3do/ByteStreams.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+class C3do;
+
+// Deepest nesting of records that reading, writing and dumping follow; a hostile file cannot
+// take the stack further than this.
+constexpr int kMaxTreeDepth = 2000;
+
+// One record of the primitive tree. Nodes are owned by their file's repository; child slots
+// only point at them, so one node may sit under several parents.
+class Node : public Observer {
+public:
+    Node(std::int32_t base, Node* parent, std::int32_t flavor);
+    ~Node() override = default;
+
+    void Explore() override;
+    void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
+
+    // Reads the rest of the record; the stream stands after the flavor code.
+    virtual void ReadBody(NodeStream& in);
+    // ReadBody, then false when the record counted more entries than the bytes left.
+    bool ReadRecord(NodeStream& in) {
+        ReadBody(in);
+        return !m_BadCount;
+    }
+    // Writes the record (children first) and returns its position, or -1 when it refuses.
+    virtual std::int32_t Write(ByteWriter& out, std::int32_t base) = 0;
+    virtual std::int32_t OverlayWrite(ByteWriter& out);
+    virtual int ResetScratch();
+    virtual std::string Describe();
+    virtual TreeItem InsertIntoTree(TreeItem parent, ITreePanel& panel);
+    virtual std::int32_t GetOwnPlane() { return -1; }
+    std::int32_t FindPlane();
+    std::int32_t FindSelectionValue();
+    virtual int Edit();
+    virtual int InitNew() { return 0; }
+    virtual int GetFixedChildCount() = 0;
+    // Whether the node carries a subtype (flavor-5 selectors).
+    virtual std::int32_t GetSubtype() const { return -1; }
+
+    void AddChild(Node* node);
+    Node* GetParent() const { return m_Parent; }
+    Node* GetTop();
+    C3do* GetFile();
+    int GetDepth() const;
+    std::int32_t GetBase();
+    std::int32_t ChildOffset(Node* child);
+    std::int32_t WriteChildren(ByteWriter& out, std::int32_t base);
+    void ClearWritten();
+    int ReplaceChild(Node* oldNode, Node* newNode);
+    void ExpandToShow(ITreePanel& panel);
+    void DumpTree(std::ostream& out);
+    int ChildCount() const { return static_cast<int>(m_Children.size()); }
+    // Text wrapped with the record's position, as most descriptions are.
+    std::string Wrap(const std::string& text) const;
+
+    Node* m_TopCache = nullptr;
+    std::vector<Node*> m_Children;
+    std::int32_t m_Flavor;
+    std::int32_t m_Icon = 132;
+    std::int32_t m_Base;
+    std::int32_t m_WrittenPos = -1;
+    std::int32_t m_StringOffset = 0;
+    std::int32_t m_Depth = -1;
+    std::int32_t m_RefCount = 0;
+    std::int32_t m_Offset = 0;
+    bool m_Written = false;
+    // Set while a traversal is below this node, so that a record reached again through its
+    // own descendants (a cycle) is treated as an empty slot.
+    bool m_OnPath = false;
+    // Set by a read that refused a count larger than the bytes left.
+    bool m_BadCount = false;
+    C3do* m_File = nullptr;
+    TreeItem m_TreeItem = kNoItem;
+    void* m_Scratch = nullptr;
+    Node* m_Parent;
+
+protected:
+    // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.
+    bool CheckCount(NodeStream& in, std::int64_t count, std::size_t width) {
+        if (in.Fits(count, width))
+            return true;
+        m_BadCount = true;
+        return false;
+    }
+    // Reads the child whose record lies at base + offset; the stream comes back here.
+    Node* ReadChildAt(NodeStream& in, std::int32_t offset);
+    // An empty slot, or the child at the offset.
+    Node* ReadSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty);
+    void AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty);
+    // Child offset of slot i, -1 when the slot is missing or empty.
+    std::int32_t SlotOffset(int i);
+    // The file's variant, 0 when the node has no file.
+    int Variant();
+};
+
+// Placeholder of an empty child slot.
+class EmptyNode : public Node {
+public:
+    EmptyNode(std::int32_t base, Node* parent) : Node(base, parent, 0xFFFF) {}
+    void ReadBody(NodeStream&) override {}
+    std::int32_t Write(ByteWriter&, std::int32_t) override {
+        m_WrittenPos = -1;
+        return -1;
+    }
+    std::int32_t OverlayWrite(ByteWriter&) override { return -1; }
+    std::string Describe() override { return "Empty Node -1"; }
+    int GetFixedChildCount() override { return 0; }
+};
+
+// Reads the record at the stream's position (or returns the node already read there).
+Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file);
+
+// Writes a child not yet written in this pass; -1 when it refuses or lies too deep.
+std::int32_t WriteNodeOnce(Node* node, ByteWriter& out, std::int32_t base);
+
+// Logs, once per traversal kind and file, that a record refers to one of its ancestors.
+void ReportCycle(Node* node, const char* traversal);

@@ -1,0 +1,163 @@
+#include "model3do/NodeRepository.h"
+
+#include "foundations/Format.h"
+#include "foundations/Log.h"
+#include "model3do/Node.h"
+
+namespace {
+
+std::size_t HashPosition(std::int32_t position, std::size_t mask) {
+    auto h = static_cast<std::uint32_t>(position) * 0x9E3779B1u;
+    return (h ^ (h >> 15)) & mask;
+}
+
+struct Group {
+    const char* label;
+    std::vector<std::int32_t> flavors;
+};
+
+const std::vector<Group>& Groups() {
+    static const std::vector<Group> groups = [] {
+        std::vector<Group> g = {
+            {"Flavor 2 (Polygon)", {2}},
+            {"Flavor 3 (Srb)", {3}},
+            {"Flavor A03 (Srb)", {0xA03}},
+            {"Flavor 4 (Multi Node Parent)", {4}},
+        };
+        static const char* plain[] = {
+            "Flavor 5",  "Flavor 6",  "Flavor 7",  "Flavor 8",  "Flavor 9",  "Flavor A",
+            "Flavor B",  "Flavor C",  "Flavor D",  "Flavor E",  "Flavor F",  "Flavor 10",
+            "Flavor 11", "Flavor 12", "Flavor 13", "Flavor 14", "Flavor 15", "Flavor 16",
+            "Flavor 17", "Flavor 18", "Flavor 19"};
+        for (int i = 0; i < 21; ++i)
+            g.push_back({plain[i], {5 + i}});
+        g.push_back({"Flavor 1C (Polygon)", {0x1C}});
+        g.push_back({"Flavor 1F (Polygon)", {0x1F}});
+        g.push_back({"Flavor 20 (Polygon)", {0x20}});
+        g.push_back({"Flavor 21 (Polygon)", {}});
+        g.push_back({"Flavor 815 (Line)", {0x815}});
+        static const char* polys[] = {"Flavor 81B (Polygon)", "Flavor 81C (Polygon)",
+                                      "Flavor 81D (Polygon)", "Flavor 81E (Polygon)",
+                                      "Flavor 81F (Polygon)", "Flavor 820 (Polygon)",
+                                      "Flavor 821 (Polygon)"};
+        for (int i = 0; i < 7; ++i)
+            g.push_back({polys[i], {0x81B + i}});
+        static const char* old[] = {
+            "Flavor 8000001 (Polygon)", "Flavor 8000002 (Polygon)", "Flavor 8000003 (pmp (srb?))",
+            "Flavor 8000004 (Unk)",     "Flavor 8000005 (Unk)",     "Flavor 8000006 (Unk)",
+            "Flavor 8000007 (Unk)",     "Flavor 8000008 (Unk)",     "Flavor 8000009 (Unk)",
+            "Flavor 800000a (Unk)",     "Flavor 800000b(Unk)",      "Flavor 800000c (Unk)",
+            "Flavor 800000d (Unk)",     "Flavor 800000e (Unk)",     "Flavor 800000f (Unk)",
+            "Flavor 8000010 (Unk)"};
+        for (int i = 0; i < 16; ++i)
+            g.push_back({old[i], {0x8000001 + i}});
+        return g;
+    }();
+    return groups;
+}
+
+} // namespace
+
+NodeRepository::NodeRepository() : Observer(KIND_NODE_REPOSITORY) {}
+
+NodeRepository::~NodeRepository() {
+    Clear();
+}
+
+void NodeRepository::Clear() {
+    for (Node* n : m_Order)
+        delete n; // null for replaced entries
+    for (Node* n : m_Kept)
+        delete n;
+    m_Order.clear();
+    m_Kept.clear();
+    m_ByPosition.clear();
+    m_Used = 0;
+}
+
+void NodeRepository::Grow() {
+    std::size_t size = m_ByPosition.empty() ? 0x4000 : m_ByPosition.size() * 2;
+    std::vector<Slot> old;
+    old.swap(m_ByPosition);
+    m_ByPosition.assign(size, Slot{0, -1});
+    std::size_t mask = size - 1;
+    for (const Slot& s : old) {
+        if (s.index < 0)
+            continue;
+        std::size_t i = HashPosition(s.position, mask);
+        while (m_ByPosition[i].index >= 0)
+            i = (i + 1) & mask;
+        m_ByPosition[i] = s;
+    }
+}
+
+void NodeRepository::Add(Node* node, std::int32_t position) {
+    ++node->m_RefCount;
+    if ((m_Used + 1) * 2 > m_ByPosition.size())
+        Grow();
+    std::size_t mask = m_ByPosition.size() - 1;
+    std::size_t i = HashPosition(position, mask);
+    auto index = static_cast<std::int32_t>(m_Order.size());
+    m_Order.push_back(node);
+    while (m_ByPosition[i].index >= 0) {
+        if (m_ByPosition[i].position == position) {
+            // A later entry replaces the earlier one, which is still owned here.
+            auto& old = m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];
+            m_Kept.push_back(old);
+            old = nullptr;
+            m_ByPosition[i].index = index;
+            return;
+        }
+        i = (i + 1) & mask;
+    }
+    m_ByPosition[i] = Slot{position, index};
+    ++m_Used;
+}
+
+Node* NodeRepository::Find(std::int32_t position) const {
+    if (m_ByPosition.empty())
+        return nullptr;
+    std::size_t mask = m_ByPosition.size() - 1;
+    for (std::size_t i = HashPosition(position, mask); m_ByPosition[i].index >= 0;
+         i = (i + 1) & mask)
+        if (m_ByPosition[i].position == position)
+            return m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];
+    return nullptr;
+}
+
+void NodeRepository::Keep(Node* node) {
+    m_Kept.push_back(node);
+}
+
+void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
+    if (!m_ListItem)
+        return;
+    panel.DeleteItem(m_ListItem);
+    m_ListItem = kNoItem;
+    m_GroupItems.clear();
+    bool grouping = m_SortByType == 1;
+    if (grouping) {
+        for (const Group& g : Groups()) {
+            TreeItem item = panel.AddItem(parent, g.label, 2);
+            for (std::int32_t f : g.flavors)
+                m_GroupItems[f] = item;
+        }
+    }
+    // Listed in read order; an entry replaced under its position is listed no more.
+    for (Node* node : m_Order) {
+        if (!node)
+            continue;
+        TreeItem under = parent;
+        if (grouping) {
+            auto it = m_GroupItems.find(node->m_Flavor);
+            if (it == m_GroupItems.end()) {
+                LogErr() << StrFormat("Node %x could not be place in the tree", node->m_Flavor)
+                         << std::endl;
+                continue;
+            }
+            under = it->second;
+        }
+        TreeItem item = panel.AddItem(under, node->Describe(), node->m_Icon - 131);
+        panel.SetItemObject(item, node);
+    }
+}

@@ -1,0 +1,130 @@
+#pragma once
+
+#include "model3do/Node.h"
+
+#include <array>
+#include <memory>
+
+class CMip;
+
+// What a polygon record holds beyond its vertex indices, in file order.
+struct PolygonLayout {
+    std::int32_t code; // written flavor code
+    bool textured;     // texture word and (u, v) pairs
+    bool valuesA;      // per-vertex colour numbers
+    bool valuesB;      // per-vertex normal numbers
+    bool values20;     // the 0x20 polygon's own per-vertex numbers
+    const char* kind;  // "Flat" or "Textured"
+    bool colored;      // "Colored Verticies" in the description
+};
+
+// Fields shared by every polygon. The per-vertex arrays live in one block.
+class NodePolygon : public Node {
+public:
+    NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, int icon);
+
+    std::string Describe() override;
+    int InitNew() override;
+    int GetFixedChildCount() override { return 0; }
+    std::int32_t OverlayWrite(ByteWriter& out) override { return Node::OverlayWrite(out); }
+    void ComputePlane();
+    // Sizes every array the layout needs for n vertices (zero-filled).
+    void Allocate(std::int32_t n);
+    virtual const PolygonLayout& Layout() const = 0;
+
+    std::int32_t m_TextureWord = 0;
+    std::int32_t m_VertexCount = 0;
+    std::int32_t m_Colour = 0;
+    std::int32_t* m_Vertices = nullptr;
+    float* m_U = nullptr;
+    float* m_V = nullptr;
+    std::int32_t* m_VertexValuesB = nullptr;
+    std::int32_t* m_VertexValuesA = nullptr;
+    std::int32_t* m_VertexValues20 = nullptr;
+    CMip* m_TextureImage = nullptr;
+    std::array<float, 4> m_Plane{};
+
+protected:
+    std::string ColourText() const;
+    std::string PlaneText(const char* kind, bool colored);
+    // The chunk layouts of Part "flat" and "textured" records.
+    void ReadStandard(NodeStream& in);
+    std::int32_t WriteStandard(ByteWriter& out, std::int32_t base);
+
+    std::unique_ptr<std::int32_t[]> m_Block;
+};
+
+class NodePolygonFlat81b : public NodePolygon {
+public:
+    NodePolygonFlat81b(std::int32_t base, Node* parent, std::int32_t flavor = 0x81B)
+        : NodePolygon(base, parent, flavor, 139) {}
+    void ReadBody(NodeStream& in) override { ReadStandard(in); }
+    std::int32_t Write(ByteWriter& out, std::int32_t base) override {
+        return WriteStandard(out, base);
+    }
+    const PolygonLayout& Layout() const override;
+};
+
+#define STRADEL_FLAT_POLYGON(Name, Flavor)                                                         \
+    class Name : public NodePolygonFlat81b {                                                       \
+    public:                                                                                        \
+        Name(std::int32_t base, Node* parent) : NodePolygonFlat81b(base, parent, Flavor) {}        \
+        const PolygonLayout& Layout() const override;                                              \
+    };
+STRADEL_FLAT_POLYGON(NodePolygonFlat81c, 0x81C)
+STRADEL_FLAT_POLYGON(NodePolygonFlat81d, 0x81D)
+STRADEL_FLAT_POLYGON(NodePolygonFlat81e, 0x81E)
+STRADEL_FLAT_POLYGON(NodePolygonFlat1c, 0x1C)
+#undef STRADEL_FLAT_POLYGON
+
+class NodePolygonTexture81f : public NodePolygon {
+public:
+    NodePolygonTexture81f(std::int32_t base, Node* parent, std::int32_t flavor = 0x81F)
+        : NodePolygon(base, parent, flavor, 159) {}
+    void ReadBody(NodeStream& in) override { ReadStandard(in); }
+    std::int32_t Write(ByteWriter& out, std::int32_t base) override {
+        return WriteStandard(out, base);
+    }
+    const PolygonLayout& Layout() const override;
+};
+
+#define STRADEL_TEXTURED_POLYGON(Name, Flavor)                                                     \
+    class Name : public NodePolygonTexture81f {                                                    \
+    public:                                                                                        \
+        Name(std::int32_t base, Node* parent) : NodePolygonTexture81f(base, parent, Flavor) {}     \
+        const PolygonLayout& Layout() const override;                                              \
+    };
+STRADEL_TEXTURED_POLYGON(NodePolygonTexture820, 0x820)
+STRADEL_TEXTURED_POLYGON(NodePolygonTexture821, 0x821)
+STRADEL_TEXTURED_POLYGON(NodePolygonTexture1f, 0x1F)
+STRADEL_TEXTURED_POLYGON(NodePolygonTexture20, 0x20)
+// Keeps the flavor value 0x821; only its record is written with the code 0x21.
+STRADEL_TEXTURED_POLYGON(NodePolygonTexture21, 0x821)
+#undef STRADEL_TEXTURED_POLYGON
+
+// A line between points: two indices in variants 0 and 2, a list in variant 1.
+class NodeLine815 : public Node {
+public:
+    NodeLine815(std::int32_t base, Node* parent) : Node(base, parent, 0x815) { m_Icon = 160; }
+    void ReadBody(NodeStream& in) override;
+    std::int32_t Write(ByteWriter& out, std::int32_t base) override;
+    std::string Describe() override;
+    int GetFixedChildCount() override { return 0; }
+
+    std::int32_t m_LineNumber = 0;
+    std::int32_t m_LinePointCount = 0;
+    std::vector<std::int32_t> m_LinePoints;
+};
+
+// An eight-point box with one child.
+class NodeNineteen : public Node {
+public:
+    NodeNineteen(std::int32_t base, Node* parent) : Node(base, parent, 0x19) {}
+    void ReadBody(NodeStream& in) override;
+    std::int32_t Write(ByteWriter& out, std::int32_t base) override;
+    std::string Describe() override;
+    int GetFixedChildCount() override { return 1; }
+
+    std::array<std::int32_t, 8> m_BoxPoints{};
+    std::int32_t m_ChildRef = -1;
+};

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "foundations/ObjectRoot.h"
+#include "foundations/Observer.h"
+
+#include <cstdint>
+#include <string>
+
+class C3do;
+
+// One vertex of the point table. Coordinates are kept in double precision so that fixed-point
+// values come back as the very integers they were read from.
+class Point3D : public Observer {
+public:
+    Point3D(C3do* owner, std::int32_t index)
+        : Observer(KIND_POINT3D), m_Index(index), m_Owner(owner) {}
+    std::string Describe() const;
+
+    double m_W = 0;
+    double m_X = 0, m_Y = 0, m_Z = 0;
+    std::int32_t m_Mark = 0;
+    std::int32_t m_Mark2 = 0;
+    std::int32_t m_Index;
+    C3do* m_Owner;
+    std::string m_AliasText; // empty when the point has no name
+    std::int32_t m_Long = 0;
+    std::int32_t m_ExtraA = -1, m_ExtraB = -1;
+    std::int32_t m_FilePos = 0;
+};
+
+// A named number.
+class DataValue : public Observer {
+public:
+    explicit DataValue(std::int32_t value = 0, std::string name = "Unknown")
+        : Observer(KIND_DATA_VALUE), m_Value(value), m_Name(std::move(name)) {}
+
+    double m_Value;
+    std::string m_Name;
+};
+
+// Four named values (a plane A, B, C, D or a normal record).
+class CFourValues : public Observer {
+public:
+    explicit CFourValues(std::int32_t kind) : Observer(kind) {}
+    void SetNames(const char* a, const char* b, const char* c, const char* d);
+    std::string Describe(int index) const;
+
+    DataValue m_Values[4];
+};
+
+class CPlanes : public CFourValues {
+public:
+    CPlanes() : CFourValues(KIND_PLANES) {}
+};
+
+class CNormals : public CFourValues {
+public:
+    CNormals() : CFourValues(KIND_NORMALS) {}
+};
+
+// A named entry point into the node tree: string offset and tree offset.
+class CHandles : public Observer {
+public:
+    CHandles() : Observer(KIND_HANDLES) {}
+    std::int32_t StringOffset() const { return static_cast<std::int32_t>(m_Values[0].m_Value); }
+    std::int32_t TreeOffset() const { return static_cast<std::int32_t>(m_Values[1].m_Value); }
+
+    DataValue m_Values[2];
+};
+
+// A name given to a point in the alias file beside the 3DO file.
+class PointAlias : public ObjectRoot {
+public:
+    PointAlias(std::int32_t index, std::string text)
+        : m_PointIndex(index), m_Text(std::move(text)) {}
+
+    std::int32_t m_PointIndex;
+    std::string m_Text;
+};

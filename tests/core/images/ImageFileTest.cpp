@@ -1,0 +1,131 @@
+#include "images/ImageFile.h"
+#include "archive/Dat.h"
+#include "images/ImagePreview.h"
+#include "images/Mip.h"
+#include "images/MipList.h"
+#include "support/Fixtures.h"
+#include "support/ImageBuilders.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
+    MipSpec spec;
+    spec.width = spec.height = 1;
+    spec.data = {index};
+    return MakeMip(spec);
+}
+
+// Runs in the folder, then returns to where the test was.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(m_Old); }
+
+private:
+    std::filesystem::path m_Old;
+};
+
+struct PreviewSpy {
+    PreviewSpy() {
+        SetImageViewer([this](CMip& m) { shown.push_back(&m); });
+    }
+    ~PreviewSpy() { SetImageViewer({}); }
+    std::vector<CMip*> shown;
+};
+} // namespace
+
+TEST(ImageFile, ExploreLooksForAMipThenAnSrb) {
+    TempDir dir;
+    WriteFile(dir / "t.dat",
+              MakeArchive({{"tree1.mip", OnePixelMip(1)}, {"bush.srb", MakeSrb(OnePixelMip(47))}}));
+    CDat dat;
+    RecordingHost host;
+    ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
+    PreviewSpy spy;
+
+    CImageFile tree(&dat, "TREE1");
+    tree.Explore();
+    ASSERT_EQ(spy.shown.size(), 1u);
+    EXPECT_EQ(spy.shown[0]->m_Image.PixelAt(0, 0), (Rgb{51, 89, 124}));
+
+    CImageFile bush(&dat, "bush");
+    bush.Explore();
+    ASSERT_EQ(spy.shown.size(), 2u);
+    EXPECT_EQ(spy.shown[1]->m_Image.PixelAt(0, 0), (Rgb{255, 255, 255}));
+
+    CImageFile none(&dat, "rock");
+    none.Explore();
+    CImageFile noArchive(nullptr, "tree1");
+    noArchive.Explore();
+    EXPECT_EQ(spy.shown.size(), 2u);
+    EXPECT_EQ(host.messages, (std::vector<std::string>{"No Image Loaded", "No Image Loaded"}));
+}
+
+TEST(ImageFile, FindLocalImageInTheCurrentFolder) {
+    TempDir dir;
+    WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
+    WriteFile(dir / "rock.3do", std::string("x"));
+    WriteFile(dir / "bush.srb", std::string("x"));
+    RecordingHost host;
+    InFolder in(dir.path());
+
+    CImageFile tree(nullptr, "tree1");
+    tree.FindLocalImage();
+    ASSERT_TRUE(tree.m_LocalMip);
+    EXPECT_EQ(tree.m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
+
+    CImageFile bush(nullptr, "bush");
+    bush.FindLocalImage();
+    EXPECT_FALSE(bush.m_LocalMip);
+
+    CImageFile rock(nullptr, "rock");
+    rock.FindLocalImage();
+    CImageFile outside(nullptr, "../etc/passwd");
+    outside.FindLocalImage();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
+}
+
+TEST(ImageFile, RenameKeepsTheWholeNewName) {
+    CImageFile image(nullptr, "a");
+    EXPECT_FALSE(image.Rename()); // no dialog
+    std::optional<std::string> answer = "a much longer texture name";
+    std::vector<std::string> shown;
+    SetImageNameEditor([&](const std::string& current) {
+        shown.push_back(current);
+        return answer;
+    });
+    EXPECT_TRUE(image.Rename());
+    EXPECT_EQ(image.m_Name, "a much longer texture name");
+    answer.reset();
+    EXPECT_FALSE(image.Rename());
+    SetImageNameEditor({});
+    EXPECT_EQ(image.m_Name, "a much longer texture name");
+    EXPECT_EQ(shown, (std::vector<std::string>{"a", "a much longer texture name"}));
+}
+
+TEST(MipList, ListsTheArchiveMipsInOrder) {
+    TempDir dir;
+    WriteFile(dir / "t.dat", MakeArchive({{"b.mip", OnePixelMip(1)},
+                                          {"x.srb", MakeSrb(OnePixelMip(1))},
+                                          {"a.MIP", OnePixelMip(47)}}));
+    CDat dat;
+    RecordingHost host;
+    ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
+    CMipList list(&dat);
+    EXPECT_EQ(list.Names(), (std::vector<std::string>{"b.mip", "a.MIP"}));
+    const BMP* image = list.Preview(1);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->PixelAt(0, 0), (Rgb{255, 255, 255}));
+    EXPECT_NE(host.log.str().find("a.MIP loading.....done"), std::string::npos);
+    EXPECT_EQ(list.Preview(2), nullptr);
+    EXPECT_EQ(list.Preview(-1), nullptr);
+
+    WriteFile(dir / "e.dat", MakeArchive({{"x.wav", {1}}}));
+    CDat empty;
+    ASSERT_EQ(empty.Open(dir / "e.dat"), 1);
+    EXPECT_TRUE(CMipList(&empty).Names().empty());
+}

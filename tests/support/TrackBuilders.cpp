@@ -1,0 +1,107 @@
+#include "support/TrackBuilders.h"
+
+#include "support/Bytes.h"
+
+std::vector<std::uint8_t> MakeTrk(const TrkSpec& spec) {
+    const bool compact = spec.version == 1;
+    const std::size_t wallBytes = compact ? 12 : 32;
+    Bytes b;
+    auto n = static_cast<std::int32_t>(spec.sections.size());
+    auto wallBlock =
+        static_cast<std::int32_t>(spec.walls.size() * wallBytes + spec.wallTail.size());
+    b.i32(spec.header0).i32(spec.version).i32(spec.trackLength).i32(spec.lateralCount);
+    b.i32(spec.rawCounts ? spec.sectionCount : n);
+    b.i32(spec.rawCounts ? spec.wallBlockSize : wallBlock).i32(spec.header6);
+    for (std::size_t i = 0; i < (compact ? 10u : 16u); ++i)
+        b.i32(i < spec.laterals.size() ? spec.laterals[i] : 0);
+    for (std::size_t i = 0; i < spec.sections.size(); ++i)
+        b.i32(i < spec.offsets.size() ? spec.offsets[i] : 0);
+    for (const auto& a : spec.altitudes)
+        for (std::int32_t v : a)
+            b.i32(v);
+    for (const TrkWallSpec& w : spec.walls) {
+        b.i32(w.from).i32(w.to).i32(w.surface);
+        if (!compact)
+            b.i32(w.unk1).i32(w.height).i32(w.unk2).i32(w.reserved1).i32(w.reserved2);
+    }
+    b.raw(spec.wallTail);
+    for (const TrkSectionSpec& s : spec.sections) {
+        if (compact) {
+            b.i32(s.type).i32(s.start).i32(s.length).u32(s.orientation).i32(s.unk1).i32(s.unk2);
+            b.i32(s.curvature).i32(s.unk3).i32(s.unk5).i32(s.altitudeIndex).u32(s.unk6);
+            b.i32(s.wallIndexStart).i32(s.wallCount);
+            for (const auto& side : s.sideRecords)
+                for (std::int32_t v : side)
+                    b.i32(v);
+        } else {
+            b.i32(s.type).i32(s.start).i32(s.length).u32(s.orientation).i32(s.unk3).i32(s.unk1);
+            b.i32(s.unk2).i32(s.curvature).i32(s.unk5).u32(s.unk6).i32(s.altitudeIndex);
+            b.i32(s.wallCount).i32(s.wallIndexStart);
+        }
+    }
+    return b.data();
+}
+
+namespace {
+bool IsInteger(std::size_t k) {
+    return k == 4 || k == 12 || k == 13;
+}
+
+void TvRecord(Bytes& b, const CamSpec::Values& v, bool pit) {
+    for (std::size_t k = 0; k < (pit ? 13u : 14u); ++k) {
+        if (IsInteger(k))
+            b.i32(static_cast<std::int32_t>(v[k]));
+        else
+            b.f32(static_cast<float>(v[k]));
+    }
+}
+
+void Header(Bytes& b, const char* tag) {
+    b.str(tag).u8(0);
+    for (std::uint8_t i = 1; i <= 7; ++i)
+        b.u8(i);
+}
+} // namespace
+
+std::vector<std::uint8_t> MakeTvCam(const CamSpec& spec) {
+    Bytes b;
+    Header(b, "MACT");
+    b.i32(static_cast<std::int32_t>(spec.tv1.size()));
+    for (const auto& v : spec.tv1)
+        TvRecord(b, v, false);
+    b.i32(static_cast<std::int32_t>(spec.tv2.size()));
+    for (const auto& v : spec.tv2)
+        TvRecord(b, v, false);
+    TvRecord(b, spec.pit, true);
+    return b.data();
+}
+
+std::vector<std::uint8_t> MakeCarCam(const std::vector<CamSpec::Values>& cameras) {
+    Bytes b;
+    Header(b, "MACC");
+    for (const auto& v : cameras)
+        for (std::size_t k = 0; k < 9; ++k) {
+            if (IsInteger(k))
+                b.i32(static_cast<std::int32_t>(v[k]));
+            else
+                b.f32(static_cast<float>(v[k]));
+        }
+    return b.data();
+}
+
+std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& spec, std::int32_t between) {
+    Bytes b;
+    auto record = [&b](const CamSpec::Values& v) {
+        for (std::size_t k = 0; k < 9; ++k)
+            b.i32(static_cast<std::int32_t>(v[k]));
+    };
+    b.i32(static_cast<std::int32_t>(spec.tv1.size()));
+    for (const auto& v : spec.tv1)
+        record(v);
+    b.i32(static_cast<std::int32_t>(spec.tv2.size()));
+    for (const auto& v : spec.tv2)
+        record(v);
+    b.i32(between);
+    record(spec.pit);
+    return b.data();
+}
