@@ -111,8 +111,11 @@ void CTrk::UpdateTrack() {
     LogOut() << "done" << std::endl;
     LogOut() << "Old Track Length=" << m_TrackLength << " = " << Metres(m_TrackLength) << " Meters"
              << std::endl;
-    if (!m_Sections.empty())
+    // A new length alone is an edit too: unmarked, a save would drop it.
+    if (!m_Sections.empty() && m_TrackLength != static_cast<std::int32_t>(s)) {
         m_TrackLength = static_cast<std::int32_t>(s);
+        m_Modified = 1;
+    }
     LogOut() << "New Track Length=" << m_TrackLength << " = " << Metres(m_TrackLength) << " Meters"
              << std::endl;
     LogOut() << "Total Track Angle = " << total << std::endl;

@@ -206,13 +206,19 @@ TEST(TrackGeometry, UpdateTrackRecomputesStartsAndLength) {
 TEST(TrackGeometry, UpdateTrackWithCorrectStartsOnlyReplacesTheLength) {
     RecordingHost host;
     TrkSpec spec;
-    spec.trackLength = 1;
+    spec.trackLength = 300;
     spec.sections = {Straight(100), Straight(200)};
     spec.sections[1].start = 100;
     auto trk = Read(spec);
     trk->UpdateTrack();
     EXPECT_EQ(trk->m_Modified, 0);
     EXPECT_EQ(trk->m_TrackLength, 300);
+
+    // A new length is kept for the next save even when every start was right.
+    trk->m_TrackLength = 1;
+    trk->UpdateTrack();
+    EXPECT_EQ(trk->m_TrackLength, 300);
+    EXPECT_EQ(trk->m_Modified, 1);
 
     TrkSpec none;
     auto empty = Read(none);

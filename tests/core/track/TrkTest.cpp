@@ -3,6 +3,7 @@
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 #include "support/TrackBuilders.h"
+#include "track/RecordEditor.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -263,4 +264,24 @@ TEST(Trk, CsvLines) {
     std::ostringstream none;
     empty.ExportCsv(none);
     EXPECT_EQ(none.str(), "");
+}
+
+TEST(Trk, RecordEditorsMarkTheFileOnOk) {
+    auto trk = Read(MakeTrk(FullSpec()));
+    bool answer = false;
+    std::vector<Observer*> edited;
+    SetTrackRecordEditor([&](Observer& record) {
+        edited.push_back(&record);
+        return answer;
+    });
+    trk->m_Sections[1].Explore();
+    EXPECT_EQ(trk->m_Modified, 0);
+    answer = true;
+    trk->m_Walls[0].Explore();
+    trk->m_Altitudes[3].Explore();
+    SetTrackRecordEditor({});
+    trk->m_Sections[0].Explore(); // no editor: nothing happens
+    EXPECT_EQ(trk->m_Modified, 1);
+    EXPECT_EQ(edited, (std::vector<Observer*>{&trk->m_Sections[1], &trk->m_Walls[0],
+                                              &trk->m_Altitudes[3]}));
 }
