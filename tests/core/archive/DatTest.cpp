@@ -171,7 +171,11 @@ TEST(DatDocument, ListsMembersGroupedByKind) {
                                    "    13|Sound Files (Wav)\n"
                                    "      13|b.wav\n"
                                    "    5|monza.cam\n"
+                                   "      5|Cameras TV1 0\n"
+                                   "      5|Cameras TV2 0\n"
+                                   "      5|PitLane Camera\n"
                                    "    14|monza.trk\n"
+                                   "      4|SubTree\n"
                                    "    4|race.lp\n";
         EXPECT_EQ(rest, expectedRest);
         EXPECT_EQ(doc.m_Main3do, doc.m_Dat->GetMember(0));
