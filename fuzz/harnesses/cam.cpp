@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CCam cam;
     BinaryReader in = ReaderOver(data, size);
     cam.m_Loaded = cam.ReadFromStream(in);
-    FUZZ_CHECK(cam.m_First.size() + cam.m_Second.size() <= size);
+    // Counts are believed only as far as their bytes go; a car file always has its six.
+    FUZZ_CHECK(cam.m_First.size() + cam.m_Second.size() <= size + 6);
     MemoryTreePanel panel;
     TreeItem item = panel.AddItem(panel.GetRootItem(), "track.cam", 5);
     panel.SetItemObject(item, &cam);

@@ -38,8 +38,8 @@ int BMP::Create(std::uint32_t width, std::uint32_t height, const std::uint8_t* r
         return 0;
     }
     m_PixelSize = rowSize * h;
-    if (rows) {
-        const std::size_t packed = trueColour ? 3 * static_cast<std::size_t>(w) : w;
+    const std::size_t packed = trueColour ? 3 * static_cast<std::size_t>(w) : w;
+    if (rows && packed) {
         for (std::uint32_t i = 0; i < h; ++i)
             std::memcpy(m_Pixels.data() + static_cast<std::size_t>(i) * rowSize, rows + i * packed,
                         packed);

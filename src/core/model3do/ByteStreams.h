@@ -72,7 +72,8 @@ public:
 private:
     void ReadShort(void* dst, std::size_t n) {
         std::size_t have = m_Size - m_Pos < n ? m_Size - m_Pos : n;
-        std::memcpy(dst, m_Data + m_Pos, have);
+        if (have) // an empty file has no bytes to point at
+            std::memcpy(dst, m_Data + m_Pos, have);
         m_Pos += have;
     }
 

@@ -407,7 +407,8 @@ void C3do::WriteAliases(const std::string& path) {
         return;
     for (int i = 0; i < m_Aliases.GetCount(); ++i) {
         auto* alias = m_Aliases.GetAtAs<PointAlias>(i);
-        file.Stream() << StrFormat("%d %s\n", alias->m_PointIndex, alias->m_Text.c_str());
+        // Streamed rather than formatted, so that a name holding a zero byte is kept whole.
+        file.Stream() << alias->m_PointIndex << ' ' << alias->m_Text << '\n';
     }
     file.Commit();
 }
