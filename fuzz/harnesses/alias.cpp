@@ -6,6 +6,7 @@
 #include "model3do/C3do.h"
 #include "model3do/Tables.h"
 
+#include <string>
 #include <utility>
 
 namespace {
@@ -43,6 +44,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     C3do copy;
     AddPoints(copy);
     copy.ReadAliases(dir + "/copy.3do");
-    FUZZ_CHECK(Aliases(copy) == read);
+    // Lines hold at most 255 characters: a name longer than its line leaves room for comes
+    // back cut to that room, and otherwise unchanged.
+    auto expected = read;
+    for (auto& [index, text] : expected)
+        text = text.substr(0, 255 - std::to_string(index).size() - 1);
+    FUZZ_CHECK(Aliases(copy) == expected);
     return 0;
 }

@@ -9,14 +9,19 @@
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 
+#include <filesystem>
 #include <sstream>
-#include <unistd.h>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzHost host;
-    // Sub-objects of a file outside an archive are looked for in the current folder.
+    // Sub-objects of a file outside an archive are looked for in the current folder: an empty
+    // one, for this input only (the fuzzer's own paths may be relative).
     std::string dir = FreshScratch();
-    FUZZ_CHECK(::chdir(dir.c_str()) == 0);
+    struct Back {
+        std::string cwd = std::filesystem::current_path().string();
+        ~Back() { std::filesystem::current_path(cwd); }
+    } back;
+    std::filesystem::current_path(dir);
 
     C3do object;
     BinaryReader in = ReaderOver(data, size);
@@ -43,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     std::string written = first.str();
     C3do copy;
-    BinaryReader back =
+    BinaryReader again =
         ReaderOver(reinterpret_cast<const std::uint8_t*>(written.data()), written.size());
-    FUZZ_CHECK(copy.ReadFromStream(back) == 1);
+    FUZZ_CHECK(copy.ReadFromStream(again) == 1);
     FUZZ_CHECK(copy.m_Variant == object.m_Variant);
     std::ostringstream second;
     FUZZ_CHECK(copy.WriteToStream(second) == 1);
