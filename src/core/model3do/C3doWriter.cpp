@@ -9,6 +9,8 @@
 #include "model3do/Section.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -104,8 +106,19 @@ int C3do::WriteToStream(std::ostream& stream) {
     if (header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 0)
         std::memcpy(header.data(), m_Variant == 1 ? "3OD3" : "4OD3", 4);
     out.Bytes(header.data(), header.size());
+    // The plane, normal, string and handle tables are read from every chunk of their tag in
+    // turn: a file with a repeated chunk gets the whole table in the first and empty ones after
+    // it, so that reading the written file gives the same tables (and not twice as many).
+    std::set<std::string> appendedTables;
     for (int i = 0; i < m_Sections.GetCount(); ++i) {
         Section& s = *m_Sections.GetAtAs<Section>(i);
+        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS") || s.Is("DNAH");
+        if (appended &&
+            !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) {
+            s.m_Length = 0;
+            ChunkHeader(out, s, 0);
+            continue;
+        }
         if (s.Is("SZYX") || s.Is("PERP")) {
             s.m_Length = m_PointCount * 16;
             ChunkHeader(out, s, s.m_Length);

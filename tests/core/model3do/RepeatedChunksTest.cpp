@@ -1,0 +1,28 @@
+// A file whose table chunks repeat (as hostile or damaged files have them) reads and writes
+// to a fixed point: the written file reads back to the same tables.
+#include "Model3doTestUtil.h"
+
+#include "support/Fixtures.h"
+#include "support/Model3doBuilder.h"
+
+#include <gtest/gtest.h>
+
+TEST(RepeatedChunks, TablesAreWrittenOnceAndReadBackTheSame) {
+    RecordingHost host;
+    std::vector<std::uint8_t> bytes = Make3do(0, {{"NALP", XyzsData({{0, 0, 1, -2}, {1, 0, 0, 0}})},
+                                                  {"MRON", XyzsData({{0, 1, 0, 0}})},
+                                                  {"NRTS", StrnData({"a"})},
+                                                  {"NALP", XyzsData({{3, 3, 3, 3}})},
+                                                  {"MRON", XyzsData({{0, 0, 1, 0}})},
+                                                  {"NRTS", StrnData({"b"})}});
+    auto file = Read3do(bytes);
+    ASSERT_EQ(file->m_PlaneCount, 3);
+    ASSERT_EQ(file->m_NormalCount, 2);
+    std::vector<std::uint8_t> written = Write3do(*file);
+    auto back = Read3do(written);
+    EXPECT_EQ(back->m_PlaneCount, 3);
+    EXPECT_EQ(back->m_NormalCount, 2);
+    EXPECT_EQ(back->StringCount(), file->StringCount());
+    EXPECT_EQ(back->m_Planes[2]->m_Values[0].m_Value, 3.0);
+    EXPECT_EQ(Write3do(*back), written);
+}
