@@ -92,6 +92,8 @@ public:
     std::size_t Tell() const { return m_Pos; }
     void Seek(std::size_t pos) { m_Pos = pos; }
     void Bytes(const void* src, std::size_t n) {
+        if (n == 0) // an empty name or chunk may have no bytes to point at
+            return;
         if (m_Pos + n > m_Data.size())
             m_Data.resize(m_Pos + n);
         std::memcpy(m_Data.data() + m_Pos, src, n);
