@@ -250,6 +250,15 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
     std::size_t length =
         std::min<std::size_t>(static_cast<std::size_t>(s.m_Length), in.Remaining());
     std::size_t count = (length / 4) / 2;
+    // A handle's tree lies in the PRIM data; an offset outside it would read other chunks'
+    // bytes as nodes.
+    std::int64_t primLength = -1;
+    for (int k = 0; k < m_Sections.GetCount(); ++k) {
+        const Section* prim = m_Sections.GetAtAs<Section>(k);
+        if (prim->Is("MIRP") && prim->m_DataOffset == m_PrimDataOffset && m_PrimDataOffset > 0)
+            primLength = std::min<std::int64_t>(
+                prim->m_Length, static_cast<std::int64_t>(in.Size()) - m_PrimDataOffset);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         auto* h = new CHandles();
         h->m_Values[0].m_Value = in.I32();
@@ -257,7 +266,12 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
         std::size_t back = in.Tell();
         Node* root = nullptr;
         std::string name = GetStringAt(h->StringOffset());
-        if (m_TreeRead && !name.empty() && name != "Unk")
+        const std::int64_t offset = h->TreeOffset();
+        const bool inPrim = offset >= 0 && offset < primLength;
+        if (m_TreeRead && !name.empty() && name != "Unk" && !inPrim)
+            LogErr() << StrFormat("Handle %s points outside the PRIM section", name.c_str())
+                     << std::endl;
+        if (m_TreeRead && !name.empty() && name != "Unk" && inPrim)
             root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
         in.Seek(static_cast<std::int64_t>(back));
         m_Handles.emplace_back(h);

@@ -72,8 +72,12 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
     std::int32_t d = h + 12;
     for (std::size_t i = 0; i < m_HandleRoots.size(); ++i) {
         Node* root = m_HandleRoots[i];
-        if (!root)
+        if (!root) {
+            // Its offset meant a place in the old layout of the records; in the new one it
+            // would name whatever lands there.
+            m_Handles[i]->m_Values[1].m_Value = -1;
             continue;
+        }
         if (root->m_Written) {
             ShowMessage("Already Written");
             continue;

@@ -26,3 +26,20 @@ TEST(RepeatedChunks, TablesAreWrittenOnceAndReadBackTheSame) {
     EXPECT_EQ(back->m_Planes[2]->m_Values[0].m_Value, 3.0);
     EXPECT_EQ(Write3do(*back), written);
 }
+
+TEST(RepeatedChunks, AHandleOutsideThePrimDataHasNoTreeAndStaysSo) {
+    RecordingHost host;
+    PrimBuilder prim(0);
+    std::int32_t root = prim.Add(4, Bytes().i32(0));
+    prim.SetRoot(root);
+    std::vector<std::uint8_t> bytes = Make3do(0, {{"NRTS", StrnData({"hnd"})},
+                                                  {"MIRP", prim.Data()},
+                                                  {"DNAH", Bytes().i32(0).i32(-4).data()}});
+    auto file = Read3do(bytes);
+    ASSERT_EQ(file->m_HandleRoots.size(), 1u);
+    EXPECT_EQ(file->m_HandleRoots[0], nullptr);
+    EXPECT_NE(host.log.str().find("Handle hnd points outside the PRIM section\n"),
+              std::string::npos);
+    std::vector<std::uint8_t> written = Write3do(*file);
+    EXPECT_EQ(Write3do(*Read3do(written)), written);
+}
