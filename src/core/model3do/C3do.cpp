@@ -234,6 +234,9 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     if (!yes)
         return;
     m_TreeRead = true;
+    in.m_NodesBegin = s.m_DataOffset;
+    in.m_NodesEnd = std::min<std::int64_t>(static_cast<std::int64_t>(s.m_DataOffset) + s.m_Length,
+                                           static_cast<std::int64_t>(in.Size()));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
     if (m_Root)
@@ -287,6 +290,11 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         return nullptr;
     NodeStream& in = *m_CurrentStream;
     std::int64_t pos = static_cast<std::int64_t>(base) + (offset ? offset : section.m_RootOffset);
+    struct Window {
+        NodeStream& in;
+        ~Window() { in.RestoreEnd(); }
+    } window{in};
+    in.EndNodesAt(in.m_NodesEnd);
     in.Seek(pos);
     in.m_Depth = 0;
     try {
