@@ -111,14 +111,31 @@ int C3do::WriteToStream(std::ostream& stream) {
         std::memcpy(header.data(), m_Variant == 1 ? "3OD3" : "4OD3", 4);
     out.Bytes(header.data(), header.size());
     // The plane, normal, string and handle tables are read from every chunk of their tag in
-    // turn: a file with a repeated chunk gets the whole table in the first and empty ones after
-    // it, so that reading the written file gives the same tables (and not twice as many).
+    // turn: a file with a repeated chunk gets the whole table in one of them and empty ones
+    // elsewhere, so that reading the written file gives the same tables (and not twice as
+    // many). Handles go to the first of their chunks after the PRIM chunk when there is one,
+    // since only those can find their trees when the file is read.
+    int handleChunk = -1;
+    int handleChunkAfterPrim = -1;
+    bool primSeen = false;
+    for (int i = 0; i < m_Sections.GetCount(); ++i) {
+        const Section& s = *m_Sections.GetAtAs<Section>(i);
+        primSeen = primSeen || s.Is("MIRP");
+        if (s.Is("DNAH") && handleChunk < 0)
+            handleChunk = i;
+        if (s.Is("DNAH") && primSeen && handleChunkAfterPrim < 0)
+            handleChunkAfterPrim = i;
+    }
+    if (handleChunkAfterPrim >= 0)
+        handleChunk = handleChunkAfterPrim;
     std::set<std::string> appendedTables;
     for (int i = 0; i < m_Sections.GetCount(); ++i) {
         Section& s = *m_Sections.GetAtAs<Section>(i);
-        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS") || s.Is("DNAH");
-        if (appended &&
-            !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) {
+        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS");
+        bool empty = (appended &&
+                      !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) ||
+                     (s.Is("DNAH") && i != handleChunk);
+        if (empty) {
             s.m_Length = 0;
             ChunkHeader(out, s, 0);
             continue;
