@@ -133,7 +133,7 @@ TEST(File, FixedPointValuesComeBackAsTheirIntegers) {
     std::vector<std::int32_t> values = {-1, -19684, 16777217, -2147483647 - 1, 2147483647, 7};
     std::vector<std::vector<std::int32_t>> points;
     for (std::int32_t v : values)
-        points.push_back({v, v, -v == v ? v : -v, v / 3});
+        points.push_back({v, v, v == INT32_MIN ? v : -v, v / 3});
     PrimBuilder prim(1);
     prim.SetRoot(
         prim.Add(0xD, Ints({-1, -19685, 2147483647, -5, 11930465, -2147483647 - 1, 3, -1})));
@@ -329,7 +329,8 @@ TEST(File, AliasFileReadAndWritten) {
     ASSERT_EQ(file.SaveToPath(dir / "out.3do"), 1);
     EXPECT_EQ(ReadFileBytes(dir / "out.nam"), ToBytes("3 A\n3 B\n1 renamed\n"));
     // Saving to a given path writes the file only.
-    ASSERT_EQ(file.SaveAs(new std::string(dir / "plain.3do")), 1);
+    const std::string plain = dir / "plain.3do";
+    ASSERT_EQ(file.SaveAs(&plain), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "plain.nam"));
 }
 
