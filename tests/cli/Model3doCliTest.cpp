@@ -116,6 +116,16 @@ TEST(Model3doCli, DumpTreeOfAFileAMemberAndATrack) {
     EXPECT_TRUE(ReadFileBytes(dir / "none.txt").empty());
 }
 
+TEST(Model3doCli, TrackTreeExpandsItsThreeDoMembers) {
+    TempDir dir;
+    WriteFile(dir / "track.dat",
+              MakeArchive({{"track.3do", ObjectFile()}, {"obj.3do", ObjectFile()}}));
+    RunResult r = Stradel(dir, {"tree", "track.dat", "--expand"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("MIRP \"PRIM\" Length=60"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("3DO Tree Root 44"), std::string::npos);
+}
+
 TEST(Model3doCli, StatsGoToStandardOutput) {
     TempDir dir;
     WriteFile(dir / "obj.3do", ObjectFile());

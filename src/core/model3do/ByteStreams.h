@@ -108,10 +108,11 @@ public:
     std::size_t Tell() const { return m_Pos; }
     void Seek(std::size_t pos) { m_Pos = pos; }
     void Bytes(const void* src, std::size_t n) {
+        if (n == 0)
+            return;
         if (m_Pos + n > m_Data.size())
-            m_Data.resize(m_Pos + n);
-        if (n) // an empty name or chunk may have no bytes to point at
-            std::memcpy(m_Data.data() + m_Pos, src, n);
+            m_Data.resize(std::max(m_Pos + n, 2 * m_Data.size()));
+        std::memcpy(m_Data.data() + m_Pos, src, n);
         m_Pos += n;
         if (m_Pos > m_End)
             m_End = m_Pos;

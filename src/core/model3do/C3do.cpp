@@ -60,6 +60,7 @@ void C3do::Reset() {
     m_MayBeTrack3do = 0;
     m_TreeRead = false;
     m_CycleReports.clear();
+    m_ListedNodes = 0;
     m_FileImage.clear();
     m_FileImageLength = 0;
     m_RootOffset = m_PrimDataOffset = 0;
@@ -237,6 +238,12 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     in.m_NodesBegin = s.m_DataOffset;
     in.m_NodesEnd = std::min<std::int64_t>(static_cast<std::int64_t>(s.m_DataOffset) + s.m_Length,
                                            static_cast<std::int64_t>(in.Size()));
+    // A first guess at the node count; the map grows if there are more.
+    m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
+    std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
+    if (end > static_cast<std::int64_t>(in.Size()))
+        end = static_cast<std::int64_t>(in.Size());
+    m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
     if (m_Root)
@@ -274,7 +281,9 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
         if (m_TreeRead && !name.empty() && name != "Unk" && !inPrim)
             LogErr() << StrFormat("Handle %s points outside the PRIM section", name.c_str())
                      << std::endl;
-        if (m_TreeRead && !name.empty() && name != "Unk" && inPrim)
+        // A tree offset of 0 would name the root offset field itself, not a record: such a
+        // handle gets no node and keeps its offset when written.
+        if (m_TreeRead && !name.empty() && name != "Unk" && inPrim && offset != 0)
             root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
         in.Seek(static_cast<std::int64_t>(back));
         m_Handles.emplace_back(h);
@@ -297,6 +306,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
     in.EndNodesAt(in.m_NodesEnd);
     in.Seek(pos);
     in.m_Depth = 0;
+    NodeArena::Active arena(m_Repository.m_Arena);
     try {
         return ReadNode(base, nullptr, in, this);
     } catch (const C3doErrorException& e) {

@@ -106,6 +106,8 @@ public:
     bool m_TreeRead = false;
     // Traversals that already logged a cycle in this file.
     std::set<std::string> m_CycleReports;
+    // Node items listed so far; bounds what a file that repeats shared records can add.
+    std::int64_t m_ListedNodes = 0;
     // The bytes while the tree is read (polygons fetch points through it).
     NodeStream* m_CurrentStream = nullptr;
     TreeItem m_RepositoryItem = kNoItem;

@@ -62,6 +62,7 @@ int C3do::ReadHeaderless(BinaryReader& in) {
     if (!AskForTree())
         return 1;
     m_TreeRead = true;
+    m_Repository.SetRange(d, static_cast<std::int32_t>(stream.Size()));
     m_CurrentStream = &stream;
     m_Root = ReadTreeAt(*prim, d, m_RootOffset);
     m_CurrentStream = nullptr;

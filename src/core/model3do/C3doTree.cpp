@@ -11,6 +11,7 @@
 
 void C3do::AddToTree(TreeItem parent, ITreePanel& panel) {
     panel.SetRedraw(false);
+    m_ListedNodes = 0;
     m_SortRepositoryByType =
         Host().profile->GetProfileInt("3doPreferences", "sortRepositoryType", 0);
     if (m_Sections.GetCount() > 0) {

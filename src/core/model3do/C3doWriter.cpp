@@ -74,8 +74,9 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
         Node* root = m_HandleRoots[i];
         if (!root) {
             // Its offset meant a place in the old layout of the records; in the new one it
-            // would name whatever lands there.
-            m_Handles[i]->m_Values[1].m_Value = -1;
+            // would name whatever lands there. (0 never names a record.)
+            if (m_Handles[i]->TreeOffset() != 0)
+                m_Handles[i]->m_Values[1].m_Value = -1;
             continue;
         }
         if (root->m_Written) {

@@ -15,7 +15,17 @@ std::string Indent(int depth) {
     return std::string(static_cast<std::size_t>(depth > 0 ? depth : 0) * 2, ' ');
 }
 
-void DumpAt(Node* node, std::ostream& out, int level);
+// Shared records are repeated under every parent, so a hostile file whose records each name the
+// next one twice would make the text grow exponentially; past this many records per record
+// read the rest is shown as empty slots.
+constexpr std::int64_t kMaxRepeatsPerRecord = 64;
+constexpr std::int64_t kMinVisitBudget = 1 << 16;
+
+struct DumpState {
+    std::int64_t budget;
+};
+
+void DumpAt(Node* node, std::ostream& out, int level, DumpState& state);
 
 // What an empty slot below `holder` prints.
 void DumpEmptySlot(Node* holder, std::ostream& out) {
@@ -23,7 +33,7 @@ void DumpEmptySlot(Node* holder, std::ostream& out) {
     out << pad << "Empty Node -1\n" << pad << "{\n" << pad << "}\n\n";
 }
 
-void DumpAt(Node* node, std::ostream& out, int level) {
+void DumpAt(Node* node, std::ostream& out, int level, DumpState& state) {
     out << node->Describe() << '\n';
     std::string pad = Indent(node->GetDepth());
     out << pad << "{\n";
@@ -31,13 +41,16 @@ void DumpAt(Node* node, std::ostream& out, int level) {
     for (Node* child : node->m_Children) {
         if (!child)
             continue;
-        if (child->m_OnPath || level + 1 >= kMaxTreeDepth) {
-            ReportCycle(child, child->m_OnPath ? "dump" : "dump (too deep)");
+        if (child->m_OnPath || level + 1 >= kMaxTreeDepth || state.budget <= 0) {
+            ReportCycle(child, child->m_OnPath     ? "dump"
+                               : state.budget <= 0 ? "dump (too many repeats)"
+                                                   : "dump (too deep)");
             DumpEmptySlot(node, out);
             continue;
         }
+        --state.budget;
         out << Indent(child->GetDepth());
-        DumpAt(child, out, level + 1);
+        DumpAt(child, out, level + 1, state);
         out << '\n';
     }
     node->m_OnPath = false;
@@ -45,6 +58,18 @@ void DumpAt(Node* node, std::ostream& out, int level) {
 }
 
 } // namespace
+
+void NodeChildren::reserve(std::size_t n) {
+    if (n <= m_Capacity)
+        return;
+    auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*)));
+    for (std::uint32_t i = 0; i < m_Size; ++i)
+        data[i] = m_Data[i];
+    if (m_Data != &m_Inline)
+        FreeNodeMemory(m_Data);
+    m_Data = data;
+    m_Capacity = static_cast<std::uint32_t>(n);
+}
 
 Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
     : Observer(KIND_NODE), m_Flavor(flavor), m_Base(base), m_Parent(parent) {}
@@ -121,14 +146,22 @@ void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     for (TreeItem it = parent; it && ancestors.size() < kMaxTreeDepth; it = panel.GetParentItem(it))
         ancestors.push_back(panel.GetItemObject(it));
     bool tooDeep = ancestors.size() >= kMaxTreeDepth;
+    C3do* file = GetFile();
+    std::int64_t budget =
+        file ? kMinVisitBudget +
+                   kMaxRepeatsPerRecord * static_cast<std::int64_t>(file->m_Repository.Count())
+             : kMinVisitBudget;
     for (Node* child : m_Children) {
         if (!child)
             continue;
         bool onPath = false;
         for (Observer* a : ancestors)
             onPath = onPath || a == child;
-        if (onPath || tooDeep) {
-            ReportCycle(child, onPath ? "listing" : "listing (too deep)");
+        bool spent = file && ++file->m_ListedNodes > budget;
+        if (onPath || tooDeep || spent) {
+            ReportCycle(child, onPath    ? "listing"
+                               : tooDeep ? "listing (too deep)"
+                                         : "listing (too many repeats)");
             panel.AddItem(parent, "Empty Node -1", 1);
             continue;
         }
@@ -284,7 +317,10 @@ void Node::ExpandToShow(ITreePanel& panel) {
 }
 
 void Node::DumpTree(std::ostream& out) {
-    DumpAt(this, out, 0);
+    C3do* file = GetFile();
+    std::int64_t records = file ? static_cast<std::int64_t>(file->m_Repository.Count()) : 0;
+    DumpState state{kMinVisitBudget + kMaxRepeatsPerRecord * records};
+    DumpAt(this, out, 0, state);
 }
 
 Node* Node::ReadChildAt(NodeStream& in, std::int32_t offset) {
@@ -315,7 +351,7 @@ Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     if (pos < in.m_NodesBegin || pos >= in.m_NodesEnd)
         throw C3doErrorException(StrFormat("A node at 0x%x lies outside the PRIM section", pos));
     NodeRepository& repo = owner->m_Repository;
-    if (Node* known = repo.Find(pos)) {
+    if (Node* known = repo.FindForAdd(pos)) {
         if (known->m_BadCount)
             return nullptr;
         ++known->m_RefCount;

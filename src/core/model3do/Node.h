@@ -2,6 +2,7 @@
 
 #include "foundations/Observer.h"
 #include "model3do/ByteStreams.h"
+#include "model3do/NodeArena.h"
 
 #include <cstdint>
 #include <ostream>
@@ -14,12 +15,49 @@ class C3do;
 // take the stack further than this.
 constexpr int kMaxTreeDepth = 2000;
 
+class Node;
+
+// Child slots. One slot is kept inline, as most nodes have at most one child.
+class NodeChildren {
+public:
+    NodeChildren() = default;
+    ~NodeChildren() {
+        if (m_Data != &m_Inline)
+            FreeNodeMemory(m_Data);
+    }
+    NodeChildren(const NodeChildren&) = delete;
+    NodeChildren& operator=(const NodeChildren&) = delete;
+
+    std::size_t size() const { return m_Size; }
+    bool empty() const { return m_Size == 0; }
+    Node*& operator[](std::size_t i) { return m_Data[i]; }
+    Node* operator[](std::size_t i) const { return m_Data[i]; }
+    Node** begin() { return m_Data; }
+    Node** end() { return m_Data + m_Size; }
+    Node* const* begin() const { return m_Data; }
+    Node* const* end() const { return m_Data + m_Size; }
+    void push_back(Node* node) {
+        if (m_Size == m_Capacity)
+            reserve(m_Capacity * 2);
+        m_Data[m_Size++] = node;
+    }
+    void reserve(std::size_t n);
+
+private:
+    Node** m_Data = &m_Inline;
+    std::uint32_t m_Size = 0;
+    std::uint32_t m_Capacity = 1;
+    Node* m_Inline = nullptr;
+};
+
 // One record of the primitive tree. Nodes are owned by their file's repository; child slots
 // only point at them, so one node may sit under several parents.
 class Node : public Observer {
 public:
     Node(std::int32_t base, Node* parent, std::int32_t flavor);
     ~Node() override = default;
+    static void* operator new(std::size_t bytes) { return AllocateNodeMemory(bytes); }
+    static void operator delete(void* p) { FreeNodeMemory(p); }
 
     void Explore() override;
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
@@ -63,7 +101,7 @@ public:
     std::string Wrap(const std::string& text) const;
 
     Node* m_TopCache = nullptr;
-    std::vector<Node*> m_Children;
+    NodeChildren m_Children;
     std::int32_t m_Flavor;
     std::int32_t m_Icon = 132;
     std::int32_t m_Base;

@@ -6,9 +6,11 @@
 
 namespace {
 
+// Records that lie near each other in the file land near each other in the map, and a tree
+// is read mostly in file order, so lookups stay in cache.
 std::size_t HashPosition(std::int32_t position, std::size_t mask) {
-    auto h = static_cast<std::uint32_t>(position) * 0x9E3779B1u;
-    return (h ^ (h >> 15)) & mask;
+    auto p = static_cast<std::uint32_t>(position);
+    return ((p >> 2) ^ (p >> 23) * 0x9E3779B1u) & mask;
 }
 
 struct Group {
@@ -71,11 +73,35 @@ void NodeRepository::Clear() {
         delete n;
     m_Order.clear();
     m_Kept.clear();
+    m_Positions.clear();
     m_ByPosition.clear();
+    m_Direct.clear();
+    m_Begin = m_End = 0;
     m_Used = 0;
+    m_HaveFreeSlot = m_PendingCell = false;
+    m_Arena.Release();
+}
+
+void NodeRepository::Reserve(std::size_t nodes) {
+    m_Order.reserve(nodes);
+    m_Positions.reserve(nodes);
+}
+
+void NodeRepository::SetRange(std::int32_t begin, std::int32_t end) {
+    // Entries made so far move to the map, so that one table serves the whole file.
+    std::vector<std::uint32_t> old;
+    old.swap(m_Direct);
+    for (std::uint32_t cell : old)
+        if (cell != 0)
+            AddToMap(m_Positions[cell - 1], static_cast<std::int32_t>(cell - 1));
+    m_PendingCell = m_HaveFreeSlot = false;
+    m_Begin = begin;
+    m_End = end > begin ? end : begin;
+    m_Direct.assign((static_cast<std::size_t>(m_End - m_Begin) >> 3) + 1, 0);
 }
 
 void NodeRepository::Grow() {
+    m_HaveFreeSlot = false;
     std::size_t size = m_ByPosition.empty() ? 0x4000 : m_ByPosition.size() * 2;
     std::vector<Slot> old;
     old.swap(m_ByPosition);
@@ -91,19 +117,42 @@ void NodeRepository::Grow() {
     }
 }
 
-void NodeRepository::Add(Node* node, std::int32_t position) {
-    ++node->m_RefCount;
+Node* NodeRepository::FindForAdd(std::int32_t position) {
+    m_HaveFreeSlot = m_PendingCell = false;
+    if (InRange(position)) {
+        std::uint32_t cell = Cell(position);
+        if (cell == 0) {
+            m_PendingCell = true;
+            m_PendingPosition = position;
+            return nullptr;
+        }
+        if (m_Positions[cell - 1] == position)
+            return m_Order[cell - 1];
+    }
     if ((m_Used + 1) * 2 > m_ByPosition.size())
         Grow();
     std::size_t mask = m_ByPosition.size() - 1;
     std::size_t i = HashPosition(position, mask);
-    auto index = static_cast<std::int32_t>(m_Order.size());
-    m_Order.push_back(node);
+    for (; m_ByPosition[i].index >= 0; i = (i + 1) & mask)
+        if (m_ByPosition[i].position == position)
+            return m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];
+    m_FreeSlot = i;
+    m_FreePosition = position;
+    m_HaveFreeSlot = true;
+    return nullptr;
+}
+
+void NodeRepository::AddToMap(std::int32_t position, std::int32_t index) {
+    if ((m_Used + 1) * 2 > m_ByPosition.size())
+        Grow();
+    std::size_t mask = m_ByPosition.size() - 1;
+    std::size_t i = HashPosition(position, mask);
     while (m_ByPosition[i].index >= 0) {
         if (m_ByPosition[i].position == position) {
             // A later entry replaces the earlier one, which is still owned here.
             auto& old = m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];
-            m_Kept.push_back(old);
+            if (old)
+                m_Kept.push_back(old);
             old = nullptr;
             m_ByPosition[i].index = index;
             return;
@@ -114,7 +163,44 @@ void NodeRepository::Add(Node* node, std::int32_t position) {
     ++m_Used;
 }
 
+void NodeRepository::Add(Node* node, std::int32_t position) {
+    ++node->m_RefCount;
+    auto index = static_cast<std::int32_t>(m_Order.size());
+    m_Order.push_back(node);
+    m_Positions.push_back(position);
+    bool pending = m_PendingCell && m_PendingPosition == position;
+    bool freeSlot = m_HaveFreeSlot && m_FreePosition == position;
+    m_PendingCell = m_HaveFreeSlot = false;
+    if (InRange(position)) {
+        std::uint32_t& cell = Cell(position);
+        if (pending || cell == 0) {
+            cell = static_cast<std::uint32_t>(index) + 1;
+            return;
+        }
+        if (m_Positions[cell - 1] == position) {
+            Node*& old = m_Order[cell - 1];
+            if (old)
+                m_Kept.push_back(old);
+            old = nullptr;
+            cell = static_cast<std::uint32_t>(index) + 1;
+            return;
+        }
+    }
+    if (freeSlot) {
+        // Nothing was entered since the slot was found, so it is still free.
+        m_ByPosition[m_FreeSlot] = Slot{position, index};
+        ++m_Used;
+        return;
+    }
+    AddToMap(position, index);
+}
+
 Node* NodeRepository::Find(std::int32_t position) const {
+    if (InRange(position)) {
+        std::uint32_t cell = m_Direct[static_cast<std::size_t>(position - m_Begin) >> 3];
+        if (cell != 0 && m_Positions[cell - 1] == position)
+            return m_Order[cell - 1];
+    }
     if (m_ByPosition.empty())
         return nullptr;
     std::size_t mask = m_ByPosition.size() - 1;

@@ -185,7 +185,7 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     LoadSprite();
     if (m_Sprite && m_Sprite != m_OwnSprite.get())
         m_Sprite->Load(1);
-    if (m_Sprite && m_Sprite->m_Loaded)
+    if (m_Sprite)
         for (int i = 0; i < 6; ++i)
             panel.AddItem(item, StrFormat("SXY[%d]=%f", i, static_cast<double>(m_Sprite->m_SXY[i])),
                           m_Icon - 131);

@@ -199,7 +199,7 @@ std::string NodeDHollo::Describe() {
 
 void NodeFifteenHollo::ReadBody(NodeStream& in) {
     NodeHollo::ReadBody(in);
-    m_StringOffset = -m_HolloValues[6];
+    m_StringOffset = static_cast<std::int32_t>(0u - static_cast<std::uint32_t>(m_HolloValues[6]));
     m_PlaceX = m_HolloValues[0] / kFixedPoint;
     m_PlaceY = m_HolloValues[1] / kFixedPoint;
     m_PlaceZ = m_HolloValues[2] / kFixedPoint;

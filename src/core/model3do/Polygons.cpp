@@ -4,6 +4,7 @@
 #include "model3do/C3do.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -33,7 +34,7 @@ NodePolygon::NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, i
     m_Icon = icon;
 }
 
-void NodePolygon::Allocate(std::int32_t n) {
+void NodePolygon::Allocate(std::int32_t n, bool zero) {
     const PolygonLayout& l = Layout();
     std::size_t per = 1 + (l.textured ? 2 : 0) + l.valuesA + l.valuesB + l.values20;
     m_VertexCount = n;
@@ -43,7 +44,10 @@ void NodePolygon::Allocate(std::int32_t n) {
     if (n <= 0)
         return;
     auto count = static_cast<std::size_t>(n);
-    m_Block = std::make_unique<std::int32_t[]>(per * count);
+    std::size_t bytes = per * count * sizeof(std::int32_t);
+    m_Block.reset(static_cast<std::int32_t*>(AllocateNodeMemory(bytes)));
+    if (zero)
+        std::memset(m_Block.get(), 0, bytes);
     std::int32_t* p = m_Block.get();
     m_Vertices = p;
     p += count;
@@ -73,7 +77,7 @@ void NodePolygon::ReadStandard(NodeStream& in) {
     std::size_t width = 4 * (1 + (l.textured ? 2 : 0) + l.valuesA + l.valuesB + l.values20);
     if (!CheckCount(in, n, width))
         return;
-    Allocate(n);
+    Allocate(n, false);
     if (l.textured) {
         for (std::int32_t i = 0; i < n; ++i) {
             m_U[i] = in.F32();

@@ -28,8 +28,9 @@ public:
     int GetFixedChildCount() override { return 0; }
     std::int32_t OverlayWrite(ByteWriter& out) override { return Node::OverlayWrite(out); }
     void ComputePlane();
-    // Sizes every array the layout needs for n vertices (zero-filled).
-    void Allocate(std::int32_t n);
+    // Sizes every array the layout needs for n vertices (zero-filled unless the caller fills
+    // them all).
+    void Allocate(std::int32_t n, bool zero = true);
     virtual const PolygonLayout& Layout() const = 0;
 
     std::int32_t m_TextureWord = 0;
@@ -51,7 +52,7 @@ protected:
     void ReadStandard(NodeStream& in);
     std::int32_t WriteStandard(ByteWriter& out, std::int32_t base);
 
-    std::unique_ptr<std::int32_t[]> m_Block;
+    std::unique_ptr<std::int32_t[], NodeMemoryDeleter> m_Block;
 };
 
 class NodePolygonFlat81b : public NodePolygon {

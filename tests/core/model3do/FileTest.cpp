@@ -86,6 +86,14 @@ TEST(File, SharedNodeIsOneObjectWrittenOnce) {
     std::string dump = Dump(*file);
     std::string text = six->m_Children[0]->Describe();
     EXPECT_NE(dump.find(text), dump.rfind(text)); // listed under both parents
+    // The repository lists it once.
+    MemoryTreePanel panel;
+    file->m_Repository.m_ListItem = panel.AddItem(panel.GetRootItem(), "subTree", 1);
+    file->m_Repository.ExpandSubTree(panel, panel.GetRootItem());
+    int listed = 0;
+    for (TreeItem i = panel.GetChildItem(panel.GetRootItem()); i; i = panel.GetNextSiblingItem(i))
+        listed += panel.GetItemText(i) == text;
+    EXPECT_EQ(listed, 1);
     std::vector<std::uint8_t> out = Write3do(*file);
     std::vector<std::uint8_t> record = Ints({0x81B, 0x112233, 3, 2, 1, 0}).data();
     int copies = 0;
@@ -103,8 +111,9 @@ TEST(File, UneditedRoundTripIsByteForByte) {
         std::vector<std::uint8_t> written = Write3do(*file);
         EXPECT_EQ(written, bytes) << "variant " << variant << host.log.str();
         EXPECT_TRUE(host.messages.empty());
-        if (variant == 1)
+        if (variant == 1) {
             EXPECT_EQ(written.size() % 4, 0u);
+        }
     }
 }
 
@@ -133,7 +142,7 @@ TEST(File, FixedPointValuesComeBackAsTheirIntegers) {
     std::vector<std::int32_t> values = {-1, -19684, 16777217, -2147483647 - 1, 2147483647, 7};
     std::vector<std::vector<std::int32_t>> points;
     for (std::int32_t v : values)
-        points.push_back({v, v, v == INT32_MIN ? v : -v, v / 3});
+        points.push_back({v, v, v / 2, v / 3});
     PrimBuilder prim(1);
     prim.SetRoot(
         prim.Add(0xD, Ints({-1, -19685, 2147483647, -5, 11930465, -2147483647 - 1, 3, -1})));
@@ -253,6 +262,27 @@ TEST(File, HostileDepthIsBoundedAndKeepsWhatWasRead) {
     EXPECT_FALSE(Write3do(*file).empty());
 }
 
+TEST(File, DoublySharedChainDumpsInBoundedTime) {
+    // Each group names the next one twice: 2^60 paths, 61 records.
+    RecordingHost host;
+    PrimBuilder prim(0);
+    std::int32_t child = prim.Add(0x815, Ints({1, 0, 0}));
+    for (int i = 0; i < 60; ++i)
+        child = prim.Add(4, Ints({2, child, child}));
+    prim.SetRoot(child);
+    auto file = Read3do(Make3do(0, {{"MIRP", prim.Data()}}));
+    ASSERT_NE(file->m_Root, nullptr);
+    EXPECT_FALSE(Dump(*file).empty());
+    EXPECT_NE(host.log.str().find("dump (too many repeats)"), std::string::npos);
+    MemoryTreePanel panel;
+    file->AddToTree(panel.GetRootItem(), panel);
+    std::ostringstream listing;
+    PrintTree(panel, listing, true, false);
+    EXPECT_NE(host.log.str().find("listing (too many repeats)"), std::string::npos);
+    auto again = Read3do(Write3do(*file));
+    EXPECT_EQ(again->m_Repository.Count(), file->m_Repository.Count());
+}
+
 TEST(File, DeclinedTreeKeepsPrimAndLeavesHandlesEmpty) {
     RecordingHost host;
     host.readTrackTree = false;
@@ -329,9 +359,31 @@ TEST(File, AliasFileReadAndWritten) {
     ASSERT_EQ(file.SaveToPath(dir / "out.3do"), 1);
     EXPECT_EQ(ReadFileBytes(dir / "out.nam"), ToBytes("3 A\n3 B\n1 renamed\n"));
     // Saving to a given path writes the file only.
-    const std::string plain = dir / "plain.3do";
+    std::string plain = dir / "plain.3do";
     ASSERT_EQ(file.SaveAs(&plain), 1);
     EXPECT_FALSE(std::filesystem::exists(dir / "plain.nam"));
+}
+
+TEST(File, DamagedFilesAreReadDumpedListedAndWrittenSafely) {
+    // Every byte of a sample in turn set to values that break counts, offsets and codes.
+    for (int variant : {0, 1}) {
+        std::vector<std::uint8_t> sample = SampleFile(variant);
+        for (std::size_t i = 0; i < sample.size(); ++i) {
+            for (std::uint8_t v : {0x00, 0x7F, 0xFF}) {
+                RecordingHost host;
+                std::vector<std::uint8_t> bytes = sample;
+                bytes[i] = v;
+                auto file = Read3do(bytes);
+                Dump(*file);
+                MemoryTreePanel panel;
+                file->AddToTree(panel.GetRootItem(), panel);
+                std::ostringstream listing;
+                PrintTree(panel, listing, true, false);
+                auto again = Read3do(Write3do(*file));
+                Dump(*again);
+            }
+        }
+    }
 }
 
 } // namespace

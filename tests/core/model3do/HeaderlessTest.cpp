@@ -98,4 +98,19 @@ TEST(Headerless, RepositoryByTypeGroupsOlderPolygons) {
               std::string::npos);
 }
 
+TEST(Headerless, DamagedFilesAreReadAndWrittenSafely) {
+    std::vector<std::uint8_t> sample = HeaderlessFile();
+    for (std::size_t i = 0; i < sample.size(); ++i) {
+        for (std::uint8_t v : {0x00, 0x7F, 0xFF}) {
+            RecordingHost host;
+            std::vector<std::uint8_t> bytes = sample;
+            bytes[i] = v;
+            auto file = Read3do(bytes);
+            Dump(*file);
+            auto again = Read3do(Write3do(*file));
+            Dump(*again);
+        }
+    }
+}
+
 } // namespace

@@ -154,8 +154,9 @@ TEST_P(Records, DescribeAndWriteBack) {
     auto file = Read3do(bytes);
     ASSERT_NE(file->m_Root, nullptr) << host.log.str();
     EXPECT_EQ(file->m_Root->Describe(), c.description);
-    if (c.writable)
+    if (c.writable) {
         EXPECT_EQ(Write3do(*file), bytes) << host.log.str();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFlavors, Records, testing::ValuesIn(Cases()),

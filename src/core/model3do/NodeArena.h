@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+// Bump allocator for the nodes of one file: a tree of a million records costs a million small
+// allocations otherwise. Every block carries a one-word tag, so that nodes from the arena and
+// nodes made one by one (in the editor) are released correctly by the same delete.
+class NodeArena {
+public:
+    NodeArena() = default;
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    void* Allocate(std::size_t bytes);
+    // Releases every block; the objects in them must have been destroyed already.
+    void Release();
+
+    // While an arena is active (a tree is being read), node allocations come from it.
+    class Active {
+    public:
+        explicit Active(NodeArena& arena);
+        ~Active();
+        Active(const Active&) = delete;
+        Active& operator=(const Active&) = delete;
+
+    private:
+        NodeArena* m_Previous;
+    };
+
+private:
+    std::vector<std::unique_ptr<unsigned char[]>> m_Blocks;
+    unsigned char* m_Next = nullptr;
+    std::size_t m_Left = 0;
+};
+
+// Storage for nodes and their arrays: from the active arena when there is one, else the heap.
+void* AllocateNodeMemory(std::size_t bytes);
+void FreeNodeMemory(void* p);
+
+// Deleter for arrays allocated with AllocateNodeMemory.
+struct NodeMemoryDeleter {
+    void operator()(void* p) const { FreeNodeMemory(p); }
+};
