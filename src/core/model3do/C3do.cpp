@@ -238,11 +238,13 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     in.m_NodesBegin = s.m_DataOffset;
     in.m_NodesEnd = std::min<std::int64_t>(static_cast<std::int64_t>(s.m_DataOffset) + s.m_Length,
                                            static_cast<std::int64_t>(in.Size()));
-    // A first guess at the node count; the map grows if there are more.
-    m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
     std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
     if (end > static_cast<std::int64_t>(in.Size()))
         end = static_cast<std::int64_t>(in.Size());
+    // A first guess at the node count, from the bytes that are there (not the length the chunk
+    // claims); the map grows if there are more.
+    if (end > s.m_DataOffset)
+        m_Repository.Reserve(static_cast<std::size_t>(end - s.m_DataOffset) / 64);
     m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
