@@ -43,3 +43,17 @@ TEST(RepeatedChunks, AHandleOutsideThePrimDataHasNoTreeAndStaysSo) {
     std::vector<std::uint8_t> written = Write3do(*file);
     EXPECT_EQ(Write3do(*Read3do(written)), written);
 }
+
+TEST(RepeatedChunks, OlderNodeCodesAreUnknownInAFileWithAPointTable) {
+    RecordingHost host;
+    PrimBuilder prim(0);
+    prim.SetRoot(
+        prim.Add(static_cast<std::int32_t>(0x80000001), Bytes().i32(9).i32(2).i32(4).i32(24)));
+    std::vector<std::uint8_t> bytes =
+        Make3do(0, {{"PERP", PrepData({{1, 0, 0, 0}})}, {"MIRP", prim.Data()}});
+    auto file = Read3do(bytes);
+    EXPECT_EQ(file->m_Root, nullptr);
+    EXPECT_EQ(file->m_PointCount, 1);
+    // The records are kept as they were, and no save adds points.
+    EXPECT_EQ(Write3do(*file), bytes);
+}
