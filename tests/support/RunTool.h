@@ -1,5 +1,8 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,3 +14,18 @@ struct ToolResult {
 };
 ToolResult RunTool(const std::string& exe, const std::vector<std::string>& args,
                    const std::string& workDir = "");
+
+// How to start the tool as a child process for the data-safety tests.
+struct ChildOptions {
+    std::string workDir;
+    // Killed with SIGKILL this long after it started, unless it finished first.
+    std::optional<std::chrono::microseconds> killAfter;
+    // RLIMIT_FSIZE in bytes (0: none); SIGXFSZ is ignored, so a write past it fails with EFBIG
+    // as it would on a full disk.
+    std::uint64_t fileSizeLimit = 0;
+};
+struct ChildResult : ToolResult {
+    bool killed = false; // ended by the kill rather than by itself
+};
+ChildResult RunToolChild(const std::string& exe, const std::vector<std::string>& args,
+                         const ChildOptions& options);

@@ -3,7 +3,6 @@
 
 #include "archive/Dat.h"
 #include "archive/DatDocument.h"
-#include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -119,16 +118,8 @@ void RegisterExtract(CLI::App& app, CliContext& ctx) {
         std::error_code ec;
         std::filesystem::create_directories(opts->dir, ec);
         for (CRavolaFile* f : chosen) {
-            std::string path = (std::filesystem::path(opts->dir) / f->m_Name).string();
-            bool ok = false;
-            if (IsSafeMemberName(f->m_Name) && dat.MemberInBounds(*f)) {
-                AtomicFileWriter out(path);
-                ok = out.IsOpen() &&
-                     f->CopyRawTo(out.Stream()) ==
-                         static_cast<std::int64_t>(dat.MemberData(*f).Size()) &&
-                     out.Commit();
-            }
-            if (!ok) {
+            std::string path;
+            if (!dat.ExtractMemberTo(*f, opts->dir, path)) {
                 LogErr() << "Failed to unpack file " << path << std::endl;
                 status = kExitFailed;
             }

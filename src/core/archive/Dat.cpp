@@ -12,6 +12,7 @@
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "foundations/Progress.h"
+#include "foundations/Streams.h"
 
 #include <cerrno>
 #include <cstring>
@@ -141,6 +142,11 @@ void CDat::ReadProjectDirectory() {
     in.Seek(0);
     PckContents pck = ReadPck(in);
     m_OutputName = pck.outputName;
+    m_DeclaredCount = pck.declared;
+    if (pck.declared > pck.members.size())
+        LogErr() << StrFormat("The project lists %zu members but names only %zu", pck.declared,
+                              pck.members.size())
+                 << std::endl;
     for (const std::string& name : pck.members) {
         auto file = CreateFileForName(name);
         file->InitEntry(-1, 1, -1, name, 0);
@@ -173,6 +179,18 @@ bool CDat::MemberInBounds(const CRavolaFile& member) const {
            static_cast<std::uint64_t>(member.m_Offset) +
                    static_cast<std::uint64_t>(member.m_Length) <=
                m_Archive.Size();
+}
+
+bool CDat::ExtractMemberTo(const CRavolaFile& member, const std::string& folder,
+                           std::string& path) const {
+    path = (fs::path(folder) / member.m_Name).string();
+    if (!IsSafeMemberName(member.m_Name) || !MemberInBounds(member))
+        return false;
+    AtomicFileWriter out(path);
+    BinaryReader in = MemberData(member);
+    return out.IsOpen() &&
+           CopyBytes(in, out.Stream(), in.Size()) == static_cast<std::int64_t>(in.Size()) &&
+           out.Commit();
 }
 
 std::string CDat::TempFolder() const {
@@ -250,8 +268,13 @@ int CDat::WriteProject(const std::string& path) {
         CannotWrite(path, out);
         return 0;
     }
-    // Names that the directory cannot hold, or that are not plain file names, refuse the build
-    // before anything is written.
+    // A project cut short, names that the directory cannot hold, or that are not plain file
+    // names, refuse the build before anything is written.
+    if (m_DeclaredCount > static_cast<std::size_t>(m_Count)) {
+        ShowMessage(StrFormat("Cannot build: the project lists %zu members but names only %d",
+                              m_DeclaredCount, static_cast<int>(m_Count)));
+        return 0;
+    }
     for (int i = 0; i < m_Count; ++i) {
         const std::string& name = GetMember(i)->m_Name;
         if (!IsSafeMemberName(name)) {
@@ -265,7 +288,9 @@ int CDat::WriteProject(const std::string& path) {
             return 0;
         }
     }
-    SaveAll();
+    // A build would pack the Temp file of an edit that could not be saved.
+    if (!SaveAll())
+        return 0;
 
     std::vector<std::int32_t> lengths;
     std::uint64_t running = kEntrySize * m_Count + 2;
@@ -305,6 +330,10 @@ int CDat::WriteProject(const std::string& path) {
             std::streamoff before = os.tellp();
             if (!f->CopyFromTemp(os)) {
                 LogOut() << std::endl;
+                // A full disk fails the output, not the Temp file: say so.
+                if (!os && !out.Commit())
+                    ShowMessage(StrFormat("Cannot open %s for writing : %s", path.c_str(),
+                                          out.ErrorText().c_str()));
                 return 0;
             }
             if (os.tellp() - before != lengths[i]) {
@@ -390,6 +419,9 @@ int CDat::UnpackAll() {
     LogOut() << "Unpacking." << std::flush;
     std::vector<std::string> listed;
     int failures = 0;
+    // A member the disk would not take (rather than one the archive cannot give) keeps the
+    // previous project: a project listing only part of the track must not replace it.
+    bool writeFailed = false;
     FolderIndex temp(folder);
     {
         CProgress progress;
@@ -400,7 +432,8 @@ int CDat::UnpackAll() {
             if (f->m_Name.empty())
                 continue;
             progress.Update("Temp/" + f->m_Name, Percent(i, count));
-            bool safe = IsSafeMemberName(f->m_Name);
+            // A name the project cannot list would be extracted and then lost to the project.
+            bool safe = IsSafeMemberName(f->m_Name) && PckCanHoldName(f->m_Name);
             std::string path = safe ? temp.Resolve(f->m_Name) : folder + "/" + f->m_Name;
             bool ok = false;
             if (safe && MemberInBounds(*f)) {
@@ -409,6 +442,7 @@ int CDat::UnpackAll() {
                      f->CopyRawTo(file.Stream()) ==
                          static_cast<std::int64_t>(MemberData(*f).Size()) &&
                      file.Commit();
+                writeFailed = writeFailed || !ok;
             }
             if (!ok) {
                 LogErr() << "Failed to unpack file " << path << std::endl;
@@ -423,7 +457,7 @@ int CDat::UnpackAll() {
         pck.Stream().write(text.data(), static_cast<std::streamsize>(text.size()));
         progress.Update("Done", 100);
     }
-    if (!pck.Commit()) {
+    if (writeFailed || !pck.Commit()) {
         LogOut() << std::endl;
         ShowMessage("Failed to Unpack dat file, check permissions");
         return 0;
@@ -432,17 +466,22 @@ int CDat::UnpackAll() {
     return failures == 0 ? 1 : 0;
 }
 
-void CDat::SaveAll() {
+int CDat::SaveAll() {
     LogOut() << "saving files..." << std::endl;
+    int ok = 1;
     for (int i = 0; i < m_Count; ++i) {
         CRavolaFile* f = GetMember(i);
         if (!f->m_Modified)
             continue;
         LogOut() << f->m_Name << " is Modified..Saving" << std::endl;
-        f->WriteToTemp();
-        f->m_Modified = 0;
+        // An edit that did not reach its Temp file is still unsaved.
+        if (f->WriteToTemp())
+            f->m_Modified = 0;
+        else
+            ok = 0;
     }
     LogOut() << std::endl;
+    return ok;
 }
 
 void CDat::BuildTree(ITreePanel& panel, TreeItem parent) {

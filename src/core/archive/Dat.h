@@ -29,7 +29,9 @@ public:
     int Write(const std::string& path);
     // 1 when every member was extracted and the project written.
     int UnpackAll();
-    void SaveAll();
+    // 1 when every modified member was written; a member that could not be written stays
+    // modified.
+    int SaveAll();
     void BuildTree(ITreePanel& panel, TreeItem parent);
 
     CRavolaFile* FindMain3do() const;
@@ -52,6 +54,11 @@ public:
     BinaryReader MemberData(const CRavolaFile& member) const;
     // Whether the member's directory entry lies wholly inside the archive.
     bool MemberInBounds(const CRavolaFile& member) const;
+    // Copies the member's stored bytes into a file of its name in `folder`; false, and nothing
+    // written, for a name that is not a plain file name or a range outside the archive.
+    // `path` receives the path that was (or would have been) written.
+    bool ExtractMemberTo(const CRavolaFile& member, const std::string& folder,
+                         std::string& path) const;
     // The Temp folder, and a member's path in it (letter case as found on disk).
     std::string TempFolder() const;
     std::string TempPathOf(const std::string& name) const;
@@ -73,6 +80,8 @@ public:
     std::string m_BaseName;
     std::string m_Ext;
     std::optional<std::string> m_OutputName;
+    // The member count a project's second line declares (it may name fewer).
+    std::size_t m_DeclaredCount = 0;
 
 private:
     CRavolaFile* FindByBaseAndType(const std::string& base, const char* type) const;

@@ -3,21 +3,22 @@
 #include <cctype>
 
 namespace {
-// Reads one line; false at the end of the input when nothing was read.
+// Reads one line; false at the end of the input when nothing but line feeds was left (the
+// line feed of a final CR LF starts no line).
 bool ReadLine(BinaryReader& in, std::string& line) {
     line.clear();
-    if (in.AtEnd())
-        return false;
+    bool any = false;
     unsigned char c;
     while (in.Read(&c, 1) == 1) {
-        if (c == '\r' || c == 0xFF)
-            break;
         if (c == '\n')
             continue;
+        any = true;
+        if (c == '\r' || c == 0xFF)
+            break;
         if (line.size() < 255)
             line.push_back(static_cast<char>(c));
     }
-    return true;
+    return any;
 }
 } // namespace
 
@@ -35,12 +36,14 @@ PckContents ReadPck(BinaryReader& in) {
         if (count > 65535) // an archive directory holds at most this many
             count = 65535;
     }
-    for (std::size_t n = 0; n < count; ++n) {
-        if (!ReadLine(in, line))
-            line.clear();
+    pck.declared = count;
+    for (std::size_t n = 0; n < count && ReadLine(in, line); ++n)
         pck.members.push_back(line);
-    }
     return pck;
+}
+
+bool PckCanHoldName(const std::string& name) {
+    return name.size() <= 255 && name.find_first_of("\r\n\xff") == std::string::npos;
 }
 
 std::string FormatPck(const std::string& outputName, const std::vector<std::string>& members) {

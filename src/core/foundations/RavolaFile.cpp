@@ -95,9 +95,13 @@ int CRavolaFile::WriteFileAtomically(const std::string& path) {
         ShowMessage(StrFormat("Cannot Open %s for writing", path.c_str()));
         return 0;
     }
-    // A failed writer leaves whatever was at the path untouched.
-    if (!WriteToStream(file.Stream()))
+    // A failed writer leaves whatever was at the path untouched. A writer that fails because
+    // the disk did (full, or over a limit) has not said so itself.
+    if (!WriteToStream(file.Stream())) {
+        if (!file.Stream())
+            ShowMessage(StrFormat("Cannot Open %s for writing", path.c_str()));
         return 0;
+    }
     if (!file.Commit()) {
         ShowMessage(StrFormat("Cannot Open %s for writing", path.c_str()));
         return 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,16 @@ class C3do;
 class NodeStream {
 public:
     NodeStream(const std::uint8_t* data, std::size_t size, C3do* file, int variant)
-        : m_Data(data), m_Size(size), m_File(file), m_Variant(variant) {}
+        : m_Data(data), m_Size(size), m_FullSize(size), m_File(file), m_Variant(variant) {}
+
+    // While a node tree is read, the bytes end where the node records end: a record cut by
+    // that end reads zeros, never the bytes of the chunk that follows.
+    void EndNodesAt(std::int64_t end) {
+        m_Size = end < 0 ? 0 : std::min<std::size_t>(m_FullSize, static_cast<std::size_t>(end));
+        if (m_Pos > m_Size)
+            m_Pos = m_Size;
+    }
+    void RestoreEnd() { m_Size = m_FullSize; }
 
     std::size_t Tell() const { return m_Pos; }
     void Seek(std::int64_t pos) {
@@ -69,6 +79,10 @@ public:
 
     int m_Depth = 0;
     bool m_TooDeep = false;
+    // Where node records may lie (a PRIM chunk's data): an offset that leads elsewhere would
+    // read other chunks' bytes as nodes.
+    std::int64_t m_NodesBegin = 0;
+    std::int64_t m_NodesEnd = std::numeric_limits<std::int64_t>::max();
 
 private:
     void ReadShort(void* dst, std::size_t n) {
@@ -80,6 +94,7 @@ private:
 
     const std::uint8_t* m_Data;
     std::size_t m_Size;
+    std::size_t m_FullSize;
     std::size_t m_Pos = 0;
     C3do* m_File;
     int m_Variant;

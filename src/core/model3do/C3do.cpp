@@ -235,11 +235,16 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     if (!yes)
         return;
     m_TreeRead = true;
-    // A first guess at the node count; the map grows if there are more.
-    m_Repository.Reserve(static_cast<std::size_t>(s.m_ReadLength) / 64);
+    in.m_NodesBegin = s.m_DataOffset;
+    in.m_NodesEnd = std::min<std::int64_t>(static_cast<std::int64_t>(s.m_DataOffset) + s.m_Length,
+                                           static_cast<std::int64_t>(in.Size()));
     std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
     if (end > static_cast<std::int64_t>(in.Size()))
         end = static_cast<std::int64_t>(in.Size());
+    // A first guess at the node count, from the bytes that are there (not the length the chunk
+    // claims); the map grows if there are more.
+    if (end > s.m_DataOffset)
+        m_Repository.Reserve(static_cast<std::size_t>(end - s.m_DataOffset) / 64);
     m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
@@ -257,6 +262,15 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
     std::size_t length =
         std::min<std::size_t>(static_cast<std::size_t>(s.m_Length), in.Remaining());
     std::size_t count = (length / 4) / 2;
+    // A handle's tree lies in the PRIM data; an offset outside it would read other chunks'
+    // bytes as nodes.
+    std::int64_t primLength = -1;
+    for (int k = 0; k < m_Sections.GetCount(); ++k) {
+        const Section* prim = m_Sections.GetAtAs<Section>(k);
+        if (prim->Is("MIRP") && prim->m_DataOffset == m_PrimDataOffset && m_PrimDataOffset > 0)
+            primLength = std::min<std::int64_t>(
+                prim->m_Length, static_cast<std::int64_t>(in.Size()) - m_PrimDataOffset);
+    }
     for (std::size_t i = 0; i < count; ++i) {
         auto* h = new CHandles();
         h->m_Values[0].m_Value = in.I32();
@@ -264,9 +278,14 @@ void C3do::ReadHandles(NodeStream& in, Section& s) {
         std::size_t back = in.Tell();
         Node* root = nullptr;
         std::string name = GetStringAt(h->StringOffset());
+        const std::int64_t offset = h->TreeOffset();
+        const bool inPrim = offset >= 0 && offset < primLength;
+        if (m_TreeRead && !name.empty() && name != "Unk" && !inPrim)
+            LogErr() << StrFormat("Handle %s points outside the PRIM section", name.c_str())
+                     << std::endl;
         // A tree offset of 0 would name the root offset field itself, not a record: such a
         // handle gets no node and keeps its offset when written.
-        if (m_TreeRead && !name.empty() && name != "Unk" && h->TreeOffset() != 0)
+        if (m_TreeRead && !name.empty() && name != "Unk" && inPrim && offset != 0)
             root = ReadTreeAt(s, m_PrimDataOffset, h->TreeOffset());
         in.Seek(static_cast<std::int64_t>(back));
         m_Handles.emplace_back(h);
@@ -282,6 +301,11 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         return nullptr;
     NodeStream& in = *m_CurrentStream;
     std::int64_t pos = static_cast<std::int64_t>(base) + (offset ? offset : section.m_RootOffset);
+    struct Window {
+        NodeStream& in;
+        ~Window() { in.RestoreEnd(); }
+    } window{in};
+    in.EndNodesAt(in.m_NodesEnd);
     in.Seek(pos);
     in.m_Depth = 0;
     NodeArena::Active arena(m_Repository.m_Arena);

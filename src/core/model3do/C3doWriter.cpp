@@ -9,6 +9,8 @@
 #include "model3do/Section.h"
 
 #include <cstring>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -70,8 +72,13 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
     std::int32_t d = h + 12;
     for (std::size_t i = 0; i < m_HandleRoots.size(); ++i) {
         Node* root = m_HandleRoots[i];
-        if (!root)
+        if (!root) {
+            // Its offset meant a place in the old layout of the records; in the new one it
+            // would name whatever lands there. (0 never names a record.)
+            if (m_Handles[i]->TreeOffset() != 0)
+                m_Handles[i]->m_Values[1].m_Value = -1;
             continue;
+        }
         if (root->m_Written) {
             ShowMessage("Already Written");
             continue;
@@ -104,8 +111,36 @@ int C3do::WriteToStream(std::ostream& stream) {
     if (header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 0)
         std::memcpy(header.data(), m_Variant == 1 ? "3OD3" : "4OD3", 4);
     out.Bytes(header.data(), header.size());
+    // The plane, normal, string and handle tables are read from every chunk of their tag in
+    // turn: a file with a repeated chunk gets the whole table in one of them and empty ones
+    // elsewhere, so that reading the written file gives the same tables (and not twice as
+    // many). Handles go to the first of their chunks after the PRIM chunk when there is one,
+    // since only those can find their trees when the file is read.
+    int handleChunk = -1;
+    int handleChunkAfterPrim = -1;
+    bool primSeen = false;
+    for (int i = 0; i < m_Sections.GetCount(); ++i) {
+        const Section& s = *m_Sections.GetAtAs<Section>(i);
+        primSeen = primSeen || s.Is("MIRP");
+        if (s.Is("DNAH") && handleChunk < 0)
+            handleChunk = i;
+        if (s.Is("DNAH") && primSeen && handleChunkAfterPrim < 0)
+            handleChunkAfterPrim = i;
+    }
+    if (handleChunkAfterPrim >= 0)
+        handleChunk = handleChunkAfterPrim;
+    std::set<std::string> appendedTables;
     for (int i = 0; i < m_Sections.GetCount(); ++i) {
         Section& s = *m_Sections.GetAtAs<Section>(i);
+        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS");
+        bool empty = (appended &&
+                      !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) ||
+                     (s.Is("DNAH") && i != handleChunk);
+        if (empty) {
+            s.m_Length = 0;
+            ChunkHeader(out, s, 0);
+            continue;
+        }
         if (s.Is("SZYX") || s.Is("PERP")) {
             s.m_Length = m_PointCount * 16;
             ChunkHeader(out, s, s.m_Length);

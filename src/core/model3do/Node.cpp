@@ -348,6 +348,8 @@ void Node::AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
 Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     C3do* owner = in.File() ? in.File() : (parent ? parent->GetFile() : file);
     auto pos = static_cast<std::int32_t>(in.Tell());
+    if (pos < in.m_NodesBegin || pos >= in.m_NodesEnd)
+        throw C3doErrorException(StrFormat("A node at 0x%x lies outside the PRIM section", pos));
     NodeRepository& repo = owner->m_Repository;
     if (Node* known = repo.FindForAdd(pos)) {
         if (known->m_BadCount)

@@ -216,10 +216,15 @@ void NodeRepository::Keep(Node* node) {
 }
 
 void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
-    if (!m_ListItem)
+    // The placeholder is the one under the item being expanded: a file listed again after
+    // loading has a second repository item, and each lists the nodes when expanded.
+    TreeItem placeholder = panel.GetChildItem(parent);
+    if (!placeholder || panel.GetItemObject(placeholder) ||
+        panel.GetItemText(placeholder) != "subTree")
         return;
-    panel.DeleteItem(m_ListItem);
-    m_ListItem = kNoItem;
+    panel.DeleteItem(placeholder);
+    if (m_ListItem == placeholder)
+        m_ListItem = kNoItem;
     m_GroupItems.clear();
     bool grouping = m_SortByType == 1;
     if (grouping) {

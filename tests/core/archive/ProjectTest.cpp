@@ -42,7 +42,9 @@ TEST(PckFile, LineRules) {
         {"monza.dat\r\n2\r\na.3do\r\nb.mip\r\nextra\r\n", "monza.dat", {"a.3do", "b.mip"}},
         // Bare line feeds are dropped: the whole file is one line.
         {"monza.dat\n2\na\nb\n", "monza.dat2ab", {}},
-        {"x.dat\r3abc\ra\r", "x.dat", {"a", "", ""}},
+        // A count beyond the lines that are there is not believed.
+        {"x.dat\r3abc\ra\r", "x.dat", {"a"}},
+        {"x.dat\r99999999\r", "x.dat", {}},
         {"x.dat\xff"
          "1\xff"
          "m\xff",
@@ -132,6 +134,25 @@ TEST(ProjectBuild, RefusesWhatTheArchiveCannotHoldAndWritesNothing) {
     }
 }
 
+TEST(ProjectBuild, AProjectCutShortIsListedButNotBuilt) {
+    RecordingHost host;
+    TempDir dir;
+    fs::create_directories(dir / "Temp");
+    WriteFile(dir / "Temp/ok.mip", std::string("ok"));
+    WriteFile(dir / "Temp/t.pck", std::string("t.dat\r\n3\r\nok.mip\r\n"));
+    WriteFile(dir / "t.dat", std::string("previous archive"));
+    MemoryTreePanel panel;
+    CDatDocument doc(panel);
+    ASSERT_TRUE(doc.Open(dir / "Temp/t.pck"));
+    EXPECT_EQ(doc.m_Dat->GetCount(), 1);
+    EXPECT_NE(host.log.str().find("The project lists 3 members but names only 1\n"),
+              std::string::npos);
+    EXPECT_FALSE(doc.OnBuildTrack());
+    EXPECT_EQ(host.messages, std::vector<std::string>{
+                                 "Cannot build: the project lists 3 members but names only 1"});
+    EXPECT_EQ(ReadFileBytes(dir / "t.dat"), ToBytes("previous archive"));
+}
+
 TEST(ProjectBuild, OutputNameMustNameAFileOfTheTrackFolder) {
     RecordingHost host;
     TempDir dir;
@@ -198,11 +219,13 @@ TEST(Unpack, UnsafeOrTruncatedMembersAreReportedAndLeftOut) {
     TempDir dir;
     fs::create_directories(dir / "track");
     Bytes b;
-    b.u16(4);
-    b.u16(5).i32(1).i32(1).fixed("../evil.mip", 13).i32(2 + 27 * 4);
-    b.u16(5).i32(1).i32(1).fixed("good.mip", 13).i32(2 + 27 * 4);
-    b.u16(5).i32(50).i32(50).fixed("cut.wav", 13).i32(2 + 27 * 4);
+    b.u16(5);
+    b.u16(5).i32(1).i32(1).fixed("../evil.mip", 13).i32(2 + 27 * 5);
+    b.u16(5).i32(1).i32(1).fixed("good.mip", 13).i32(2 + 27 * 5);
+    b.u16(5).i32(50).i32(50).fixed("cut.wav", 13).i32(2 + 27 * 5);
     b.u16(5).i32(0).i32(0).fixed("", 13).i32(0);
+    // The project's lines end at CR and 0xFF: such a name could not be listed.
+    b.u16(5).i32(1).i32(1).fixed("cr\r.mip", 13).i32(2 + 27 * 5);
     b.str("X");
     WriteFile(dir / "track/t.dat", b.data());
     CDat dat;
@@ -217,6 +240,8 @@ TEST(Unpack, UnsafeOrTruncatedMembersAreReportedAndLeftOut) {
     EXPECT_NE(log.find("Failed to unpack file " + temp + "/../evil.mip\n"), std::string::npos)
         << log;
     EXPECT_NE(log.find("Failed to unpack file " + temp + "/cut.wav\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Failed to unpack file " + temp + "/cr\r.mip\n"), std::string::npos) << log;
+    EXPECT_FALSE(fs::exists(temp + "/cr\r.mip"));
 }
 
 TEST(ProjectMembers, LoadFromTheirTempFilesMatchingLetterCase) {
