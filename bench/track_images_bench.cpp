@@ -23,12 +23,12 @@ double BestOf(int runs, const std::function<void()>& work) {
 }
 
 std::vector<std::uint8_t> Track(int sections) {
-    TrkSpec layout;
+    TrkLayout layout;
     layout.lateralCount = 5;
     layout.altitudes.assign(static_cast<std::size_t>(sections) * 5, {1, 2, 3, 4, 5, 6, 7, 8});
     layout.walls.assign(static_cast<std::size_t>(sections) * 4, {19685, 19685 * 2, 1});
     for (int i = 0; i < sections; ++i) {
-        TrkSectionSpec s;
+        TrkSectionLayout s;
         s.type = i % 3 == 0 ? 2 : 1;
         s.curvature = 1000000;
         s.length = 19685 * 10;
@@ -40,7 +40,7 @@ std::vector<std::uint8_t> Track(int sections) {
 }
 
 std::vector<std::uint8_t> Mip(std::uint32_t side) {
-    MipSpec layout;
+    MipLayout layout;
     layout.format = 5;
     layout.width = layout.height = side;
     layout.data.assign(2ull * side * side, 0x5a);

@@ -1,4 +1,4 @@
-// Writes the seed corpus of every harness into OUTDIR/<harness>/, built with the tests' byte
+// Writes the starting corpus of every harness into OUTDIR/<harness>/, built with the tests' byte
 // builders: small well-formed files of each kind and the edge cases the tests use.
 
 #include "support/Bytes.h"
@@ -130,52 +130,52 @@ std::vector<std::uint8_t> Headerless3do() {
     return bytes;
 }
 
-TrkSpec SampleTrk() {
-    TrkSpec spec;
-    spec.trackLength = 3000000;
-    spec.lateralCount = 2;
-    spec.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    spec.offsets = {100, 200};
-    spec.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10}, {5, 6, 7, 800, 15, 12, 11, 12}};
-    spec.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
+TrkLayout SampleTrk() {
+    TrkLayout layout;
+    layout.trackLength = 3000000;
+    layout.lateralCount = 2;
+    layout.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    layout.offsets = {100, 200};
+    layout.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10}, {5, 6, 7, 800, 15, 12, 11, 12}};
+    layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
                   {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
-    TrkSectionSpec straight;
+    TrkSectionLayout straight;
     straight.length = 19685;
     straight.wallCount = 2;
-    TrkSectionSpec curve;
+    TrkSectionLayout curve;
     curve.type = 2;
     curve.start = 19685;
     curve.length = 19685 * 157;
     curve.curvature = -536870912;
     curve.orientation = 3221225472u;
     curve.altitudeIndex = 1;
-    spec.sections = {straight, curve};
-    return spec;
+    layout.sections = {straight, curve};
+    return layout;
 }
 
-CamSpec::Values CamValues(double first) {
-    CamSpec::Values v{};
+CamLayout::Values CamValues(double first) {
+    CamLayout::Values v{};
     for (std::size_t k = 0; k < 14; ++k)
         v[k] = first + static_cast<double>(k);
     return v;
 }
 
 std::vector<std::uint8_t> SampleMip(const std::string& magic, std::uint8_t format) {
-    MipSpec spec;
-    spec.magic = magic;
-    spec.format = format;
-    spec.width = 4;
-    spec.height = 2;
-    spec.data = std::vector<std::uint8_t>(16, 0x5a);
-    return MakeMip(spec);
+    MipLayout layout;
+    layout.magic = magic;
+    layout.format = format;
+    layout.width = 4;
+    layout.height = 2;
+    layout.data = std::vector<std::uint8_t>(16, 0x5a);
+    return MakeMip(layout);
 }
 
 std::vector<Member> TrackMembers() {
-    CamSpec cams;
+    CamLayout cams;
     cams.tv1 = {CamValues(1), CamValues(20)};
     cams.tv2 = {CamValues(60)};
     cams.pit = CamValues(80);
-    PbfSpec pbf;
+    PbfLayout pbf;
     pbf.width = 2;
     pbf.height = 2;
     pbf.rowSize = 4;
@@ -280,39 +280,39 @@ Seeds MakeSeeds() {
                                                "6\n"),
                   Text("")};
 
-    TrkSpec compact = SampleTrk();
+    TrkLayout compact = SampleTrk();
     compact.version = 1;
     for (auto& section : compact.sections)
         section.sideRecords = {{1, 2, 3, 4, 5}};
-    TrkSpec huge = SampleTrk();
+    TrkLayout huge = SampleTrk();
     huge.rawCounts = true;
     huge.sectionCount = 0x7fffffff;
     huge.wallBlockSize = 0x7fffffff;
     s["trk"] = {MakeTrk(SampleTrk()), MakeTrk(compact), MakeTrk(huge), MakeTrk({}),
                 cut(MakeTrk(SampleTrk()), 70)};
 
-    CamSpec tv;
+    CamLayout tv;
     tv.tv1 = {CamValues(1), CamValues(20), CamValues(40)};
     tv.tv2 = {CamValues(60)};
     tv.pit = CamValues(80);
     s["cam"] = {MakeTvCam(tv), MakeTvCam({}),
-                MakeCarCam(std::vector<CamSpec::Values>(6, CamValues(1))),
+                MakeCarCam(std::vector<CamLayout::Values>(6, CamValues(1))),
                 MakeUntaggedCam(tv, 0x12345678), cut(MakeTvCam(tv), 40)};
 
-    MipSpec bigger;
+    MipLayout bigger;
     bigger.width = 100000;
     bigger.height = 100000;
     s["mip"] = {SampleMip("MIP", 2), SampleMip("MIP", 5), SampleMip("XPI", 3),
                 SampleMip("ABC", 2), SampleMip("MIP", 9), MakeMip(bigger)};
 
-    PbfSpec p565;
+    PbfLayout p565;
     p565.width = 6;
     p565.height = 2;
     p565.rowSize = 12;
     p565.pixels = {0xffff, 0, 0, 0, 0, 0x001f, 0xf800, 0, 0, 0, 0, 0};
-    PbfSpec p4444 = p565;
+    PbfLayout p4444 = p565;
     p4444.format = 4;
-    PbfSpec wide;
+    PbfLayout wide;
     wide.width = 0x7fffffff;
     wide.height = 3;
     wide.rowSize = 2;

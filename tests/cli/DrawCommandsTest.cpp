@@ -116,12 +116,12 @@ TEST(RenderCommand, RefusesBadOptions) {
 
 TEST(PlanCommand, DrawsSectionsAxesAndCameras) {
     TempDir dir;
-    TrkSpec trk;
-    TrkSectionSpec s;
+    TrkLayout trk;
+    TrkSectionLayout s;
     s.length = 19685 * 100;
     trk.sections = {s};
-    CamSpec cams;
-    CamSpec::Values v{};
+    CamLayout cams;
+    CamLayout::Values v{};
     v[1] = 10; // 10 m left of the start
     cams.tv1 = {v};
     WriteFile(dir / "monza.dat",
@@ -169,7 +169,7 @@ TEST(ChartCommand, PlotsTheRaceLine) {
 
 TEST(RenderCommand, TexturesComeFromTheArchive) {
     TempDir dir;
-    MipSpec mip;
+    MipLayout mip;
     mip.width = 2;
     mip.height = 1;
     mip.data = {40, 200};

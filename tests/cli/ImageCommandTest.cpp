@@ -29,7 +29,7 @@ Png Decode(const std::string& path) {
 }
 
 std::vector<std::uint8_t> TwoByTwoMip() {
-    MipSpec layout;
+    MipLayout layout;
     layout.width = 2;
     layout.height = 2;
     layout.data = {1, 8, 47, 254};
@@ -73,7 +73,7 @@ TEST(ImageCommand, TextureOfAMemberAndOfAnSrbAndAPbf) {
     EXPECT_EQ(sprite.rgb, (std::vector<std::uint8_t>{51, 89, 124, 255, 255, 219, 255, 255, 255, 198,
                                                      206, 132}));
 
-    PbfSpec pbf;
+    PbfLayout pbf;
     pbf.width = 1;
     pbf.height = 1;
     pbf.rowSize = 2;
@@ -86,7 +86,7 @@ TEST(ImageCommand, TextureOfAMemberAndOfAnSrbAndAPbf) {
 
 TEST(ImageCommand, Failures) {
     TempDir dir;
-    MipSpec empty;
+    MipLayout empty;
     empty.bitmapHeader = false;
     WriteFile(dir / "e.mip", MakeMip(empty));
     WriteFile(dir / "x.wav", std::string("RIFF"));

@@ -7,12 +7,12 @@
 #include <gtest/gtest.h>
 
 namespace {
-TrkSpec SmallTrack() {
-    TrkSpec layout;
+TrkLayout SmallTrack() {
+    TrkLayout layout;
     layout.trackLength = 1;
-    TrkSectionSpec a;
+    TrkSectionLayout a;
     a.length = 19685;
-    TrkSectionSpec b;
+    TrkSectionLayout b;
     b.type = 2;
     b.start = 3; // stale: Update Track puts 19685 here
     b.length = 19685 * 2;
@@ -21,9 +21,9 @@ TrkSpec SmallTrack() {
     return layout;
 }
 
-CamSpec SmallCams() {
-    CamSpec layout;
-    CamSpec::Values v{};
+CamLayout SmallCams() {
+    CamLayout layout;
+    CamLayout::Values v{};
     v[0] = 1.5;
     v[4] = 7;
     layout.tv1 = {v};
@@ -114,7 +114,7 @@ TEST(TrackCommands, UpdateTrackOfAProjectGoesToTemp) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("monza.trk is Modified..Saving"), std::string::npos) << r.err;
     auto bytes = ReadFileBytes(t.dir / "Temp/monza.trk");
-    TrkSpec expected = SmallTrack();
+    TrkLayout expected = SmallTrack();
     expected.trackLength = 19685 * 3;
     expected.sections[1].start = 19685;
     EXPECT_EQ(bytes, MakeTrk(expected));
@@ -138,7 +138,7 @@ TEST(TrackCommands, Create3do) {
 
 TEST(TrackCommands, UpdateTrackRefusesAnUnreadableTrack) {
     TempDir dir;
-    TrkSpec hostile;
+    TrkLayout hostile;
     hostile.rawCounts = true;
     hostile.sectionCount = 0x7fffffff;
     WriteFile(dir / "bad.dat", MakeArchive({{"bad.trk", MakeTrk(hostile)}}));

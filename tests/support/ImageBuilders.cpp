@@ -2,7 +2,7 @@
 
 #include "support/Bytes.h"
 
-std::vector<std::uint8_t> MakeMip(const MipSpec& layout) {
+std::vector<std::uint8_t> MakeMip(const MipLayout& layout) {
     Bytes b;
     b.fixed(layout.magic, 24);
     b.u8(1).i32(2).i32(3).i32(4).u8(5).i32(6).u8(7).u8(8);
@@ -20,7 +20,7 @@ std::vector<std::uint8_t> MakeMip(const MipSpec& layout) {
     return b.data();
 }
 
-std::vector<std::uint8_t> MakePbf(const PbfSpec& layout) {
+std::vector<std::uint8_t> MakePbf(const PbfLayout& layout) {
     Bytes b;
     b.fill(24, 0xee);
     b.u8(layout.format).i32(layout.width).i32(layout.height).i32(layout.rowSize).fill(3).fill(12, 0xdd);

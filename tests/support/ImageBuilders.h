@@ -7,7 +7,7 @@
 #include <vector>
 
 // Byte builders for mip, PBF and SRB pictures.
-struct MipSpec {
+struct MipLayout {
     std::string magic = "MIP"; // first bytes of the 24-byte fixed header
     std::optional<std::array<std::array<std::uint8_t, 4>, 16>> colourMap;
     bool bitmapHeader = true;
@@ -15,14 +15,14 @@ struct MipSpec {
     std::uint32_t width = 0, height = 0;
     std::vector<std::uint8_t> data; // the pixel data chunk's bytes
 };
-std::vector<std::uint8_t> MakeMip(const MipSpec& layout);
+std::vector<std::uint8_t> MakeMip(const MipLayout& layout);
 
-struct PbfSpec {
+struct PbfLayout {
     std::uint8_t format = 3;
     std::int32_t width = 0, height = 0, rowSize = 0;
     std::vector<std::uint16_t> pixels; // written little-endian
 };
-std::vector<std::uint8_t> MakePbf(const PbfSpec& layout);
+std::vector<std::uint8_t> MakePbf(const PbfLayout& layout);
 
 // An SRB header with L = 0 followed by the mip.
 std::vector<std::uint8_t> MakeSrb(const std::vector<std::uint8_t>& mip);

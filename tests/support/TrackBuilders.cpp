@@ -2,7 +2,7 @@
 
 #include "support/Bytes.h"
 
-std::vector<std::uint8_t> MakeTrk(const TrkSpec& layout) {
+std::vector<std::uint8_t> MakeTrk(const TrkLayout& layout) {
     const bool compact = layout.version == 1;
     const std::size_t wallBytes = compact ? 12 : 32;
     Bytes b;
@@ -19,13 +19,13 @@ std::vector<std::uint8_t> MakeTrk(const TrkSpec& layout) {
     for (const auto& a : layout.altitudes)
         for (std::int32_t v : a)
             b.i32(v);
-    for (const TrkWallSpec& w : layout.walls) {
+    for (const TrkWallLayout& w : layout.walls) {
         b.i32(w.from).i32(w.to).i32(w.surface);
         if (!compact)
             b.i32(w.unk1).i32(w.height).i32(w.unk2).i32(w.reserved1).i32(w.reserved2);
     }
     b.raw(layout.wallTail);
-    for (const TrkSectionSpec& s : layout.sections) {
+    for (const TrkSectionLayout& s : layout.sections) {
         if (compact) {
             b.i32(s.type).i32(s.start).i32(s.length).u32(s.orientation).i32(s.unk1).i32(s.unk2);
             b.i32(s.curvature).i32(s.unk3).i32(s.unk5).i32(s.altitudeIndex).u32(s.unk6);
@@ -47,7 +47,7 @@ bool IsInteger(std::size_t k) {
     return k == 4 || k == 12 || k == 13;
 }
 
-void TvRecord(Bytes& b, const CamSpec::Values& v, bool pit) {
+void TvRecord(Bytes& b, const CamLayout::Values& v, bool pit) {
     for (std::size_t k = 0; k < (pit ? 13u : 14u); ++k) {
         if (IsInteger(k))
             b.i32(static_cast<std::int32_t>(v[k]));
@@ -63,7 +63,7 @@ void Header(Bytes& b, const char* tag) {
 }
 } // namespace
 
-std::vector<std::uint8_t> MakeTvCam(const CamSpec& layout) {
+std::vector<std::uint8_t> MakeTvCam(const CamLayout& layout) {
     Bytes b;
     Header(b, "MACT");
     b.i32(static_cast<std::int32_t>(layout.tv1.size()));
@@ -76,7 +76,7 @@ std::vector<std::uint8_t> MakeTvCam(const CamSpec& layout) {
     return b.data();
 }
 
-std::vector<std::uint8_t> MakeCarCam(const std::vector<CamSpec::Values>& cameras) {
+std::vector<std::uint8_t> MakeCarCam(const std::vector<CamLayout::Values>& cameras) {
     Bytes b;
     Header(b, "MACC");
     for (const auto& v : cameras)
@@ -89,9 +89,9 @@ std::vector<std::uint8_t> MakeCarCam(const std::vector<CamSpec::Values>& cameras
     return b.data();
 }
 
-std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& layout, std::int32_t between) {
+std::vector<std::uint8_t> MakeUntaggedCam(const CamLayout& layout, std::int32_t between) {
     Bytes b;
-    auto record = [&b](const CamSpec::Values& v) {
+    auto record = [&b](const CamLayout::Values& v) {
         for (std::size_t k = 0; k < 9; ++k)
             b.i32(static_cast<std::int32_t>(v[k]));
     };

@@ -6,7 +6,7 @@
 
 // Byte builders for track definitions and camera files.
 
-struct TrkSectionSpec {
+struct TrkSectionLayout {
     std::int32_t type = 1, start = 0, length = 0;
     std::uint32_t orientation = 0;
     std::int32_t unk3 = 0, unk1 = 0, unk2 = 0, curvature = 0, unk5 = 0;
@@ -15,12 +15,12 @@ struct TrkSectionSpec {
     std::vector<std::array<std::int32_t, 5>> sideRecords; // compact layout
 };
 
-struct TrkWallSpec {
+struct TrkWallLayout {
     std::int32_t from = 0, to = 0, surface = 1, unk1 = 0, height = 0, unk2 = 0, reserved1 = 0,
                  reserved2 = 0;
 };
 
-struct TrkSpec {
+struct TrkLayout {
     std::int32_t header0 = 0x4b52545f, version = 3000, trackLength = 0, lateralCount = 0;
     std::int32_t header6 = 0;
     // Overrides of the header's counts (otherwise taken from the tables).
@@ -29,22 +29,22 @@ struct TrkSpec {
     std::vector<std::int32_t> laterals;                 // padded to 16 (10 compact) with 0
     std::vector<std::int32_t> offsets;                  // padded to the section count with 0
     std::vector<std::array<std::int32_t, 8>> altitudes; // Delta1..UnknownY
-    std::vector<TrkWallSpec> walls;
+    std::vector<TrkWallLayout> walls;
     std::vector<std::uint8_t> wallTail;
-    std::vector<TrkSectionSpec> sections;
+    std::vector<TrkSectionLayout> sections;
 };
 
-std::vector<std::uint8_t> MakeTrk(const TrkSpec& layout);
+std::vector<std::uint8_t> MakeTrk(const TrkLayout& layout);
 
-struct CamSpec {
+struct CamLayout {
     // 14 values per camera: floats except 5, 13, 14 (held here as doubles).
     using Values = std::array<double, 14>;
     std::vector<Values> tv1, tv2;
     Values pit{};
 };
 // "MACT" television file with the header's 7 further bytes 1..7.
-std::vector<std::uint8_t> MakeTvCam(const CamSpec& layout);
+std::vector<std::uint8_t> MakeTvCam(const CamLayout& layout);
 // "MACC" car file with six cameras (values 1..9).
-std::vector<std::uint8_t> MakeCarCam(const std::vector<CamSpec::Values>& cameras);
+std::vector<std::uint8_t> MakeCarCam(const std::vector<CamLayout::Values>& cameras);
 // The untagged variant: every value an integer.
-std::vector<std::uint8_t> MakeUntaggedCam(const CamSpec& layout, std::int32_t between);
+std::vector<std::uint8_t> MakeUntaggedCam(const CamLayout& layout, std::int32_t between);

@@ -19,8 +19,8 @@ public:
 
 TEST(DatDocumentTrack, CsvExportsGoThroughTheSaveDialog) {
     TempDir dir;
-    TrkSpec trk;
-    TrkSectionSpec s;
+    TrkLayout trk;
+    TrkSectionLayout s;
     s.length = 19685;
     trk.sections = {s};
     WriteFile(dir / "x.dat", MakeArchive({{"x.trk", MakeTrk(trk)}, {"x.cam", MakeTvCam({})}}));

@@ -39,8 +39,8 @@ std::string Csv(CCam& cam) {
     return out.str();
 }
 
-CamSpec::Values Values(double first) {
-    CamSpec::Values v{};
+CamLayout::Values Values(double first) {
+    CamLayout::Values v{};
     for (std::size_t k = 0; k < 14; ++k)
         v[k] = first + static_cast<double>(k) + (k == 4 || k >= 12 ? 0.0 : 0.25);
     return v;
@@ -48,7 +48,7 @@ CamSpec::Values Values(double first) {
 } // namespace
 
 TEST(Cam, TelevisionFileRoundTripsAndNamesItsCameras) {
-    CamSpec layout;
+    CamLayout layout;
     layout.tv1 = {Values(1), Values(20), Values(40)};
     layout.tv2 = {Values(60)};
     layout.pit = Values(80);
@@ -83,7 +83,7 @@ TEST(Cam, EmptyTelevisionFileShowsThePitCamera) {
 }
 
 TEST(Cam, TreeListsEveryValue) {
-    CamSpec layout;
+    CamLayout layout;
     layout.tv1 = {Values(1)};
     auto cam = Read(MakeTvCam(layout));
     std::string tree = Tree(*cam);
@@ -99,7 +99,7 @@ TEST(Cam, TreeListsEveryValue) {
 }
 
 TEST(Cam, CarFileRoundTripsAndExportsSevenLines) {
-    std::vector<CamSpec::Values> cameras;
+    std::vector<CamLayout::Values> cameras;
     for (int i = 0; i < 6; ++i)
         cameras.push_back(Values(i * 10));
     auto bytes = MakeCarCam(cameras);
@@ -125,8 +125,8 @@ TEST(Cam, CarFileRoundTripsAndExportsSevenLines) {
 }
 
 TEST(Cam, UntaggedFileKeepsItsFormAndEveryInteger) {
-    CamSpec layout;
-    CamSpec::Values big{};
+    CamLayout layout;
+    CamLayout::Values big{};
     big[0] = 120;
     big[1] = 16777217; // no float holds it exactly
     big[4] = -3;
@@ -178,10 +178,10 @@ TEST(Cam, HostileCountsAreRefused) {
 }
 
 TEST(CameraPlacement, MarkersAlongTheTrack) {
-    TrkSpec layout;
-    TrkSectionSpec first;
+    TrkLayout layout;
+    TrkSectionLayout first;
     first.length = 19685 * 100;
-    TrkSectionSpec curve;
+    TrkSectionLayout curve;
     curve.type = 2;
     curve.length = 19685 * 157;
     curve.curvature = 536870912;
@@ -223,7 +223,7 @@ TEST(CameraPlacement, MarkersAlongTheTrack) {
 }
 
 TEST(Cam, EditorChangesTheRecordOnlyOnOk) {
-    CamSpec layout;
+    CamLayout layout;
     layout.tv1 = {Values(1)};
     auto cam = Read(MakeTvCam(layout));
     CCamera camera(cam.get(), &cam->m_First[0]);

@@ -11,7 +11,7 @@
 
 namespace {
 std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
-    MipSpec layout;
+    MipLayout layout;
     layout.width = layout.height = 1;
     layout.data = {index};
     return MakeMip(layout);

@@ -58,7 +58,7 @@ TEST(Mip, PixelFormats) {
     };
     for (const Case& c : cases) {
         RecordingHost host;
-        MipSpec layout;
+        MipLayout layout;
         layout.magic = c.magic;
         layout.format = c.format;
         layout.width = layout.height = 1;
@@ -75,7 +75,7 @@ TEST(Mip, PixelFormats) {
 }
 
 TEST(Mip, SixteenBitFormatsTakeTwoBytesAPixel) {
-    MipSpec layout;
+    MipLayout layout;
     layout.format = 5;
     layout.width = 2;
     layout.height = 2;
@@ -88,7 +88,7 @@ TEST(Mip, SixteenBitFormatsTakeTwoBytesAPixel) {
 }
 
 TEST(Mip, NibblesUseTheColourMap) {
-    MipSpec layout;
+    MipLayout layout;
     std::array<std::array<std::uint8_t, 4>, 16> map{};
     map[0] = {10, 20, 30, 0};
     map[7] = {1, 2, 3, 0};
@@ -123,7 +123,7 @@ TEST(Mip, VariantsAndTheirLogLines) {
                           {"ABC", MipVariant::Hollo, "Must be an Hollo Mip\n"}};
     for (const Case& c : cases) {
         RecordingHost host;
-        MipSpec layout;
+        MipLayout layout;
         layout.magic = c.magic;
         layout.width = layout.height = 1;
         layout.data = {1};
@@ -157,7 +157,7 @@ TEST(Mip, HolloListsItsImages) {
 
 TEST(Mip, ImagesLargerThanTheFileAreRefused) {
     RecordingHost host;
-    MipSpec layout;
+    MipLayout layout;
     layout.width = layout.height = 65535;
     layout.data = {1, 2, 3};
     auto mip = Read(MakeMip(layout));
@@ -166,7 +166,7 @@ TEST(Mip, ImagesLargerThanTheFileAreRefused) {
 }
 
 TEST(Mip, ChunksOutOfOrderOrMissing) {
-    MipSpec noHeader;
+    MipLayout noHeader;
     noHeader.bitmapHeader = false;
     noHeader.data = {1, 2, 3};
     EXPECT_TRUE(Read(MakeMip(noHeader))->m_Image.IsEmpty());
@@ -176,7 +176,7 @@ TEST(Mip, ChunksOutOfOrderOrMissing) {
     EXPECT_TRUE(Read(unknown.data())->m_Image.IsEmpty());
 
     // A short chunk reads its missing pixels as 0.
-    MipSpec shortData;
+    MipLayout shortData;
     shortData.width = 2;
     shortData.height = 1;
     shortData.data = {1};
@@ -187,7 +187,7 @@ TEST(Mip, ChunksOutOfOrderOrMissing) {
 
 TEST(Texture, StretchesOntoTheCanvas) {
     // 256 x 64: the left half index 1, the right half index 47.
-    MipSpec layout;
+    MipLayout layout;
     layout.width = 256;
     layout.height = 64;
     for (int y = 0; y < 64; ++y)

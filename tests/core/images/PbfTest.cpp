@@ -36,7 +36,7 @@ TEST(Pbf, PixelConversion) {
 }
 
 TEST(Pbf, DecodesRowsAndPadsThem) {
-    PbfSpec layout;
+    PbfLayout layout;
     layout.width = 6;
     layout.height = 2;
     layout.rowSize = 12;
@@ -52,7 +52,7 @@ TEST(Pbf, DecodesRowsAndPadsThem) {
 }
 
 TEST(Pbf, ShortRowSizeLeavesTheRestBlack) {
-    PbfSpec layout;
+    PbfLayout layout;
     layout.width = 4;
     layout.height = 2;
     layout.rowSize = 4; // only the first four pixels lie within R x H = 8 bytes
@@ -66,7 +66,7 @@ TEST(Pbf, ShortRowSizeLeavesTheRestBlack) {
 TEST(Pbf, HostileSizesAreRefused) {
     for (auto [w, h, r] : {std::array<std::int32_t, 3>{65535, 65535, 2}, {-1, 4, 8}, {4, 4, -8}}) {
         RecordingHost host;
-        PbfSpec layout;
+        PbfLayout layout;
         layout.width = w;
         layout.height = h;
         layout.rowSize = r;
@@ -79,11 +79,11 @@ TEST(Pbf, HostileSizesAreRefused) {
 
 TEST(Pbf, ExploreShowsThePreviewOrTheMessage) {
     TempDir dir;
-    PbfSpec good;
+    PbfLayout good;
     good.width = good.height = 1;
     good.rowSize = 2;
     good.pixels = {0xffff};
-    PbfSpec bad = good;
+    PbfLayout bad = good;
     bad.width = -1;
     WriteFile(dir / "t.dat", MakeArchive({{"good.pbf", MakePbf(good)}, {"bad.pbf", MakePbf(bad)}}));
     RecordingHost host;

@@ -35,11 +35,11 @@ void Mutate(const std::vector<std::uint8_t>& valid, unsigned seed,
 
 TEST(HostileBytes, ReadersStayWithinTheirBytes) {
     RecordingHost host;
-    TrkSpec trk;
+    TrkLayout trk;
     trk.lateralCount = 1;
     trk.altitudes = {{1, 2, 3, 4, 5, 6, 7, 8}, {1, 2, 3, 4, 5, 6, 7, 8}};
     trk.walls = {{1, 2, 3}, {4, 5, 6}};
-    TrkSectionSpec s;
+    TrkSectionLayout s;
     s.wallCount = 2;
     s.length = 19685;
     trk.sections = {s, s};
@@ -63,11 +63,11 @@ TEST(HostileBytes, ReadersStayWithinTheirBytes) {
         });
     }
 
-    CamSpec cams;
-    cams.tv1 = {CamSpec::Values{}, CamSpec::Values{}};
-    cams.tv2 = {CamSpec::Values{}};
+    CamLayout cams;
+    cams.tv1 = {CamLayout::Values{}, CamLayout::Values{}};
+    cams.tv2 = {CamLayout::Values{}};
     for (const auto& bytes :
-         {MakeTvCam(cams), MakeUntaggedCam(cams, 3), MakeCarCam(std::vector<CamSpec::Values>(6))})
+         {MakeTvCam(cams), MakeUntaggedCam(cams, 3), MakeCarCam(std::vector<CamLayout::Values>(6))})
         Mutate<CCam>(bytes, 7, [](CCam& c) {
             std::ostringstream out;
             c.WriteToStream(out);
@@ -76,7 +76,7 @@ TEST(HostileBytes, ReadersStayWithinTheirBytes) {
             c.AddToTree(panel.GetRootItem(), panel);
         });
 
-    MipSpec mip;
+    MipLayout mip;
     mip.width = 4;
     mip.height = 4;
     mip.data = std::vector<std::uint8_t>(32, 7);
@@ -90,7 +90,7 @@ TEST(HostileBytes, ReadersStayWithinTheirBytes) {
             });
         }
 
-    PbfSpec pbf;
+    PbfLayout pbf;
     pbf.width = 3;
     pbf.height = 3;
     pbf.rowSize = 6;

@@ -84,12 +84,12 @@ TEST(PlanView, PointsDrawWithMarkBrushes) {
 }
 
 TEST(PlanView, PaintOrderAndDefaults) {
-    TrkSpec spec;
-    TrkSectionSpec s;
+    TrkLayout layout;
+    TrkSectionLayout s;
     s.length = 19685 * 100;
-    spec.sections = {s};
+    layout.sections = {s};
     auto trk = std::make_unique<CTrk>();
-    BinaryReader in = BinaryReader::FromBytes(MakeTrk(spec));
+    BinaryReader in = BinaryReader::FromBytes(MakeTrk(layout));
     trk->ReadFromStream(in);
 
     PlanView view;

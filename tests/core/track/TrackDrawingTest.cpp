@@ -12,9 +12,9 @@
 using Op = RecordingCanvas2D::Op;
 
 namespace {
-std::unique_ptr<CTrk> ReadTrk(const TrkSpec& spec) {
+std::unique_ptr<CTrk> ReadTrk(const TrkLayout& layout) {
     auto trk = std::make_unique<CTrk>();
-    BinaryReader in = BinaryReader::FromBytes(MakeTrk(spec));
+    BinaryReader in = BinaryReader::FromBytes(MakeTrk(layout));
     trk->m_Loaded = trk->ReadFromStream(in);
     return trk;
 }
@@ -27,25 +27,25 @@ std::unique_ptr<CCam> ReadCam(const std::vector<std::uint8_t>& bytes) {
 }
 
 // A straight of 100 m along +x with one wall 5 m to its left, then a left quarter circle.
-TrkSpec TwoSections(std::int32_t height = 0) {
-    TrkSpec spec;
-    TrkSectionSpec straight;
+TrkLayout TwoSections(std::int32_t height = 0) {
+    TrkLayout layout;
+    TrkSectionLayout straight;
     straight.length = 19685 * 100;
     straight.wallCount = 1;
     straight.wallIndexStart = 0;
-    TrkSectionSpec curve;
+    TrkSectionLayout curve;
     curve.type = 2;
     curve.length = 19685 * 157;
     curve.curvature = 536870912;
     curve.wallCount = 2; // only one of these exists in the table
     curve.wallIndexStart = 1;
-    spec.sections = {straight, curve};
-    TrkWallSpec wall;
+    layout.sections = {straight, curve};
+    TrkWallLayout wall;
     wall.from = wall.to = 19685 * 5;
     wall.surface = 1;
     wall.height = height;
-    spec.walls = {wall, wall};
-    return spec;
+    layout.walls = {wall, wall};
+    return layout;
 }
 
 Painter2D UnitPainter(ICanvas2D& canvas) {
@@ -129,12 +129,12 @@ TEST(DrawTrack2D, NothingWithoutTables) {
 }
 
 TEST(DrawTrack3D, CentreLineWallsAndStandingWalls) {
-    TrkSpec spec = TwoSections(19685 * 2);
-    spec.lateralCount = 3;
+    TrkLayout layout = TwoSections(19685 * 2);
+    layout.lateralCount = 3;
     // Altitude records: 0..3 walls, 4 the centre lateral; heights 1 m rising by 3 m.
     for (int i = 0; i < 6; ++i)
-        spec.altitudes.push_back({19685 * 1, 19685 * 2, 0, 19685 * (i + 1), 0, 0, 0, 0});
-    auto trk = ReadTrk(spec);
+        layout.altitudes.push_back({19685 * 1, 19685 * 2, 0, 19685 * (i + 1), 0, 0, 0, 0});
+    auto trk = ReadTrk(layout);
     ASSERT_EQ(trk->m_Altitudes.size(), 6u);
     RecordingDevice3D dev;
     DrawTrack3D(*trk, dev, 0, 0);
@@ -154,18 +154,18 @@ TEST(DrawTrack3D, CentreLineWallsAndStandingWalls) {
 }
 
 TEST(DrawCameras2D, MarkerNameAndSkippedCameras) {
-    TrkSpec spec;
-    TrkSectionSpec s;
+    TrkLayout layout;
+    TrkSectionLayout s;
     s.length = 19685 * 100;
-    spec.sections = {s, s};
-    auto trk = ReadTrk(spec);
-    CamSpec cams;
-    CamSpec::Values at0{};
+    layout.sections = {s, s};
+    auto trk = ReadTrk(layout);
+    CamLayout cams;
+    CamLayout::Values at0{};
     at0[0] = 0;
     at0[1] = 10;
-    CamSpec::Values atSecond{};
+    CamLayout::Values atSecond{};
     atSecond[0] = 100;
-    CamSpec::Values beyond{};
+    CamLayout::Values beyond{};
     beyond[0] = 250;
     cams.tv1 = {at0, atSecond, beyond};
     auto cam = ReadCam(MakeTvCam(cams));
@@ -191,7 +191,7 @@ TEST(DrawCameras2D, MarkerNameAndSkippedCameras) {
 }
 
 TEST(DrawCameras3D, CarCamerasOnly) {
-    std::vector<CamSpec::Values> six(6);
+    std::vector<CamLayout::Values> six(6);
     for (int i = 0; i < 6; ++i)
         six[static_cast<std::size_t>(i)] = {double(i), 2, 3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     auto car = ReadCam(MakeCarCam(six));

@@ -6,22 +6,22 @@
 #include <vector>
 
 namespace {
-std::unique_ptr<CTrk> Read(const TrkSpec& layout) {
+std::unique_ptr<CTrk> Read(const TrkLayout& layout) {
     auto trk = std::make_unique<CTrk>();
     BinaryReader in = BinaryReader::FromBytes(MakeTrk(layout));
     trk->m_Loaded = trk->ReadFromStream(in);
     return trk;
 }
 
-TrkSectionSpec Straight(std::int32_t length, std::uint32_t orientation = 0) {
-    TrkSectionSpec s;
+TrkSectionLayout Straight(std::int32_t length, std::uint32_t orientation = 0) {
+    TrkSectionLayout s;
     s.length = length;
     s.orientation = orientation;
     return s;
 }
 
-TrkSectionSpec Curve(std::int32_t length, std::int32_t curvature) {
-    TrkSectionSpec s;
+TrkSectionLayout Curve(std::int32_t length, std::int32_t curvature) {
+    TrkSectionLayout s;
     s.type = 2;
     s.length = length;
     s.curvature = curvature;
@@ -38,7 +38,7 @@ std::vector<SectionGeometry> Walk(CTrk& trk, double x = 0, double y = 0) {
 TEST(TrackGeometry, CentreLineCases) {
     struct Case {
         const char* what;
-        std::vector<TrkSectionSpec> sections;
+        std::vector<TrkSectionLayout> sections;
         std::size_t index;
         double x1, y1, a1, radius, cx, cy;
     };
@@ -84,7 +84,7 @@ TEST(TrackGeometry, CentreLineCases) {
         {"curve without turn runs straight", {Curve(19685 * 10, 0)}, 0, 10, 0, 0, 0, 0, 0},
     };
     for (const Case& c : cases) {
-        TrkSpec layout;
+        TrkLayout layout;
         layout.sections = c.sections;
         auto trk = Read(layout);
         auto walk = Walk(*trk);
@@ -103,7 +103,7 @@ TEST(TrackGeometry, CentreLineCases) {
 }
 
 TEST(TrackGeometry, ChordHeadingOfACurveIsHalfTheTurn) {
-    TrkSpec layout;
+    TrkLayout layout;
     layout.sections = {Curve(19685 * 157, 536870912), Straight(19685)};
     auto trk = Read(layout);
     auto walk = Walk(*trk, 10, 20);
@@ -114,8 +114,8 @@ TEST(TrackGeometry, ChordHeadingOfACurveIsHalfTheTurn) {
 }
 
 TEST(TrackGeometry, WallEdgesStopAtTheEndOfTheWallTable) {
-    TrkSpec layout;
-    TrkSectionSpec s = Straight(19685 * 100);
+    TrkLayout layout;
+    TrkSectionLayout s = Straight(19685 * 100);
     s.wallIndexStart = 1;
     s.wallCount = 5; // only walls 1 and 2 exist
     layout.walls = {{}, {19685 * 5, 19685 * 5}, {-19685 * 2, -19685 * 3}};
@@ -134,7 +134,7 @@ TEST(TrackGeometry, WallEdgesStopAtTheEndOfTheWallTable) {
     EXPECT_NEAR(edges[1].w1y, -3, 1e-6);
     EXPECT_EQ(edges[1].k, 1);
 
-    TrkSpec negative = layout;
+    TrkLayout negative = layout;
     negative.sections[0].wallIndexStart = -1;
     auto trk2 = Read(negative);
     int seen = 0;
@@ -145,7 +145,7 @@ TEST(TrackGeometry, WallEdgesStopAtTheEndOfTheWallTable) {
 }
 
 TEST(TrackGeometry, HeightsOutsideTheAltitudeTableAreZero) {
-    TrkSpec layout;
+    TrkLayout layout;
     layout.lateralCount = 1;
     layout.altitudes = {{19685, 19685, 19685, 19685 * 2, 0, 0, 0, 0}};
     layout.sections = {Straight(10)};
@@ -161,7 +161,7 @@ TEST(TrackGeometry, HeightsOutsideTheAltitudeTableAreZero) {
 }
 
 TEST(TrackGeometry, SectionAtDistanceAndDistanceToSection) {
-    TrkSpec layout;
+    TrkLayout layout;
     layout.sections = {Straight(19685 * 10), Curve(-19685 * 5, 1000), Straight(19685 * 20)};
     auto trk = Read(layout);
     struct Case {
@@ -186,7 +186,7 @@ TEST(TrackGeometry, SectionAtDistanceAndDistanceToSection) {
 
 TEST(TrackGeometry, UpdateTrackRecomputesStartsAndLength) {
     RecordingHost host;
-    TrkSpec layout;
+    TrkLayout layout;
     layout.trackLength = 19685;
     layout.sections = {Straight(19685 * 100), Curve(19685 * 157, 536870912), Straight(19685)};
     layout.sections[0].start = 50;
@@ -205,7 +205,7 @@ TEST(TrackGeometry, UpdateTrackRecomputesStartsAndLength) {
 
 TEST(TrackGeometry, UpdateTrackWithCorrectStartsOnlyReplacesTheLength) {
     RecordingHost host;
-    TrkSpec layout;
+    TrkLayout layout;
     layout.trackLength = 300;
     layout.sections = {Straight(100), Straight(200)};
     layout.sections[1].start = 100;
@@ -220,7 +220,7 @@ TEST(TrackGeometry, UpdateTrackWithCorrectStartsOnlyReplacesTheLength) {
     EXPECT_EQ(trk->m_TrackLength, 300);
     EXPECT_EQ(trk->m_Modified, 1);
 
-    TrkSpec none;
+    TrkLayout none;
     auto empty = Read(none);
     empty->m_TrackLength = 19685;
     empty->UpdateTrack();

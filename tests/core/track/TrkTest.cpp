@@ -33,8 +33,8 @@ std::string Tree(CTrk& trk) {
     return out.str();
 }
 
-TrkSpec FullSpec() {
-    TrkSpec layout;
+TrkLayout FullLayout() {
+    TrkLayout layout;
     layout.header0 = 0x11223344;
     layout.header6 = -7;
     layout.trackLength = 3000000;
@@ -47,11 +47,11 @@ TrkSpec FullSpec() {
                       {-1, -2, -3, -4, -5, -6, -7, -8}};
     layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
                   {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
-    TrkSectionSpec straight;
+    TrkSectionLayout straight;
     straight.length = 19685;
     straight.unk6 = 0x3fc00000; // 1.5f
     straight.wallCount = 2;
-    TrkSectionSpec curve;
+    TrkSectionLayout curve;
     curve.type = 2;
     curve.start = 19685;
     curve.length = 19685 * 157;
@@ -64,7 +64,7 @@ TrkSpec FullSpec() {
 } // namespace
 
 TEST(Trk, FullLayoutRoundTripsByteForByte) {
-    auto bytes = MakeTrk(FullSpec());
+    auto bytes = MakeTrk(FullLayout());
     auto trk = Read(bytes);
     ASSERT_TRUE(trk->HasTables());
     EXPECT_EQ(trk->m_Laterals.size(), 16u);
@@ -76,7 +76,7 @@ TEST(Trk, FullLayoutRoundTripsByteForByte) {
 }
 
 TEST(Trk, VersionSelectsTheLayout) {
-    TrkSpec layout = FullSpec();
+    TrkLayout layout = FullLayout();
     layout.version = 7;
     auto seven = Read(MakeTrk(layout));
     ASSERT_TRUE(seven->HasTables());
@@ -104,7 +104,7 @@ TEST(Trk, VersionSelectsTheLayout) {
 
 TEST(Trk, WallBlockWithALeftoverKeepsTheSectionsInPlace) {
     RecordingHost host;
-    TrkSpec layout = FullSpec();
+    TrkLayout layout = FullLayout();
     layout.walls.push_back({});
     layout.wallTail = {0xa1, 0xa2, 0xa3, 0xa4}; // block of 100 bytes: 3 walls and 4 bytes
     auto bytes = MakeTrk(layout);
@@ -132,7 +132,7 @@ TEST(Trk, HostileHeadersAreRefused) {
     };
     for (const Case& c : cases) {
         RecordingHost host;
-        TrkSpec layout;
+        TrkLayout layout;
         layout.rawCounts = true;
         layout.sectionCount = c.sections;
         layout.lateralCount = c.laterals;
@@ -148,9 +148,9 @@ TEST(Trk, HostileHeadersAreRefused) {
 
 TEST(Trk, CompactSideRecordsBeyondTheFileAreRefused) {
     RecordingHost host;
-    TrkSpec layout;
+    TrkLayout layout;
     layout.version = 1;
-    TrkSectionSpec s;
+    TrkSectionLayout s;
     s.wallCount = 1000; // no side records follow
     layout.sections = {s};
     auto trk = Read(MakeTrk(layout));
@@ -160,7 +160,7 @@ TEST(Trk, CompactSideRecordsBeyondTheFileAreRefused) {
 
 TEST(Trk, TreeShowsTheRecordsWithTheirTexts) {
     RecordingHost host;
-    auto trk = Read(MakeTrk(FullSpec()));
+    auto trk = Read(MakeTrk(FullLayout()));
     std::string tree = Tree(*trk);
     for (const char* line : {
              "    4|Version 3000 \n",
@@ -195,7 +195,7 @@ TEST(Trk, TreeShowsTheRecordsWithTheirTexts) {
 
 TEST(Trk, TreeOfAnUnreadFileStopsAfterTheOffsets) {
     RecordingHost host;
-    TrkSpec layout;
+    TrkLayout layout;
     layout.rawCounts = true;
     layout.sectionCount = -3;
     auto trk = Read(MakeTrk(layout));
@@ -206,7 +206,7 @@ TEST(Trk, TreeOfAnUnreadFileStopsAfterTheOffsets) {
 }
 
 TEST(Trk, NoLateralsMeansNoAltitudes) {
-    TrkSpec layout = FullSpec();
+    TrkLayout layout = FullLayout();
     layout.lateralCount = 0;
     layout.altitudes.clear();
     auto trk = Read(MakeTrk(layout));
@@ -239,10 +239,10 @@ TEST(Trk, SurfaceNamesAndFills) {
 }
 
 TEST(Trk, CsvLines) {
-    TrkSpec layout;
-    TrkSectionSpec a;
+    TrkLayout layout;
+    TrkSectionLayout a;
     a.length = 19685;
-    TrkSectionSpec b;
+    TrkSectionLayout b;
     b.type = 2;
     b.start = 5;
     b.length = 6;
@@ -267,7 +267,7 @@ TEST(Trk, CsvLines) {
 }
 
 TEST(Trk, RecordEditorsMarkTheFileOnOk) {
-    auto trk = Read(MakeTrk(FullSpec()));
+    auto trk = Read(MakeTrk(FullLayout()));
     bool answer = false;
     std::vector<Observer*> edited;
     SetTrackRecordEditor([&](Observer& record) {
