@@ -138,7 +138,7 @@ TrkLayout SampleTrk() {
     layout.offsets = {100, 200};
     layout.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10}, {5, 6, 7, 800, 15, 12, 11, 12}};
     layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
-                  {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
+                    {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
     TrkSectionLayout straight;
     straight.length = 19685;
     straight.wallCount = 2;

@@ -24,8 +24,7 @@ void GlReplay::Draw(const SceneRecording& rec) {
             glBindTexture(GL_TEXTURE_2D, m_Textures[i]);
             const TextureRgb* px = rec.m_Textures[i];
             if (px && px->size() >= static_cast<std::size_t>(n * n * 3))
-                glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE,
-                             px->data());
+                glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, px->data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -23,7 +23,12 @@ std::vector<std::uint8_t> MakeMip(const MipLayout& layout) {
 std::vector<std::uint8_t> MakePbf(const PbfLayout& layout) {
     Bytes b;
     b.fill(24, 0xee);
-    b.u8(layout.format).i32(layout.width).i32(layout.height).i32(layout.rowSize).fill(3).fill(12, 0xdd);
+    b.u8(layout.format)
+        .i32(layout.width)
+        .i32(layout.height)
+        .i32(layout.rowSize)
+        .fill(3)
+        .fill(12, 0xdd);
     for (std::uint16_t v : layout.pixels)
         b.u16(v);
     return b.data();
