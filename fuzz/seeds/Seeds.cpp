@@ -62,37 +62,6 @@ std::vector<std::uint8_t> LpBytes(std::uint16_t major, std::uint16_t minor, int 
     return b.data();
 }
 
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-    Bytes b;
-    for (std::int32_t v : values)
-        b.i32(v);
-    return b;
-}
-
-// An object with every table, a shared polygon, a selector and a handle.
-std::vector<std::uint8_t> Sample3do(int variant) {
-    PrimBuilder prim(variant);
-    std::int32_t handleTri = prim.Add(0x81B, Ints({5, 3, 0, 1, 2}));
-    std::int32_t shared = prim.Add(0x81B, Ints({0x112233, 3, 2, 1, 0}));
-    std::int32_t six =
-        prim.Add(6, variant == 1 ? Ints({0, 1, 2, 3, 4, shared}) : Ints({0, shared}));
-    std::int32_t tex =
-        prim.Add(0x81F, Bytes().i32(0).i32(9).i32(3).f32(0).f32(0).f32(1).f32(0).f32(1).f32(1).raw(
-                            Ints({0, 1, 3}).data()));
-    std::int32_t sel = prim.Add(5, Ints({tex, 1, 4}));
-    std::int32_t seven =
-        prim.Add(7, variant == 1 ? Ints({1, 1, 2, 3, 4, shared, sel}) : Ints({1, shared, sel}));
-    std::int32_t root = prim.Add(4, Ints({3, six, seven, -1}));
-    prim.SetRoot(root);
-    return Make3do(variant,
-                   {{"PERP", PrepData({{1, 0, 0, 0}, {2, 19685, 0, 0}, {3, 0, -19685, 0}})},
-                    {"NALP", XyzsData({{0, 0, 1, -2}, {1, 0, 0, 0}})},
-                    {"MRON", XyzsData({{0, 1, 0, 0}})},
-                    {"NRTS", StrnData({"wall", "hnd"})},
-                    {"MIRP", prim.Data()},
-                    {"DNAH", Ints({5, handleTri}).data()}});
-}
-
 // A cycle: the root's child refers back to the root.
 std::vector<std::uint8_t> Cyclic3do() {
     PrimBuilder prim(0);
@@ -100,34 +69,6 @@ std::vector<std::uint8_t> Cyclic3do() {
     prim.Add(4, Ints({1, root}));
     prim.SetRoot(root);
     return Make3do(0, {{"MIRP", prim.Data()}});
-}
-
-// The older layout without a header: names, points and older nodes.
-std::vector<std::uint8_t> Headerless3do() {
-    Bytes b;
-    b.i32(77).i32(0).i32(2).i32(0).i32(1);
-    b.fixed("abc", 8).fixed("defghijk", 8).fixed("x", 8);
-    const std::int32_t d = static_cast<std::int32_t>(b.size());
-    auto rel = [&] { return static_cast<std::int32_t>(b.size()) - d; };
-    b.i32(5);
-    b.i32(1).i32(19685).i32(0).i32(-19685).i32(0x1FF);
-    b.i32(2).i32(0).i32(39370).i32(7).i32(0x2AB);
-    std::int32_t zero = rel();
-    b.i32(0);
-    std::int32_t one = rel();
-    b.u32(0x80000001).i32(3).i32(1).i32(4).i32(24);
-    std::int32_t two = rel();
-    b.u32(0x80000002).i32(9).i32(1).i32(1).i32(24).i32(4);
-    std::int32_t fifteen = rel();
-    b.u32(0x8000000F).i32(19685).i32(0).i32(0).i32(1).i32(2).i32(3).i32(-2);
-    std::int32_t dnode = rel();
-    b.u32(0x8000000D).i32(6).i32(1).i32(fifteen).i32(2).i32(0).i32(3).i32(-1).i32(4).i32(dnode);
-    std::int32_t root = rel();
-    b.u32(0x8000000B).i32(5).i32(one).i32(two).i32(dnode).i32(zero).i32(-1);
-    std::vector<std::uint8_t> bytes = b.data();
-    for (int i = 0; i < 4; ++i)
-        bytes[4 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(root >> (8 * i));
-    return bytes;
 }
 
 TrkLayout SampleTrk() {
@@ -271,7 +212,7 @@ Seeds MakeSeeds() {
                      selected(0, Bytes().u16(0).data()),
                      selected(1, Bytes().i32(2).fill(64).data()), selected(1, {})};
 
-    s["model3do"] = {Sample3do(0), Sample3do(1),          Headerless3do(),
+    s["model3do"] = {Sample3do(0), Sample3do(1),          SampleHeaderless3do(),
                      Cyclic3do(),  cut(Sample3do(0), 60), Make3do(0, {})};
 
     s["alias"] = {Text("0 start\n1 apex\r\n299 last\n300 beyond\n-1 negative\n"),

@@ -3,6 +3,7 @@
 #include "support/Bytes.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -41,3 +42,11 @@ private:
 // A file whose tree is one record with the body given (children, if any, are -1).
 std::vector<std::uint8_t> SingleRecord3do(int variant, std::int32_t code, const Bytes& body,
                                           const std::vector<std::string>& strings = {"tex"});
+
+// The given values as 32-bit integers.
+Bytes Ints(std::initializer_list<std::int32_t> values);
+// A small object as the system writes it: points, planes, normals, names, a tree with a shared
+// polygon under a plane selector, a textured polygon under a selector, and a handle.
+std::vector<std::uint8_t> Sample3do(int variant);
+// The older layout without a header: names, points and older nodes.
+std::vector<std::uint8_t> SampleHeaderless3do();

@@ -16,43 +16,9 @@
 
 namespace {
 
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-    Bytes b;
-    for (std::int32_t v : values)
-        b.i32(v);
-    return b;
-}
-
-// A small object as the system writes it: points, planes, normals, names, a tree with a
-// shared polygon, and a handle whose sub-tree is written first.
-std::vector<std::uint8_t> SampleFile(int variant) {
-    PrimBuilder prim(variant);
-    std::int32_t handleTri = prim.Add(0x81B, Ints({5, 3, 0, 1, 2}));
-    std::int32_t shared = prim.Add(0x81B, Ints({0x112233, 3, 2, 1, 0}));
-    std::int32_t six =
-        prim.Add(6, variant == 1 ? Ints({0, 1, 2, 3, 4, shared}) : Ints({0, shared}));
-    std::int32_t tex =
-        prim.Add(0x81F, Bytes().i32(0).i32(9).i32(3).f32(0).f32(0).f32(1).f32(0).f32(1).f32(1).raw(
-                            Ints({0, 1, 3}).data()));
-    std::int32_t sel = prim.Add(5, Ints({tex, 1, 4}));
-    std::int32_t seven =
-        prim.Add(7, variant == 1 ? Ints({1, 1, 2, 3, 4, shared, sel}) : Ints({1, shared, sel}));
-    std::int32_t root = prim.Add(4, Ints({3, six, seven, -1}));
-    prim.SetRoot(root);
-    std::vector<Chunk3do> chunks = {
-        {"PERP", PrepData({{1, 0, 0, 0}, {2, 19685, 0, 0}, {3, 0, -19685, 0}, {4, 1, 2, 3}})},
-        {"NALP", XyzsData({{0, 0, 1, -2}, {1, 0, 0, 0}})},
-        {"MRON", XyzsData({{0, 1, 0, 0}})},
-        {"NRTS", StrnData({"wall", "hnd"})},
-        {"MIRP", prim.Data()},
-        {"DNAH", Ints({5, handleTri}).data()},
-    };
-    return Make3do(variant, chunks);
-}
-
 TEST(File, ReadsTablesTreeAndHandles) {
     RecordingHost host;
-    auto file = Read3do(SampleFile(0));
+    auto file = Read3do(Sample3do(0));
     EXPECT_EQ(file->m_Variant, 0);
     ASSERT_EQ(file->m_PointCount, 4);
     EXPECT_EQ(file->m_Points[1]->Describe(), "(1.0000,0.0000,0.0000)unk=2");
@@ -78,7 +44,7 @@ TEST(File, ReadsTablesTreeAndHandles) {
 
 TEST(File, SharedNodeIsOneObjectWrittenOnce) {
     RecordingHost host;
-    auto file = Read3do(SampleFile(0));
+    auto file = Read3do(Sample3do(0));
     Node* six = file->m_Root->m_Children[0];
     Node* seven = file->m_Root->m_Children[1];
     ASSERT_EQ(six->m_Children[0], seven->m_Children[0]);
@@ -106,7 +72,7 @@ TEST(File, SharedNodeIsOneObjectWrittenOnce) {
 TEST(File, UneditedRoundTripIsByteForByte) {
     for (int variant : {0, 1}) {
         RecordingHost host;
-        std::vector<std::uint8_t> bytes = SampleFile(variant);
+        std::vector<std::uint8_t> bytes = Sample3do(variant);
         auto file = Read3do(bytes);
         std::vector<std::uint8_t> written = Write3do(*file);
         EXPECT_EQ(written, bytes) << "variant " << variant << host.log.str();
@@ -286,7 +252,7 @@ TEST(File, DoublySharedChainDumpsInBoundedTime) {
 TEST(File, DeclinedTreeKeepsPrimAndLeavesHandlesEmpty) {
     RecordingHost host;
     host.readTrackTree = false;
-    std::vector<std::uint8_t> bytes = SampleFile(0);
+    std::vector<std::uint8_t> bytes = Sample3do(0);
     auto file = std::make_unique<C3do>();
     file->m_AskBeforeTree = 1;
     BinaryReader in = BinaryReader::FromBytes(bytes);
@@ -367,7 +333,7 @@ TEST(File, AliasFileReadAndWritten) {
 TEST(File, DamagedFilesAreReadDumpedListedAndWrittenSafely) {
     // Every byte of a sample in turn set to values that break counts, offsets and codes.
     for (int variant : {0, 1}) {
-        std::vector<std::uint8_t> sample = SampleFile(variant);
+        std::vector<std::uint8_t> sample = Sample3do(variant);
         for (std::size_t i = 0; i < sample.size(); ++i) {
             for (std::uint8_t v : {0x00, 0x7F, 0xFF}) {
                 RecordingHost host;

@@ -12,35 +12,10 @@
 namespace {
 
 // Names "abc", "defghijk" (no terminator) and "x"; D = 44; points at 4 and 24 from D.
-std::vector<std::uint8_t> HeaderlessFile() {
-    Bytes b;
-    b.i32(77).i32(0).i32(2).i32(0).i32(1);
-    b.fixed("abc", 8).fixed("defghijk", 8).fixed("x", 8);
-    const std::int32_t d = static_cast<std::int32_t>(b.size());
-    auto rel = [&] { return static_cast<std::int32_t>(b.size()) - d; };
-    b.i32(5);                                          // value at D
-    b.i32(1).i32(19685).i32(0).i32(-19685).i32(0x1FF); // point at 4
-    b.i32(2).i32(0).i32(39370).i32(7).i32(0x2AB);      // point at 24
-    std::int32_t zero = rel();
-    b.i32(0);
-    std::int32_t one = rel();
-    b.u32(0x80000001).i32(3).i32(1).i32(4).i32(24);
-    std::int32_t two = rel();
-    b.u32(0x80000002).i32(9).i32(1).i32(1).i32(24).i32(4);
-    std::int32_t fifteen = rel();
-    b.u32(0x8000000F).i32(19685).i32(0).i32(0).i32(1).i32(2).i32(3).i32(-2);
-    std::int32_t dnode = rel();
-    b.u32(0x8000000D).i32(6).i32(1).i32(fifteen).i32(2).i32(0).i32(3).i32(-1).i32(4).i32(dnode);
-    std::int32_t root = rel();
-    b.u32(0x8000000B).i32(5).i32(one).i32(two).i32(dnode).i32(zero).i32(-1);
-    std::vector<std::uint8_t> bytes = b.data();
-    std::memcpy(bytes.data() + 4, &root, 4);
-    return bytes;
-}
 
 TEST(Headerless, ReadsNamesPointsAndOlderNodes) {
     RecordingHost host;
-    auto file = Read3do(HeaderlessFile());
+    auto file = Read3do(SampleHeaderless3do());
     EXPECT_EQ(file->m_Variant, 2);
     ASSERT_EQ(file->StringCount(), 3);
     EXPECT_EQ(file->StringEntryName(1), "defghijk");
@@ -68,7 +43,7 @@ TEST(Headerless, ReadsNamesPointsAndOlderNodes) {
 
 TEST(Headerless, WrittenFileReadsBackToTheSameTreeAndPoints) {
     RecordingHost host;
-    auto file = Read3do(HeaderlessFile());
+    auto file = Read3do(SampleHeaderless3do());
     std::vector<std::uint8_t> written = Write3do(*file);
     auto again = Read3do(written);
     ASSERT_NE(again->m_Root, nullptr) << host.log.str();
@@ -86,7 +61,7 @@ TEST(Headerless, RepositoryByTypeGroupsOlderPolygons) {
     MemoryProfile profile;
     profile.WriteProfileInt("3doPreferences", "sortRepositoryType", 1);
     ScopedHost scope({nullptr, nullptr, nullptr, &profile, nullptr});
-    auto file = Read3do(HeaderlessFile());
+    auto file = Read3do(SampleHeaderless3do());
     MemoryTreePanel panel;
     file->AddToTree(panel.GetRootItem(), panel);
     std::ostringstream out;
@@ -99,7 +74,7 @@ TEST(Headerless, RepositoryByTypeGroupsOlderPolygons) {
 }
 
 TEST(Headerless, DamagedFilesAreReadAndWrittenSafely) {
-    std::vector<std::uint8_t> sample = HeaderlessFile();
+    std::vector<std::uint8_t> sample = SampleHeaderless3do();
     for (std::size_t i = 0; i < sample.size(); ++i) {
         for (std::uint8_t v : {0x00, 0x7F, 0xFF}) {
             RecordingHost host;

@@ -24,13 +24,6 @@ Bytes Floats(std::initializer_list<float> values) {
     return b;
 }
 
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-    Bytes b;
-    for (std::int32_t v : values)
-        b.i32(v);
-    return b;
-}
-
 Bytes Cat(Bytes a, const Bytes& b) {
     return a.raw(b.data());
 }
