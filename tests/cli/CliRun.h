@@ -1,13 +1,13 @@
 #pragma once
 
+#include "support/RunTool.h"
+
 #include <string>
 #include <vector>
 
-struct CliResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
+using CliResult = ToolResult;
 
 // Runs the built stradel with the arguments in the folder; captures both output streams.
-CliResult RunStradel(const std::vector<std::string>& args, const std::string& folder);
+inline CliResult RunStradel(const std::vector<std::string>& args, const std::string& folder) {
+    return RunTool(STRADEL_EXE, args, folder);
+}
