@@ -71,29 +71,6 @@ std::vector<std::uint8_t> Cyclic3do() {
     return Make3do(0, {{"MIRP", prim.Data()}});
 }
 
-TrkLayout SampleTrk() {
-    TrkLayout layout;
-    layout.trackLength = 3000000;
-    layout.lateralCount = 2;
-    layout.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    layout.offsets = {100, 200};
-    layout.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10}, {5, 6, 7, 800, 15, 12, 11, 12}};
-    layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
-                    {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
-    TrkSectionLayout straight;
-    straight.length = 19685;
-    straight.wallCount = 2;
-    TrkSectionLayout curve;
-    curve.type = 2;
-    curve.start = 19685;
-    curve.length = 19685 * 157;
-    curve.curvature = -536870912;
-    curve.orientation = 3221225472u;
-    curve.altitudeIndex = 1;
-    layout.sections = {straight, curve};
-    return layout;
-}
-
 CamLayout::Values CamValues(double first) {
     CamLayout::Values v{};
     for (std::size_t k = 0; k < 14; ++k)
@@ -123,7 +100,7 @@ std::vector<Member> TrackMembers() {
     pbf.pixels = {0xffff, 0, 0x001f, 0xf800};
     return {{"track.3do", Sample3do(0)},
             {"track.cam", MakeTvCam(cams)},
-            {"track.trk", MakeTrk(SampleTrk())},
+            {"track.trk", MakeTrk(SampleTrkLayout())},
             {"wall.mip", SampleMip("MIP", 2)},
             {"b.srb", MakeSrb(SampleMip("MIP", 2))},
             {"c.pbf", MakePbf(pbf)},
@@ -221,16 +198,16 @@ Seeds MakeSeeds() {
                                                "6\n"),
                   Text("")};
 
-    TrkLayout compact = SampleTrk();
+    TrkLayout compact = SampleTrkLayout();
     compact.version = 1;
     for (auto& section : compact.sections)
         section.sideRecords = {{1, 2, 3, 4, 5}};
-    TrkLayout huge = SampleTrk();
+    TrkLayout huge = SampleTrkLayout();
     huge.rawCounts = true;
     huge.sectionCount = 0x7fffffff;
     huge.wallBlockSize = 0x7fffffff;
-    s["trk"] = {MakeTrk(SampleTrk()), MakeTrk(compact), MakeTrk(huge), MakeTrk({}),
-                cut(MakeTrk(SampleTrk()), 70)};
+    s["trk"] = {MakeTrk(SampleTrkLayout()), MakeTrk(compact), MakeTrk(huge), MakeTrk({}),
+                cut(MakeTrk(SampleTrkLayout()), 70)};
 
     CamLayout tv;
     tv.tv1 = {CamValues(1), CamValues(20), CamValues(40)};

@@ -105,3 +105,34 @@ std::vector<std::uint8_t> MakeUntaggedCam(const CamLayout& layout, std::int32_t 
     record(layout.pit);
     return b.data();
 }
+
+// A full-layout track of a straight and a curve, with laterals, altitudes and walls, and
+// values in the fields the system only carries.
+TrkLayout SampleTrkLayout() {
+    TrkLayout layout;
+    layout.header0 = 0x11223344;
+    layout.header6 = -7;
+    layout.trackLength = 3000000;
+    layout.lateralCount = 2;
+    layout.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    layout.offsets = {100, 200};
+    layout.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10},
+                        {5, 6, 7, 800, 15, 12, 11, 12},
+                        {0, 0, 0, 0, 0, 0, 0, 0},
+                        {-1, -2, -3, -4, -5, -6, -7, -8}};
+    layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
+                    {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
+    TrkSectionLayout straight;
+    straight.length = 19685;
+    straight.unk6 = 0x3fc00000; // 1.5f
+    straight.wallCount = 2;
+    TrkSectionLayout curve;
+    curve.type = 2;
+    curve.start = 19685;
+    curve.length = 19685 * 157;
+    curve.curvature = -536870912;
+    curve.orientation = 3221225472u;
+    curve.altitudeIndex = 2;
+    layout.sections = {straight, curve};
+    return layout;
+}

@@ -48,3 +48,6 @@ std::vector<std::uint8_t> MakeTvCam(const CamLayout& layout);
 std::vector<std::uint8_t> MakeCarCam(const std::vector<CamLayout::Values>& cameras);
 // The untagged variant: every value an integer.
 std::vector<std::uint8_t> MakeUntaggedCam(const CamLayout& layout, std::int32_t between);
+
+// A full-layout track of a straight and a curve, with laterals, altitudes and walls.
+TrkLayout SampleTrkLayout();

@@ -33,38 +33,10 @@ std::string Tree(CTrk& trk) {
     return out.str();
 }
 
-TrkLayout FullLayout() {
-    TrkLayout layout;
-    layout.header0 = 0x11223344;
-    layout.header6 = -7;
-    layout.trackLength = 3000000;
-    layout.lateralCount = 2;
-    layout.laterals = {5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20};
-    layout.offsets = {100, 200};
-    layout.altitudes = {{1, 2, 3, 400, 3, 4, 9, 10},
-                        {5, 6, 7, 800, 15, 12, 11, 12},
-                        {0, 0, 0, 0, 0, 0, 0, 0},
-                        {-1, -2, -3, -4, -5, -6, -7, -8}};
-    layout.walls = {{19685 * 5, 19685 * 5, 0x801, 1, 0, 2, 0x5555, 0x6666},
-                    {-19685, -19685, 0x808, 3, 1000, 4, 7, 8}};
-    TrkSectionLayout straight;
-    straight.length = 19685;
-    straight.unk6 = 0x3fc00000; // 1.5f
-    straight.wallCount = 2;
-    TrkSectionLayout curve;
-    curve.type = 2;
-    curve.start = 19685;
-    curve.length = 19685 * 157;
-    curve.curvature = -536870912;
-    curve.orientation = 3221225472u;
-    curve.altitudeIndex = 2;
-    layout.sections = {straight, curve};
-    return layout;
-}
 } // namespace
 
 TEST(Trk, FullLayoutRoundTripsByteForByte) {
-    auto bytes = MakeTrk(FullLayout());
+    auto bytes = MakeTrk(SampleTrkLayout());
     auto trk = Read(bytes);
     ASSERT_TRUE(trk->HasTables());
     EXPECT_EQ(trk->m_Laterals.size(), 16u);
@@ -76,7 +48,7 @@ TEST(Trk, FullLayoutRoundTripsByteForByte) {
 }
 
 TEST(Trk, VersionSelectsTheLayout) {
-    TrkLayout layout = FullLayout();
+    TrkLayout layout = SampleTrkLayout();
     layout.version = 7;
     auto seven = Read(MakeTrk(layout));
     ASSERT_TRUE(seven->HasTables());
@@ -104,7 +76,7 @@ TEST(Trk, VersionSelectsTheLayout) {
 
 TEST(Trk, WallBlockWithALeftoverKeepsTheSectionsInPlace) {
     RecordingHost host;
-    TrkLayout layout = FullLayout();
+    TrkLayout layout = SampleTrkLayout();
     layout.walls.push_back({});
     layout.wallTail = {0xa1, 0xa2, 0xa3, 0xa4}; // block of 100 bytes: 3 walls and 4 bytes
     auto bytes = MakeTrk(layout);
@@ -160,7 +132,7 @@ TEST(Trk, CompactSideRecordsBeyondTheFileAreRefused) {
 
 TEST(Trk, TreeShowsTheRecordsWithTheirTexts) {
     RecordingHost host;
-    auto trk = Read(MakeTrk(FullLayout()));
+    auto trk = Read(MakeTrk(SampleTrkLayout()));
     std::string tree = Tree(*trk);
     for (const char* line : {
              "    4|Version 3000 \n",
@@ -206,7 +178,7 @@ TEST(Trk, TreeOfAnUnreadFileStopsAfterTheOffsets) {
 }
 
 TEST(Trk, NoLateralsMeansNoAltitudes) {
-    TrkLayout layout = FullLayout();
+    TrkLayout layout = SampleTrkLayout();
     layout.lateralCount = 0;
     layout.altitudes.clear();
     auto trk = Read(MakeTrk(layout));
@@ -267,7 +239,7 @@ TEST(Trk, CsvLines) {
 }
 
 TEST(Trk, RecordEditorsMarkTheFileOnOk) {
-    auto trk = Read(MakeTrk(FullLayout()));
+    auto trk = Read(MakeTrk(SampleTrkLayout()));
     bool answer = false;
     std::vector<Observer*> edited;
     SetTrackRecordEditor([&](Observer& record) {
