@@ -1,11 +1,15 @@
 #include "model3do/NodeArena.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <new>
+#include <sys/mman.h>
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+// Blocks are whole huge pages: a large tree otherwise spends most of its reading time in the
+// page faults of fresh memory, one per 4 KiB.
+constexpr std::size_t kBlockSize = 2 << 20;
 constexpr std::size_t kTag = 8; // keeps the payload 8-byte aligned, enough for every node
 constexpr std::uint64_t kFromArena = 0xA7E4A7E4A7E4A7E4ull;
 constexpr std::uint64_t kFromHeap = 0x4EA94EA94EA94EA9ull;
@@ -17,8 +21,12 @@ NodeArena* g_Active = nullptr;
 void* NodeArena::Allocate(std::size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<std::size_t>(7);
     if (bytes > m_Left) {
-        std::size_t size = bytes > kBlockSize ? bytes : kBlockSize;
-        m_Blocks.emplace_back(new unsigned char[size]);
+        std::size_t size = (bytes + kBlockSize - 1) / kBlockSize * kBlockSize;
+        auto* block = static_cast<unsigned char*>(std::aligned_alloc(kBlockSize, size));
+        if (!block)
+            throw std::bad_alloc();
+        ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it the block still works
+        m_Blocks.emplace_back(block);
         m_Next = m_Blocks.back().get();
         m_Left = size;
     }
@@ -26,6 +34,10 @@ void* NodeArena::Allocate(std::size_t bytes) {
     m_Next += bytes;
     m_Left -= bytes;
     return p;
+}
+
+void NodeArena::FreeBlock::operator()(unsigned char* p) const {
+    std::free(p);
 }
 
 void NodeArena::Release() {

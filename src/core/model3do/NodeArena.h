@@ -30,7 +30,10 @@ public:
     };
 
 private:
-    std::vector<std::unique_ptr<unsigned char[]>> m_Blocks;
+    struct FreeBlock {
+        void operator()(unsigned char* p) const;
+    };
+    std::vector<std::unique_ptr<unsigned char[], FreeBlock>> m_Blocks;
     unsigned char* m_Next = nullptr;
     std::size_t m_Left = 0;
 };
