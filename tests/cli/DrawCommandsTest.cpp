@@ -10,13 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-    Bytes b;
-    for (std::int32_t v : values)
-        b.i32(v);
-    return b;
-}
-
 // A 10 x 10 square at z = 0 in pure red (flat colour word), and a line off to one side.
 std::vector<std::uint8_t> RedSquare(const char* subObject = nullptr) {
     PrimBuilder prim(0);

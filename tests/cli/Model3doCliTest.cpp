@@ -42,13 +42,6 @@ std::string Text(const std::string& path) {
     return {b.begin(), b.end()};
 }
 
-Bytes Ints(std::initializer_list<std::int32_t> values) {
-    Bytes b;
-    for (std::int32_t v : values)
-        b.i32(v);
-    return b;
-}
-
 std::vector<std::uint8_t> ObjectFile() {
     PrimBuilder prim(0);
     std::int32_t poly = prim.Add(0x81B, Ints({0, 3, 0, 1, 2}));
