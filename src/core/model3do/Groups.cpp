@@ -37,25 +37,11 @@ std::string NodeFour::Describe() {
 }
 
 void NodeC::ReadBody(NodeStream& in) {
-    std::int32_t first = in.I32();
-    std::int32_t n = in.I32();
-    if (!CheckCount(in, n, 4))
-        return;
-    AddSlot(in, first, true);
-    for (std::int32_t i = 0; i < n; ++i)
-        AddSlot(in, in.I32(), true);
+    ReadFirstThenList(in);
 }
 
 std::int32_t NodeC::Write(ByteWriter& out, std::int32_t base) {
-    WriteChildren(out, base);
-    auto at = static_cast<std::int32_t>(out.Tell());
-    out.Code(0xC);
-    out.I32(SlotOffset(0));
-    int n = ChildCount() > 0 ? ChildCount() - 1 : 0;
-    out.I32(n);
-    for (int i = 1; i <= n; ++i)
-        out.I32(SlotOffset(i));
-    return at;
+    return WriteFirstThenList(out, base, 0xC);
 }
 
 std::string NodeC::Describe() {

@@ -244,6 +244,28 @@ std::int32_t Node::SlotOffset(int i) {
     return i < ChildCount() ? ChildOffset(m_Children[i]) : -1;
 }
 
+void Node::ReadFirstThenList(NodeStream& in) {
+    std::int32_t first = in.I32();
+    std::int32_t n = in.I32();
+    if (!CheckCount(in, n, 4))
+        return;
+    AddSlot(in, first, true);
+    for (std::int32_t i = 0; i < n; ++i)
+        AddSlot(in, in.I32(), true);
+}
+
+std::int32_t Node::WriteFirstThenList(ByteWriter& out, std::int32_t base, std::int32_t code) {
+    WriteChildren(out, base);
+    auto at = static_cast<std::int32_t>(out.Tell());
+    out.Code(code);
+    out.I32(SlotOffset(0));
+    int n = ChildCount() > 0 ? ChildCount() - 1 : 0;
+    out.I32(n);
+    for (int i = 1; i <= n; ++i)
+        out.I32(SlotOffset(i));
+    return at;
+}
+
 std::int32_t Node::WriteChildren(ByteWriter& out, std::int32_t base) {
     m_Base = base;
     auto pos = static_cast<std::int32_t>(out.Tell());

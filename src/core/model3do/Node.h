@@ -145,6 +145,10 @@ protected:
     void AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty);
     // Child offset of slot i, -1 when the slot is missing or empty.
     std::int32_t SlotOffset(int i);
+    // The body of a group whose first child is given before the count of the others: first,
+    // count, then that many child offsets.
+    void ReadFirstThenList(NodeStream& in);
+    std::int32_t WriteFirstThenList(ByteWriter& out, std::int32_t base, std::int32_t code);
     // The file's variant, 0 when the node has no file.
     int Variant();
 };
