@@ -1,4 +1,4 @@
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 
 #include "cameras/Cam.h"
 #include "foundations/AtomicFile.h"

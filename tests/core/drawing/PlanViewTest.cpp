@@ -1,4 +1,4 @@
-#include "track/PlanView.h"
+#include "drawing/PlanView.h"
 #include "draw/RecordingCanvas2D.h"
 #include "foundations/Profile.h"
 #include "support/TrackBuilders.h"

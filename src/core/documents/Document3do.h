@@ -38,7 +38,3 @@ private:
 // Deletes the file's items and lists it again under the same parent.
 void RebuildFileItems(C3do& file, ITreePanel& panel);
 
-// The host opens a 3DO view on an explored file; without one exploring only loads it.
-using C3doViewer = std::function<void(C3do&)>;
-void Set3doViewer(C3doViewer viewer);
-void Open3doView(C3do& file);

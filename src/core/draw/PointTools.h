@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/Matrix.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 
 #include <cmath>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "view3d/PointTools.h"
+#include "draw/PointTools.h"
 
 class IDevice3D;
 

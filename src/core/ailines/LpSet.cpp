@@ -1,18 +1,18 @@
-#include "ailines/LpDocument.h"
+#include "ailines/LpSet.h"
 
 #include "ailines/Lp.h"
 #include "foundations/Paths.h"
 
-CLpDocument::CLpDocument() = default;
-CLpDocument::~CLpDocument() = default;
+CLpSet::CLpSet() = default;
+CLpSet::~CLpSet() = default;
 
-bool CLpDocument::Open(const std::string& path) {
+bool CLpSet::Open(const std::string& path) {
     m_Race = std::make_unique<CLp>();
     m_Race->LoadFromPath(AbsolutePath(path));
     return true;
 }
 
-void CLpDocument::LoadTrackLines(const std::string& folder) {
+void CLpSet::LoadTrackLines(const std::string& folder) {
     std::unique_ptr<CLp>* slots[] = {&m_Race, &m_MinRace, &m_MaxRace, &m_Pass1, &m_Pass2, &m_Pit};
     const char* names[] = {"race", "minrace", "maxrace", "pass1", "pass2", "pit"};
     for (int i = 0; i < 6; ++i) {
@@ -22,7 +22,7 @@ void CLpDocument::LoadTrackLines(const std::string& folder) {
     }
 }
 
-CLp* CLpDocument::LineInTreeOrder(int i) const {
+CLp* CLpSet::LineInTreeOrder(int i) const {
     const std::unique_ptr<CLp>* slots[] = {&m_Race,  &m_MinRace, &m_MaxRace,
                                            &m_Pass1, &m_Pass2,   &m_Pit};
     return i >= 0 && i < 6 ? slots[i]->get() : nullptr;

@@ -1,7 +1,7 @@
-#include "archive/FileFactory.h"
+#include "documents/FileFactory.h"
 
 #include "archive/Setup.h"
-#include "archive/Srb.h"
+#include "images/Srb.h"
 #include "archive/UnknownFile.h"
 #include "archive/Wav.h"
 #include "cameras/Cam.h"

@@ -1,10 +1,10 @@
-#include "track/TrackDrawing.h"
+#include "drawing/TrackDrawing.h"
 #include "cameras/Cam.h"
-#include "cameras/CameraDrawing.h"
+#include "drawing/CameraDrawing.h"
 #include "draw/RecordingCanvas2D.h"
 #include "draw/RecordingDevice3D.h"
 #include "support/TrackBuilders.h"
-#include "track/PlanView.h"
+#include "drawing/PlanView.h"
 #include "track/Trk.h"
 
 #include <gtest/gtest.h>

@@ -1,26 +1,8 @@
-#include "model3do/Document.h"
+#include "documents/Document3do.h"
 
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
-
-namespace {
-
-C3doViewer& Viewer() {
-    static C3doViewer viewer;
-    return viewer;
-}
-
-} // namespace
-
-void Set3doViewer(C3doViewer viewer) {
-    Viewer() = std::move(viewer);
-}
-
-void Open3doView(C3do& file) {
-    if (Viewer())
-        Viewer()(file);
-}
 
 CMy3DOEditorDoc::CMy3DOEditorDoc(ITreePanel& panel, C3do* file) : m_3do(file), m_Panel(panel) {}
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-class CLpDocument;
+class CLpSet;
 class ICanvas2D;
 
 // Which lines and series the chart shows; every chart window starts from these.
@@ -32,7 +32,7 @@ struct ChartArea {
 };
 
 // Width of the chart's scroll area: the race line's record count, 1000 without one.
-int LpChartWidth(const CLpDocument& lines);
+int LpChartWidth(const CLpSet& lines);
 // Draws the chart into the client area of the view.
-void DrawLpChart(ICanvas2D& canvas, const CLpDocument& lines, const LpChartSettings& settings,
+void DrawLpChart(ICanvas2D& canvas, const CLpSet& lines, const LpChartSettings& settings,
                  const ChartArea& area);

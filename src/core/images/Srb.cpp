@@ -1,4 +1,4 @@
-#include "archive/Srb.h"
+#include "images/Srb.h"
 
 #include "foundations/BinaryIO.h"
 #include "foundations/Format.h"

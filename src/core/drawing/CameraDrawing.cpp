@@ -1,10 +1,10 @@
-#include "cameras/CameraDrawing.h"
+#include "drawing/CameraDrawing.h"
 
 #include "cameras/Cam.h"
 #include "cameras/CameraPlacement.h"
 #include "draw/Device3D.h"
 #include "draw/Painter2D.h"
-#include "view3d/SceneBasics.h"
+#include "draw/SceneBasics.h"
 
 namespace {
 constexpr int kCameraIcon = 136;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "draw/Painter2D.h"
-#include "track/TrackDrawing.h"
+#include "drawing/TrackDrawing.h"
 
 #include <cmath>
 #include <functional>

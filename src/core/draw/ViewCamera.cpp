@@ -1,4 +1,4 @@
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 
 #include "draw/Device3D.h"
 

@@ -1,6 +1,6 @@
-#include "ailines/LpChart.h"
+#include "drawing/LpChart.h"
 #include "ailines/Lp.h"
-#include "ailines/LpDocument.h"
+#include "ailines/LpSet.h"
 #include "draw/RecordingCanvas2D.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@ std::unique_ptr<CLp> Line(std::vector<LpRecord> records) {
 } // namespace
 
 TEST(LpChart, PlotsEachSeriesAgainstTheMiddleAxis) {
-    CLpDocument doc;
+    CLpSet doc;
     LpRecord a, b;
     a.value1 = 0.5f;
     a.value5 = -2;
@@ -47,7 +47,7 @@ TEST(LpChart, PlotsEachSeriesAgainstTheMiddleAxis) {
 }
 
 TEST(LpChart, HiddenDataLeavesAxisAndLegendPerLine) {
-    CLpDocument doc;
+    CLpSet doc;
     doc.m_Race = Line({{}, {}});
     doc.m_Pit = Line({{}});
     LpChartSettings s;
@@ -59,6 +59,6 @@ TEST(LpChart, HiddenDataLeavesAxisAndLegendPerLine) {
     EXPECT_EQ(canvas.Of(Op::Line).size(), 1u + 2 * 3);
     EXPECT_EQ(canvas.Of(Op::Text).size(), 4u);
     EXPECT_EQ(LpChartWidth(doc), 2);
-    CLpDocument empty;
+    CLpSet empty;
     EXPECT_EQ(LpChartWidth(empty), 1000);
 }

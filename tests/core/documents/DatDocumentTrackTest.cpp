@@ -1,4 +1,4 @@
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "foundations/MemoryTreePanel.h"
 #include "support/Fixtures.h"
 #include "support/TrackBuilders.h"

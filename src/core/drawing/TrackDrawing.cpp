@@ -1,4 +1,4 @@
-#include "track/TrackDrawing.h"
+#include "drawing/TrackDrawing.h"
 
 #include "draw/Device3D.h"
 #include "draw/Painter2D.h"

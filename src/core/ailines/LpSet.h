@@ -8,12 +8,12 @@
 class CLp;
 
 // The six AI lines of a track, or the one line of an opened .lp file (in m_Race).
-class CLpDocument : public ObjectRoot {
+class CLpSet : public ObjectRoot {
 public:
-    CLpDocument();
-    ~CLpDocument() override;
-    CLpDocument(const CLpDocument&) = delete;
-    CLpDocument& operator=(const CLpDocument&) = delete;
+    CLpSet();
+    ~CLpSet() override;
+    CLpSet(const CLpSet&) = delete;
+    CLpSet& operator=(const CLpSet&) = delete;
 
     // Opens a single line file; succeeds even when the line cannot be read.
     bool Open(const std::string& path);

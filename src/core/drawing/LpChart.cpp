@@ -1,7 +1,7 @@
-#include "ailines/LpChart.h"
+#include "drawing/LpChart.h"
 
 #include "ailines/Lp.h"
-#include "ailines/LpDocument.h"
+#include "ailines/LpSet.h"
 #include "draw/Painter2D.h"
 
 #include <cmath>
@@ -92,23 +92,23 @@ void LpChartSettings::ShowAllData(bool on) {
     m_ShowSpeed = m_ShowData2 = m_ShowData3 = m_ShowData4 = m_ShowData5 = on;
 }
 
-int LpChartWidth(const CLpDocument& lines) {
+int LpChartWidth(const CLpSet& lines) {
     return lines.m_Race ? static_cast<int>(lines.m_Race->m_Records.size()) : 1000;
 }
 
-void DrawLpChart(ICanvas2D& canvas, const CLpDocument& lines, const LpChartSettings& s,
+void DrawLpChart(ICanvas2D& canvas, const CLpSet& lines, const LpChartSettings& s,
                  const ChartArea& area) {
     const int mid = area.top + area.height / 2;
     canvas.SetPen(Pen::StockBlack());
     canvas.Line({area.left, mid}, {area.left + area.width, mid});
     canvas.SetBrush(Brush::Hollow());
-    const std::pair<bool LpChartSettings::*, const std::unique_ptr<CLp> CLpDocument::*> order[] = {
-        {&LpChartSettings::m_ShowRace, &CLpDocument::m_Race},
-        {&LpChartSettings::m_ShowPass1, &CLpDocument::m_Pass1},
-        {&LpChartSettings::m_ShowPass2, &CLpDocument::m_Pass2},
-        {&LpChartSettings::m_ShowMinRace, &CLpDocument::m_MinRace},
-        {&LpChartSettings::m_ShowMaxRace, &CLpDocument::m_MaxRace},
-        {&LpChartSettings::m_ShowPit, &CLpDocument::m_Pit},
+    const std::pair<bool LpChartSettings::*, const std::unique_ptr<CLp> CLpSet::*> order[] = {
+        {&LpChartSettings::m_ShowRace, &CLpSet::m_Race},
+        {&LpChartSettings::m_ShowPass1, &CLpSet::m_Pass1},
+        {&LpChartSettings::m_ShowPass2, &CLpSet::m_Pass2},
+        {&LpChartSettings::m_ShowMinRace, &CLpSet::m_MinRace},
+        {&LpChartSettings::m_ShowMaxRace, &CLpSet::m_MaxRace},
+        {&LpChartSettings::m_ShowPit, &CLpSet::m_Pit},
     };
     for (const auto& [flag, member] : order)
         if (s.*flag && (lines.*member))

@@ -1,4 +1,4 @@
-#include "view3d/PolygonPalette.h"
+#include "drawing/PolygonPalette.h"
 
 #include "foundations/Format.h"
 #include "foundations/Log.h"

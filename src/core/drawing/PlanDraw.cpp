@@ -1,10 +1,10 @@
-#include "view3d/PlanDraw.h"
+#include "drawing/PlanDraw.h"
 
 #include "draw/Painter2D.h"
 #include "model3do/C3do.h"
 #include "model3do/Objects.h"
 #include "model3do/Polygons.h"
-#include "track/PlanView.h"
+#include "drawing/PlanView.h"
 
 namespace {
 constexpr int kMaxPlanDepth = 2000;

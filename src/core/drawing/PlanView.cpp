@@ -1,6 +1,6 @@
-#include "track/PlanView.h"
+#include "drawing/PlanView.h"
 
-#include "cameras/CameraDrawing.h"
+#include "drawing/CameraDrawing.h"
 #include "foundations/Format.h"
 #include "foundations/Profile.h"
 

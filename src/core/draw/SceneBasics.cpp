@@ -1,4 +1,4 @@
-#include "view3d/SceneBasics.h"
+#include "draw/SceneBasics.h"
 
 #include "draw/Device3D.h"
 #include "foundations/Format.h"

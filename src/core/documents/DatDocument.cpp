@@ -1,4 +1,6 @@
-#include "archive/DatDocument.h"
+#include "documents/TrackTree.h"
+#include "documents/FileFactory.h"
+#include "documents/DatDocument.h"
 
 #include "archive/Dat.h"
 #include "foundations/Format.h"
@@ -24,12 +26,12 @@ bool CDatDocument::Open(const std::string& path) {
         return false;
     m_DocItem =
         m_Panel.AddItem(m_Panel.GetRootItem(), StrFormat("TrackFile File %s", m_Path.c_str()), 4);
-    m_Dat = std::make_unique<CDat>();
+    m_Dat = std::make_unique<CDat>(CreateFileForName);
     CProgress progress;
     progress.Update(
         EndsWithNoCase(m_Path, ".pck") ? "Reading Pck Project file" : "Reading Dat file", 0);
     m_Dat->Open(m_Path);
-    m_Dat->BuildTree(m_Panel, m_DocItem);
+    BuildTrackTree(*m_Dat, m_Panel, m_DocItem);
 
     progress.Update("Reading Track.3do (Graphical Definition)", 30);
     m_Main3do = m_Dat->FindMain3do();

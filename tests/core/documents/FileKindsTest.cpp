@@ -1,10 +1,10 @@
 #include "ailines/Lp.h"
-#include "ailines/LpDocument.h"
+#include "ailines/LpSet.h"
 #include "archive/Dat.h"
-#include "archive/FileFactory.h"
+#include "documents/FileFactory.h"
 #include "archive/Ini.h"
 #include "archive/Setup.h"
-#include "archive/Srb.h"
+#include "images/Srb.h"
 #include "archive/UnknownFile.h"
 #include "archive/Wav.h"
 #include "foundations/MemoryTreePanel.h"
@@ -46,7 +46,7 @@ TEST(RavolaFile, VerboseLoadLogsOnceAndUnknownFilesNeverLoad) {
     RecordingHost host;
     TempDir dir;
     WriteFile(dir / "t.dat", MakeArchive({{"setup.stp", ToBytes("x")}, {"a.pcx", ToBytes("p")}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     host.log.str("");
     dat.GetMember(0)->Load(1);
@@ -82,7 +82,7 @@ TEST(Ini, TrackIniListsItsFiveValuesAsWritten) {
                           "track_name_short=MZA\ntrack_num_turns=11\n"
                           "track_length=5.793 km\n"));
     WriteFile(dir / "t.dat", MakeArchive({}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     MemoryTreePanel panel;
     dat.m_TrackIni->AddToTree(panel.GetRootItem(), panel);
@@ -181,7 +181,7 @@ TEST(Lp, AcceptsByEitherVersionAndListsRecords) {
     WriteFile(dir / "race.lp",
               Bytes().u16(2).u16(0).i32(1).f32(1.5f).f32(2).f32(3).f32(4).i32(-5).data());
     WriteFile(dir / "PIT.LP", Bytes().u16(2).u16(0).i32(0).data());
-    CLpDocument lines;
+    CLpSet lines;
     lines.LoadTrackLines(dir.path().string() + "/");
     MemoryTreePanel panel;
     lines.m_Race->AddToTree(panel.GetRootItem(), panel);
