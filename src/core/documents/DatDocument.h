@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/Edit.h"
 #include "foundations/TreePanel.h"
 
 #include <memory>
@@ -11,7 +12,7 @@ class CRavolaFile;
 class CTrk;
 
 // The document behind a track window: a track archive, a project or a lone TRK file.
-class CDatDocument {
+class CDatDocument : public CEditableDocument {
 public:
     explicit CDatDocument(ITreePanel& panel);
     ~CDatDocument(); // removes the document's items from the tree

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/Edit.h"
 #include "foundations/TreePanel.h"
 
 #include <functional>
@@ -9,7 +10,7 @@
 class C3do;
 
 // The document that shows one 3DO file and offers the table insert commands.
-class CMy3DOEditorDoc {
+class CMy3DOEditorDoc : public CEditableDocument {
 public:
     // A document that shows a file it does not own (explored from a track).
     explicit CMy3DOEditorDoc(ITreePanel& panel, C3do* file = nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/Edit.h"
 #include "foundations/TreePanel.h"
 
 #include <memory>
@@ -8,7 +9,7 @@
 class CLpSet;
 
 // The document of the AI-line chart: one opened .lp file, or a track's six lines ("LP Charts").
-class CLpDocument {
+class CLpDocument : public CEditableDocument {
 public:
     CLpDocument();
     // The line set of a track, which the track's archive owns.
