@@ -4,6 +4,7 @@
 #include "foundations/Host.h"
 #include "foundations/Log.h"
 #include "model3do/ByteStreams.h"
+#include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
 #include "model3do/OldNodes.h"
@@ -144,50 +145,51 @@ const char* const kLabels[CounterCount] = {
 
 std::array<std::int32_t, CounterCount> g_Counts{};
 
-Node* CreateSelector(std::int32_t base, Node* parent, NodeStream* in) {
+Node* CreateSelector(std::int32_t base, Node* parent, NodeStream* in, NodeArena* arena) {
     ++g_Counts[C5];
     std::int32_t reference = in ? in->I32() : 0;
     std::int32_t subtype = in ? in->I32() : 0;
     switch (subtype) {
     case 1:
         ++g_Counts[C5s1];
-        return new NodeSelection1(base, parent, reference);
+        return new (arena) NodeSelection1(base, parent, reference);
     case 4:
         ++g_Counts[C5s4];
-        return new NodeSelection4(base, parent, reference);
+        return new (arena) NodeSelection4(base, parent, reference);
     case 5:
         ++g_Counts[C5s5];
-        return new NodeSelection5(base, parent, reference);
+        return new (arena) NodeSelection5(base, parent, reference);
     case 8:
         ++g_Counts[C5s8];
-        return new NodeSelection8(base, parent, reference);
+        return new (arena) NodeSelection8(base, parent, reference);
     case 0xC:
         ++g_Counts[C5sc];
-        return new NodeSelection0c(base, parent, reference);
+        return new (arena) NodeSelection0c(base, parent, reference);
     case 0xD:
         ++g_Counts[C5sd];
-        return new NodeSelection0d(base, parent, reference);
+        return new (arena) NodeSelection0d(base, parent, reference);
     case 0x11:
         ++g_Counts[C5s11];
-        return new NodeSelection17(base, parent, reference);
+        return new (arena) NodeSelection17(base, parent, reference);
     case 0x20:
         ++g_Counts[C5s20];
-        return new NodeSelection20(base, parent, reference);
+        return new (arena) NodeSelection20(base, parent, reference);
     case 0x24:
         ++g_Counts[C5s24];
-        return new NodeSelection24(base, parent, reference);
+        return new (arena) NodeSelection24(base, parent, reference);
     case 0x2C:
         ++g_Counts[C5s2c];
-        return new NodeSelection2c(base, parent, reference);
+        return new (arena) NodeSelection2c(base, parent, reference);
     default:
         ShowMessage(StrFormat("Unknown (5) Sub Command %x (%d)", subtype, subtype));
         return nullptr;
     }
 }
 
-template <class T> Node* Make(Counter counter, std::int32_t base, Node* parent) {
+template <class T>
+Node* Make(Counter counter, std::int32_t base, Node* parent, NodeArena* arena) {
     ++g_Counts[counter];
-    return new T(base, parent);
+    return new (arena) T(base, parent);
 }
 
 } // namespace
@@ -196,110 +198,113 @@ Node* CreateNode(std::int32_t code, std::int32_t base, Node* parent, NodeStream*
     // The older simulations' codes take their vertices from point records in the node area,
     // which only the headerless layout has: in a file with a point table they are unknown.
     const bool older = (static_cast<std::uint32_t>(code) & 0x80000000u) != 0;
+    // Records read from a file go to its repository's arena; nodes made without a stream are
+    // the editor's, one by one on the heap.
+    NodeArena* arena = in && in->File() ? &in->File()->m_Repository.m_Arena : nullptr;
     switch (older && in && in->Variant() != 2 ? 0u : static_cast<std::uint32_t>(code)) {
     case 2:
-        return Make<NodePolygonTamber2_FL2>(C2, base, parent);
+        return Make<NodePolygonTamber2_FL2>(C2, base, parent, arena);
     case 3:
-        return Make<NodeSrb>(C3, base, parent);
+        return Make<NodeSrb>(C3, base, parent, arena);
     case 4:
-        return Make<NodeFour>(C4, base, parent);
+        return Make<NodeFour>(C4, base, parent, arena);
     case 5:
-        return CreateSelector(base, parent, in);
+        return CreateSelector(base, parent, in, arena);
     case 6:
-        return Make<NodeSix>(C6, base, parent);
+        return Make<NodeSix>(C6, base, parent, arena);
     case 7:
-        return Make<NodeSeven>(C7, base, parent);
+        return Make<NodeSeven>(C7, base, parent, arena);
     case 8:
-        return Make<NodeEight>(C8, base, parent);
+        return Make<NodeEight>(C8, base, parent, arena);
     case 9:
-        return Make<NodeNine>(C9, base, parent);
+        return Make<NodeNine>(C9, base, parent, arena);
     case 0xA:
-        return Make<NodeA>(CA, base, parent);
+        return Make<NodeA>(CA, base, parent, arena);
     case 0xB:
-        return Make<NodeB>(CB, base, parent);
+        return Make<NodeB>(CB, base, parent, arena);
     case 0xC:
-        return Make<NodeC>(CC, base, parent);
+        return Make<NodeC>(CC, base, parent, arena);
     case 0xD:
-        return Make<NodeD>(CD, base, parent);
+        return Make<NodeD>(CD, base, parent, arena);
     case 0xE:
-        return Make<Node3doObject>(CE, base, parent);
+        return Make<Node3doObject>(CE, base, parent, arena);
     case 0xF:
-        return Make<NodeFifteen>(CF, base, parent);
+        return Make<NodeFifteen>(CF, base, parent, arena);
     case 0x10:
-        return Make<NodeTen>(C10, base, parent);
+        return Make<NodeTen>(C10, base, parent, arena);
     case 0x11:
-        return Make<NodeEleven>(C11, base, parent);
+        return Make<NodeEleven>(C11, base, parent, arena);
     case 0x13:
-        return Make<Node3doObjectPosition>(C13, base, parent);
+        return Make<Node3doObjectPosition>(C13, base, parent, arena);
     case 0x14:
-        return Make<NodeFourteen>(C14, base, parent);
+        return Make<NodeFourteen>(C14, base, parent, arena);
     case 0x15:
     case 0x815:
-        return Make<NodeLine815>(C815, base, parent);
+        return Make<NodeLine815>(C815, base, parent, arena);
     case 0x16:
-        return Make<NodeSixteen>(C16, base, parent);
+        return Make<NodeSixteen>(C16, base, parent, arena);
     case 0x17:
-        return Make<NodeSeventeen>(C17, base, parent);
+        return Make<NodeSeventeen>(C17, base, parent, arena);
     case 0x19:
-        return Make<NodeNineteen>(C19, base, parent);
+        return Make<NodeNineteen>(C19, base, parent, arena);
     case 0x1C:
-        return Make<NodePolygonFlat1c>(C1C, base, parent);
+        return Make<NodePolygonFlat1c>(C1C, base, parent, arena);
     case 0x1F:
-        return Make<NodePolygonTexture1f>(C1f, base, parent);
+        return Make<NodePolygonTexture1f>(C1f, base, parent, arena);
     case 0x20:
-        return Make<NodePolygonTexture20>(C20, base, parent);
+        return Make<NodePolygonTexture20>(C20, base, parent, arena);
     case 0x21:
-        return Make<NodePolygonTexture21>(C21, base, parent);
+        return Make<NodePolygonTexture21>(C21, base, parent, arena);
     case 0x501:
-        return new NodeSelection1(base, parent, 0);
+        return new (arena) NodeSelection1(base, parent, 0);
     case 0x504:
-        return new NodeSelection4(base, parent, 0);
+        return new (arena) NodeSelection4(base, parent, 0);
     case 0x505:
-        return new NodeSelection5(base, parent, 0);
+        return new (arena) NodeSelection5(base, parent, 0);
     case 0x81B:
-        return Make<NodePolygonFlat81b>(C81b, base, parent);
+        return Make<NodePolygonFlat81b>(C81b, base, parent, arena);
     case 0x81C:
-        return Make<NodePolygonFlat81c>(C81c, base, parent);
+        return Make<NodePolygonFlat81c>(C81c, base, parent, arena);
     case 0x81D:
-        return Make<NodePolygonFlat81d>(C81d, base, parent);
+        return Make<NodePolygonFlat81d>(C81d, base, parent, arena);
     case 0x81E:
-        return Make<NodePolygonFlat81e>(C81e, base, parent);
+        return Make<NodePolygonFlat81e>(C81e, base, parent, arena);
     case 0x81F:
-        return Make<NodePolygonTexture81f>(C81f, base, parent);
+        return Make<NodePolygonTexture81f>(C81f, base, parent, arena);
     case 0x820:
-        return Make<NodePolygonTexture820>(C820, base, parent);
+        return Make<NodePolygonTexture820>(C820, base, parent, arena);
     case 0x821:
-        return Make<NodePolygonTexture821>(C821, base, parent);
+        return Make<NodePolygonTexture821>(C821, base, parent, arena);
     case 0xA03:
-        return Make<NodeA03>(CA03, base, parent);
+        return Make<NodeA03>(CA03, base, parent, arena);
     case 0x80000001:
-        return Make<NodePolygonOneHollo>(H1, base, parent);
+        return Make<NodePolygonOneHollo>(H1, base, parent, arena);
     case 0x80000002:
-        return Make<NodePolygonTwoHollo>(H2, base, parent);
+        return Make<NodePolygonTwoHollo>(H2, base, parent, arena);
     case 0x80000004:
-        return Make<NodeFourHollo>(H4, base, parent);
+        return Make<NodeFourHollo>(H4, base, parent, arena);
     case 0x80000005:
-        return Make<NodeFiveHollo>(H5, base, parent);
+        return Make<NodeFiveHollo>(H5, base, parent, arena);
     case 0x80000006:
-        return Make<NodeSixHollo>(H6, base, parent);
+        return Make<NodeSixHollo>(H6, base, parent, arena);
     case 0x80000007:
-        return Make<NodeSevenHollo>(H7, base, parent);
+        return Make<NodeSevenHollo>(H7, base, parent, arena);
     case 0x80000008:
-        return Make<NodeEightHollo>(H8, base, parent);
+        return Make<NodeEightHollo>(H8, base, parent, arena);
     case 0x80000009:
-        return Make<NodeNineHollo>(H9, base, parent);
+        return Make<NodeNineHollo>(H9, base, parent, arena);
     case 0x8000000A:
-        return Make<NodeAHollo>(HA, base, parent);
+        return Make<NodeAHollo>(HA, base, parent, arena);
     case 0x8000000B:
-        return Make<NodeBHollo>(HB, base, parent);
+        return Make<NodeBHollo>(HB, base, parent, arena);
     case 0x8000000C:
-        return Make<NodeCHollo>(HC, base, parent);
+        return Make<NodeCHollo>(HC, base, parent, arena);
     case 0x8000000D:
-        return Make<NodeDHollo>(HD, base, parent);
+        return Make<NodeDHollo>(HD, base, parent, arena);
     case 0x8000000F:
-        return Make<NodeFifteenHollo>(HF, base, parent);
+        return Make<NodeFifteenHollo>(HF, base, parent, arena);
     case 0x80000010:
-        return Make<NodeTenHollo>(H10, base, parent);
+        return Make<NodeTenHollo>(H10, base, parent, arena);
     default:
         break;
     }
