@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -60,7 +60,29 @@ public:
             open3doView(file);
     }
 
+    bool EditPoint(std::array<double, 3>& xyz, int index) override {
+        return point && point(xyz, index);
+    }
+    bool EditPlane(std::array<double, 4>& values) override { return plane && plane(values); }
+    bool EditHandle(std::int32_t& stringOffset, std::int32_t& treeOffset) override {
+        return handle && handle(stringOffset, treeOffset);
+    }
+    bool EditValue(std::int32_t& v) override { return value && value(v); }
+    bool EditOneValue(const std::string& label, const std::string& description,
+                      std::int32_t& v) override {
+        return oneValue && oneValue(label, description, v);
+    }
+    std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) override {
+        return choose ? choose(lines) : std::nullopt;
+    }
+
     std::function<bool(CameraRecord&, bool)> camera;
+    std::function<bool(std::array<double, 3>&, int)> point;
+    std::function<bool(std::array<double, 4>&)> plane;
+    std::function<bool(std::int32_t&, std::int32_t&)> handle;
+    std::function<bool(std::int32_t&)> value;
+    std::function<bool(const std::string&, const std::string&, std::int32_t&)> oneValue;
+    std::function<std::optional<std::int32_t>(const std::vector<ListChoice>&)> choose;
     std::function<bool(Observer&)> trackRecord;
     std::function<std::optional<std::string>(const std::string&)> imageName;
     std::function<void(CMip&)> showImage;
@@ -79,6 +101,7 @@ public:
         questions.push_back(text);
         return kind == Question::ReadTrackTree ? readTrackTree
                : kind == Question::Track3do    ? track3do
+               : kind == Question::RemoveNode  ? removeNode
                                                : false;
     }
 
@@ -86,6 +109,7 @@ public:
     std::vector<std::string> questions;
     bool readTrackTree = true;
     bool track3do = false;
+    bool removeNode = true;
     std::ostringstream log; // both channels, in the order written
 
 private:

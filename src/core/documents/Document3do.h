@@ -38,4 +38,3 @@ private:
 
 // Deletes the file's items and lists it again under the same parent.
 void RebuildFileItems(C3do& file, ITreePanel& panel);
-

@@ -3,8 +3,10 @@
 #include "foundations/RavolaFile.h"
 
 Change CEdit::Apply() {
-    if (m_File)
+    if (m_File) {
         m_ModifiedBefore = m_File->m_Modified;
+        m_SavesBefore = m_File->m_SaveCount;
+    }
     Change change = DoApply();
     if (m_File)
         m_File->m_Modified = 1;
@@ -13,8 +15,9 @@ Change CEdit::Apply() {
 
 Change CEdit::Revert() {
     Change change = DoRevert();
+    // Written since the edit was applied: what is on disk now differs from the reverted model.
     if (m_File)
-        m_File->m_Modified = m_ModifiedBefore;
+        m_File->m_Modified = m_File->m_SaveCount == m_SavesBefore ? m_ModifiedBefore : 1;
     return change;
 }
 

@@ -32,6 +32,7 @@ private:
     std::string m_Text;
     CRavolaFile* m_File;
     int m_ModifiedBefore = 0;
+    std::uint64_t m_SavesBefore = 0;
 };
 
 // Several edits applied in order and reverted in reverse, as one step.

@@ -50,6 +50,9 @@ public:
     std::int32_t m_Length2 = 0;
     std::int32_t m_EntryFlags = 0;
     int m_Modified = 0;
+    // Counts the writes of the file, so that an edit reverted after a save knows the file on
+    // disk holds it (and leaves the file modified).
+    std::uint64_t m_SaveCount = 0;
     int m_Verbose = 0;
 
 protected:

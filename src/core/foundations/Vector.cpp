@@ -41,3 +41,18 @@ void Vector::RemoveAll() {
     m_Index.clear();
     m_Head = nullptr;
 }
+
+ObjectRoot* Vector::ReleaseLast() {
+    if (m_Index.empty())
+        return nullptr;
+    v_elm* elm = m_Index.back();
+    m_Index.pop_back();
+    if (m_Index.empty())
+        m_Head = nullptr;
+    else
+        m_Index.back()->m_Next = nullptr;
+    ObjectRoot* object = elm->m_Object;
+    elm->m_Owns = 0;
+    delete elm;
+    return object;
+}

@@ -33,8 +33,13 @@ void C3do::ClearWrittenMarks() {
         m_Root->ClearWritten();
     }
     for (Node* h : m_HandleRoots)
-        if (h)
+        if (h) {
             h->m_Written = false;
+            h->ClearWritten();
+        }
+    // Nodes made in the editor are reached through no read record.
+    for (Node* n : m_Repository.Kept())
+        n->m_Written = false;
 }
 
 void C3do::KeepChunk(ByteWriter& out, const Section& s) {
@@ -129,18 +134,7 @@ int C3do::WriteToStream(std::ostream& stream) {
     }
     if (handleChunkAfterPrim >= 0)
         handleChunk = handleChunkAfterPrim;
-    std::set<std::string> appendedTables;
-    for (int i = 0; i < m_Sections.GetCount(); ++i) {
-        Section& s = *m_Sections.GetAtAs<Section>(i);
-        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS");
-        bool empty = (appended &&
-                      !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) ||
-                     (s.Is("DNAH") && i != handleChunk);
-        if (empty) {
-            s.m_Length = 0;
-            ChunkHeader(out, s, 0);
-            continue;
-        }
+    auto writeChunk = [&](Section& s) {
         if (s.Is("SZYX") || s.Is("PERP")) {
             s.m_Length = m_PointCount * 16;
             ChunkHeader(out, s, s.m_Length);
@@ -198,6 +192,59 @@ int C3do::WriteToStream(std::ostream& stream) {
         } else {
             ShowMessage("Unable to Write Section No Writer Present For this type");
         }
+    };
+    // A table that has records but no chunk (records added in the editor) gets one, before
+    // the tree and the handles, so that reading finds the names before the handles use them.
+    bool missingWritten = false;
+    auto writeMissing = [&] {
+        if (missingWritten)
+            return;
+        missingWritten = true;
+        auto has = [&](const char* a, const char* b) {
+            for (int k = 0; k < m_Sections.GetCount(); ++k) {
+                const Section* t = m_Sections.GetAtAs<Section>(k);
+                if (t->Is(a) || (b && t->Is(b)))
+                    return true;
+            }
+            return false;
+        };
+        const struct {
+            const char* tag;
+            const char* other;
+            bool records;
+        } tables[] = {{"SZYX", "PERP", m_PointCount > 0},
+                      {"NALP", nullptr, m_PlaneCount > 0},
+                      {"MRON", nullptr, m_NormalCount > 0},
+                      {"NRTS", nullptr, StringCount() > 0}};
+        for (const auto& t : tables) {
+            if (!t.records || has(t.tag, t.other))
+                continue;
+            Section made(this);
+            std::memcpy(made.m_Tag.data(), t.tag, 4);
+            writeChunk(made);
+        }
+    };
+    std::set<std::string> appendedTables;
+    for (int i = 0; i < m_Sections.GetCount(); ++i) {
+        Section& s = *m_Sections.GetAtAs<Section>(i);
+        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS");
+        bool empty = (appended &&
+                      !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) ||
+                     (s.Is("DNAH") && i != handleChunk);
+        if (s.Is("MIRP") || s.Is("DNAH"))
+            writeMissing();
+        if (empty) {
+            s.m_Length = 0;
+            ChunkHeader(out, s, 0);
+            continue;
+        }
+        writeChunk(s);
+    }
+    writeMissing();
+    if (handleChunk < 0 && m_HandleCount > 0) {
+        Section made(this);
+        std::memcpy(made.m_Tag.data(), "DNAH", 4);
+        writeChunk(made);
     }
     if (m_Variant == 1) {
         out.Seek(out.Written());
@@ -219,6 +266,7 @@ int C3do::SaveToPath(const std::string& path) {
         return 0;
     if (!WriteToStream(file.Stream()) || !file.Commit())
         return 0;
+    ++m_SaveCount;
     WriteAliases(path);
     return 1;
 }

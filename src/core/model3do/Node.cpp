@@ -377,7 +377,7 @@ Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     auto pos = static_cast<std::int32_t>(in.Tell());
     if (pos < in.m_NodesBegin || pos >= in.m_NodesEnd)
         throw C3doErrorException(StrFormat("A node at 0x%x lies outside the PRIM section", pos));
-    NodeRepository& repo = owner->m_Repository;
+    NodeRepository& repo = in.m_Repository ? *in.m_Repository : owner->m_Repository;
     if (Node* known = repo.FindForAdd(pos)) {
         if (known->m_BadCount)
             return nullptr;
