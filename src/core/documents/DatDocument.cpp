@@ -1,6 +1,6 @@
-#include "documents/TrackTree.h"
-#include "documents/FileFactory.h"
 #include "documents/DatDocument.h"
+#include "documents/FileFactory.h"
+#include "documents/TrackTree.h"
 
 #include "archive/Dat.h"
 #include "foundations/Format.h"

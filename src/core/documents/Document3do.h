@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/Edit.h"
+#include "documents/FileItems.h"
 #include "foundations/TreePanel.h"
 
 #include <functional>
@@ -23,9 +24,11 @@ public:
     // Writes the file (not its alias file); 0 as the framework expects.
     int OnSaveDocument(const std::string& path);
 
-    void OnInsertPoint();
-    void OnAddPlane();
-    void OnAddNormal();
+    // Each adds a record through an edit applied here and returns it for the undo stack
+    // (null without a file); the record stays whether or not its editor is confirmed.
+    std::unique_ptr<CEdit> OnInsertPoint();
+    std::unique_ptr<CEdit> OnAddPlane();
+    std::unique_ptr<CEdit> OnAddNormal();
     void OnAddString() {}
 
     C3do* m_3do = nullptr;
@@ -35,6 +38,3 @@ private:
     ITreePanel& m_Panel;
     std::unique_ptr<C3do> m_Owned;
 };
-
-// Deletes the file's items and lists it again under the same parent.
-void RebuildFileItems(C3do& file, ITreePanel& panel);

@@ -1,13 +1,13 @@
 #include "documents/FileFactory.h"
 
 #include "archive/Setup.h"
-#include "images/Srb.h"
 #include "archive/UnknownFile.h"
 #include "archive/Wav.h"
 #include "cameras/Cam.h"
 #include "foundations/Paths.h"
 #include "images/Mip.h"
 #include "images/Pbf.h"
+#include "images/Srb.h"
 #include "model3do/C3do.h"
 #include "track/Trk.h"
 

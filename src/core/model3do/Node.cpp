@@ -336,11 +336,16 @@ void Node::ExpandToShow(ITreePanel& panel) {
     std::vector<Node*> chain;
     for (Node* n = m_Parent; n && chain.size() < kMaxParentWalk; n = n->m_Parent)
         chain.push_back(n);
+    // Each ancestor lists its children as it opens, so the next one down has its item.
+    auto open = [&](Node* n) {
+        if (!n->m_TreeItem)
+            return;
+        TreeItemExpanding(panel, n->m_TreeItem);
+        panel.Expand(n->m_TreeItem);
+    };
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->m_TreeItem)
-            panel.Expand((*it)->m_TreeItem);
-    if (m_TreeItem)
-        panel.Expand(m_TreeItem);
+        open(*it);
+    open(this);
 }
 
 void Node::DumpTree(std::ostream& out) {
