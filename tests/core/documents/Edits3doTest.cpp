@@ -130,21 +130,24 @@ std::vector<EditCase> Cases() {
              EXPECT_EQ(a.m_HandleRoots.size(), a.m_Handles.size());
          }},
         {"PointValues",
-         [](C3do& f) { return MakePointEdit(f, *f.m_Points[1], {3, 4, 5}); },
+         [](C3do& f) {
+             return MakePointEdit(f, *f.m_Points[1], {3, 4, 5});
+         },
          [](C3do& a, C3do&) {
              EXPECT_EQ(a.m_Points[1]->m_X, 3);
              EXPECT_EQ(a.m_Points[1]->m_Z, 5);
          }},
         {"PlaneValues",
-         [](C3do& f) { return MakeFourValuesEdit(f, *f.m_Planes[0], 0, {1, 2, 3, 4}); },
+         [](C3do& f) {
+             return MakeFourValuesEdit(f, *f.m_Planes[0], 0, {1, 2, 3, 4});
+         },
          [](C3do& a, C3do&) { EXPECT_EQ(a.m_Planes[0]->m_Values[2].m_Value, 3); }},
         {"HandleValues",
          [](C3do& f) {
              return MakeHandleEdit(f, *f.m_Handles[0], 0, 0, f.m_Handles[0]->TreeOffset());
          },
          [](C3do& a, C3do&) { EXPECT_EQ(a.m_Handles[0]->StringOffset(), 0); }},
-        {"RenameString",
-         [](C3do& f) { return MakeRenameStringEdit(f, *f.StringEntry(0), "road"); },
+        {"RenameString", [](C3do& f) { return MakeRenameStringEdit(f, *f.StringEntry(0), "road"); },
          [](C3do& a, C3do&) { EXPECT_EQ(a.GetStringAt(0), "road"); }},
     };
 }
