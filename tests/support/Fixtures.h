@@ -112,7 +112,7 @@ public:
         std::vector<std::string> labels, texts;
     };
 
-    RecordingDialogs() : m_Host(HostServices{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, this}) {}
+    RecordingDialogs() : m_Host(HostServices{.valueDialogs = this}) {}
     bool Run(CValueDialog& dialog) override;
     void Ok(std::vector<std::string> texts = {}) { answers.push_back({std::move(texts), true, {}}); }
     void Cancel() { answers.push_back({{}, false, {}}); }
