@@ -2,8 +2,10 @@
 
 #include "foundations/Host.h"
 #include "foundations/Log.h"
+#include "foundations/ValueDialogs.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -91,4 +93,34 @@ public:
 private:
     ScopedHost m_Host;
     ScopedLogs m_Logs;
+};
+
+// The host's value dialogs, answered from a script. Each run records what the dialog showed,
+// then takes answers until one closes it: an answer acts on the open dialog (presses its
+// buttons), then cancels or presses OK with its texts (the shown ones when it has none). A text
+// the dialog rejects records the message and leaves it open for the next answer; with no
+// answer left the dialog is cancelled.
+class RecordingDialogs : public IValueDialogs {
+public:
+    struct Answer {
+        std::vector<std::string> texts;
+        bool ok = true;
+        std::function<void(CValueDialog&)> act;
+    };
+    struct Shown {
+        std::string caption, description;
+        std::vector<std::string> labels, texts;
+    };
+
+    RecordingDialogs() : m_Host(HostServices{.valueDialogs = this}) {}
+    bool Run(CValueDialog& dialog) override;
+    void Ok(std::vector<std::string> texts = {}) { answers.push_back({std::move(texts), true, {}}); }
+    void Cancel() { answers.push_back({{}, false, {}}); }
+
+    std::deque<Answer> answers;
+    std::vector<Shown> shown;
+    std::vector<std::string> messages; // of rejected texts
+
+private:
+    ScopedHost m_Host;
 };

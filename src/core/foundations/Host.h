@@ -55,6 +55,7 @@ public:
 };
 
 class IProfile;
+class IValueDialogs;
 class Observer;
 class CMip;
 class C3do;
@@ -84,6 +85,7 @@ struct HostServices {
     IProfile* profile = nullptr;
     ISoundPlayer* sound = nullptr;
     IEditors* editors = nullptr;
+    IValueDialogs* valueDialogs = nullptr; // foundations/ValueDialogs.h
 };
 
 // The current services; never null. Defaults: messages go to the error log, questions are
