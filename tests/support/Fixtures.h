@@ -2,8 +2,10 @@
 
 #include "foundations/Host.h"
 #include "foundations/Log.h"
+#include "foundations/ValueDialogs.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -60,28 +62,19 @@ public:
             open3doView(file);
     }
 
-    bool EditPoint(std::array<double, 3>& xyz, int index) override {
-        return point && point(xyz, index);
-    }
     bool EditPlane(std::array<double, 4>& values) override { return plane && plane(values); }
     bool EditHandle(std::int32_t& stringOffset, std::int32_t& treeOffset) override {
         return handle && handle(stringOffset, treeOffset);
     }
     bool EditValue(std::int32_t& v) override { return value && value(v); }
-    bool EditOneValue(const std::string& label, const std::string& description,
-                      std::int32_t& v) override {
-        return oneValue && oneValue(label, description, v);
-    }
     std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) override {
         return choose ? choose(lines) : std::nullopt;
     }
 
     std::function<bool(CameraRecord&, bool)> camera;
-    std::function<bool(std::array<double, 3>&, int)> point;
     std::function<bool(std::array<double, 4>&)> plane;
     std::function<bool(std::int32_t&, std::int32_t&)> handle;
     std::function<bool(std::int32_t&)> value;
-    std::function<bool(const std::string&, const std::string&, std::int32_t&)> oneValue;
     std::function<std::optional<std::int32_t>(const std::vector<ListChoice>&)> choose;
     std::function<bool(Observer&)> trackRecord;
     std::function<std::optional<std::string>(const std::string&)> imageName;
@@ -115,4 +108,36 @@ public:
 private:
     ScopedHost m_Host;
     ScopedLogs m_Logs;
+};
+
+// The host's value dialogs, answered from a script. Each run records what the dialog showed,
+// then takes answers until one closes it: an answer acts on the open dialog (presses its
+// buttons), then cancels or presses OK with its texts (the shown ones when it has none). A text
+// the dialog rejects records the message and leaves it open for the next answer; with no
+// answer left the dialog is cancelled.
+class RecordingDialogs : public IValueDialogs {
+public:
+    struct Answer {
+        std::vector<std::string> texts;
+        bool ok = true;
+        std::function<void(CValueDialog&)> act;
+    };
+    struct Shown {
+        std::string caption, description;
+        std::vector<std::string> labels, texts;
+    };
+
+    RecordingDialogs() : m_Host(HostServices{.valueDialogs = this}) {}
+    bool Run(CValueDialog& dialog) override;
+    void Ok(std::vector<std::string> texts = {}) {
+        answers.push_back({std::move(texts), true, {}});
+    }
+    void Cancel() { answers.push_back({{}, false, {}}); }
+
+    std::deque<Answer> answers;
+    std::vector<Shown> shown;
+    std::vector<std::string> messages; // of rejected texts
+
+private:
+    ScopedHost m_Host;
 };

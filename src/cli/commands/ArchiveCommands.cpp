@@ -1,6 +1,6 @@
-#include "documents/FileFactory.h"
 #include "Commands.h"
 #include "Documents.h"
+#include "documents/FileKinds.h"
 
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"

@@ -1,5 +1,6 @@
 #include "documents/Document3do.h"
 
+#include "documents/PointEditor.h"
 #include "documents/TableEdits.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
@@ -21,8 +22,8 @@ int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
     m_3do->m_Name = path;
     m_3do->m_Loaded = m_3do->LoadFromPath(path);
     m_OwnsFile = 1;
-    m_3do->m_TreeItem =
-        m_Panel.AddItem(m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), 0);
+    m_3do->m_TreeItem = m_Panel.AddItem(
+        m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), TreeImage::Object3do);
     m_Panel.SetItemObject(m_3do->m_TreeItem, m_3do);
     m_3do->AddToTree(m_3do->m_TreeItem, m_Panel);
     return 1;
@@ -44,11 +45,10 @@ std::unique_ptr<CEdit> CMy3DOEditorDoc::OnInsertPoint() {
         return nullptr;
     }
     auto point = std::make_unique<Point3D>(m_3do, m_3do->m_PointCount);
-    std::array<double, 3> xyz{0, 0, 0};
-    if (Host().editors->EditPoint(xyz, point->m_Index)) {
-        point->m_X = xyz[0];
-        point->m_Y = xyz[1];
-        point->m_Z = xyz[2];
+    if (auto xyz = RunPointEditor(*m_3do, point->m_Index, {0, 0, 0})) {
+        point->m_X = (*xyz)[0];
+        point->m_Y = (*xyz)[1];
+        point->m_Z = (*xyz)[2];
     }
     auto edit = std::make_unique<CAddPointEdit>(*m_3do, std::move(point));
     Apply(*edit);

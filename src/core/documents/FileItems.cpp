@@ -1,6 +1,5 @@
 #include "documents/FileItems.h"
 
-#include "documents/FileFactory.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
@@ -47,8 +46,8 @@ void RebuildFileItems(C3do& file, ITreePanel& panel, Node* reveal) {
     TreeItem parent = file.m_TreeItem ? panel.GetParentItem(file.m_TreeItem) : panel.GetRootItem();
     if (file.m_TreeItem)
         panel.DeleteItem(file.m_TreeItem);
-    file.m_TreeItem = panel.AddItem(parent, StrFormat("3DO File %s", file.m_Name.c_str()),
-                                    TreeImageForName(file.m_Name));
+    file.m_TreeItem =
+        panel.AddItem(parent, StrFormat("3DO File %s", file.m_Name.c_str()), TreeImage::Object3do);
     panel.SetItemObject(file.m_TreeItem, &file);
     try {
         file.AddToTree(file.m_TreeItem, panel);

@@ -1,6 +1,7 @@
 #include "documents/NewNode.h"
 
 #include "documents/NodeEdits.h"
+#include "foundations/ValueDialogs.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/NodeFactory.h"
@@ -70,10 +71,12 @@ Node* CreateNodeByDialog(C3do& file, std::int32_t base, Node* parent) {
     AdoptNode(file, node);
     int n = node->GetFixedChildCount();
     if (n == -1) {
-        std::int32_t value = 1;
-        if (Host().editors->EditOneValue("Children",
-                                         "Select the number of child objects you require", value))
-            n = value > kMaxNewChildren ? kMaxNewChildren : value;
+        CEditOneVar dialog;
+        dialog.m_Label = "Children";
+        dialog.m_Description = "Select the number of child objects you require";
+        dialog.m_Value = 1;
+        if (RunDialog(dialog))
+            n = dialog.m_Value > kMaxNewChildren ? kMaxNewChildren : dialog.m_Value;
     }
     node->InitNew();
     node->m_File = parent && parent->GetFile() ? parent->GetFile() : &file;

@@ -2,8 +2,10 @@
 
 #include "documents/Document3do.h"
 #include "documents/FileItems.h"
+#include "documents/FileKinds.h"
 #include "documents/NewNode.h"
 #include "documents/NodeEdits.h"
+#include "documents/PointEditor.h"
 #include "documents/TableEdits.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
@@ -82,10 +84,10 @@ std::unique_ptr<CEdit> CObjectTreeCommands::Explore(TreeItem selected) {
     C3do* file = FileOfItem(selected);
     if (auto* point = dynamic_cast<Point3D*>(object)) {
         C3do& owner = point->m_Owner ? *point->m_Owner : *file;
-        std::array<double, 3> xyz{point->m_X, point->m_Y, point->m_Z};
-        if (!editors.EditPoint(xyz, point->m_Index))
+        auto xyz = RunPointEditor(owner, point->m_Index, {point->m_X, point->m_Y, point->m_Z});
+        if (!xyz)
             return nullptr;
-        return Commit(owner, MakePointEdit(owner, *point, xyz));
+        return Commit(owner, MakePointEdit(owner, *point, *xyz));
     }
     if (!file) {
         object->Explore();
@@ -246,11 +248,10 @@ std::unique_ptr<CEdit> CObjectTreeCommands::InsertPoint(TreeItem selected) {
         return nullptr;
     auto point = std::make_unique<Point3D>(t.file, t.file->m_PointCount);
     // The point is added whether or not its editor is confirmed.
-    std::array<double, 3> xyz{0, 0, 0};
-    if (Host().editors->EditPoint(xyz, point->m_Index)) {
-        point->m_X = xyz[0];
-        point->m_Y = xyz[1];
-        point->m_Z = xyz[2];
+    if (auto xyz = RunPointEditor(*t.file, point->m_Index, {0, 0, 0})) {
+        point->m_X = (*xyz)[0];
+        point->m_Y = (*xyz)[1];
+        point->m_Z = (*xyz)[2];
     }
     auto edit = Commit(*t.file, std::make_unique<CAddPointEdit>(*t.file, std::move(point)));
     RebuildFileItems(*t.file, m_Panel);

@@ -2,6 +2,7 @@
 
 #include "foundations/Log.h"
 #include "foundations/Profile.h"
+#include "foundations/ValueDialogs.h"
 
 namespace {
 
@@ -37,6 +38,11 @@ public:
     void Open3doView(C3do&) override {}
 };
 
+class CancelValueDialogs : public IValueDialogs {
+public:
+    bool Run(CValueDialog&) override { return false; }
+};
+
 HostServices& Current() {
     static HostServices services = DefaultHost();
     return services;
@@ -51,7 +57,8 @@ HostServices DefaultHost() {
     static MemoryProfile profile;
     static NoSound sound;
     static NoEditors editors;
-    return {&messages, &dialogs, &progress, &profile, &sound, &editors};
+    static CancelValueDialogs valueDialogs;
+    return {&messages, &dialogs, &progress, &profile, &sound, &editors, &valueDialogs};
 }
 
 HostServices& Host() {
@@ -72,6 +79,8 @@ ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
         cur.sound = services.sound;
     if (services.editors)
         cur.editors = services.editors;
+    if (services.valueDialogs)
+        cur.valueDialogs = services.valueDialogs;
 }
 
 ScopedHost::~ScopedHost() {

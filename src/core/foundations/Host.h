@@ -57,6 +57,7 @@ public:
 };
 
 class IProfile;
+class IValueDialogs;
 class Observer;
 class CMip;
 class C3do;
@@ -84,13 +85,8 @@ public:
     // Opens the 3DO window of a file.
     virtual void Open3doView(C3do& file) = 0;
 
-    // The record editors of a 3DO file's tables and the generic value dialogs. Each edits the
-    // values given and returns whether the user confirmed; the caller turns them into an edit.
-    // "Points Editor" on x, y, z of the point with this index.
-    virtual bool EditPoint(std::array<double, 3>& xyz, int index) {
-        (void)xyz, (void)index;
-        return false;
-    }
+    // The record editors of a 3DO file's tables. Each edits the values given and returns
+    // whether the user confirmed; the caller turns them into an edit.
     // "Plane Editor" on A, B, C, D (planes and normals).
     virtual bool EditPlane(std::array<double, 4>& values) {
         (void)values;
@@ -104,12 +100,6 @@ public:
     // "Data Editor" on one number.
     virtual bool EditValue(std::int32_t& value) {
         (void)value;
-        return false;
-    }
-    // The one-value integer dialog ("Node Editor....") with a label and a description.
-    virtual bool EditOneValue(const std::string& label, const std::string& description,
-                              std::int32_t& value) {
-        (void)label, (void)description, (void)value;
         return false;
     }
     // "Add New Node...": the code of the line chosen, or nothing when cancelled.
@@ -126,6 +116,7 @@ struct HostServices {
     IProfile* profile = nullptr;
     ISoundPlayer* sound = nullptr;
     IEditors* editors = nullptr;
+    IValueDialogs* valueDialogs = nullptr; // foundations/ValueDialogs.h
 };
 
 // The current services; never null. Defaults: messages go to the error log, questions are

@@ -27,5 +27,10 @@ const BMP* CMipList::Preview(int index) {
     if (!f->m_Loaded)
         f->Load(1);
     CMip* image = DecodedImageOf(*f);
-    return image ? &image->m_Image : nullptr;
+    // One that cannot be decoded shows an empty preview.
+    return image && !image->m_Image.IsEmpty() ? &image->m_Image : nullptr;
+}
+
+void CMipList::Select(int index) {
+    m_Selected = index >= 0 && index < static_cast<int>(m_Entries.size()) ? index : -1;
 }

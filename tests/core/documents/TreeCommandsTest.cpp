@@ -31,6 +31,7 @@ TreeItem FindItem(ITreePanel& panel, TreeItem from, Observer* object, int depth 
 struct Opened {
     RecordingHost host;
     ScopedEditors editors;
+    RecordingDialogs dialogs;
     TempDir dir;
     MemoryTreePanel panel;
     CMy3DOEditorDoc doc{panel};
@@ -155,16 +156,13 @@ TEST(TreeCommands, InsertChildAsksForTheCountOrRefusesAFullNode) {
     o.editors.choose = [](const std::vector<ListChoice>&) {
         return std::optional<std::int32_t>(4);
     };
-    std::string asked;
-    o.editors.oneValue = [&](const std::string& label, const std::string& description,
-                             std::int32_t& v) {
-        asked = label + "|" + description + "|" + std::to_string(v);
-        v = 3;
-        return true;
-    };
+    o.dialogs.Ok({"3"});
     auto edit = o.commands.InsertChildNode(o.ItemOf(o.file->m_Root));
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(asked, "Children|Select the number of child objects you require|1");
+    ASSERT_EQ(o.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.dialogs.shown[0].labels, std::vector<std::string>{"Children"});
+    EXPECT_EQ(o.dialogs.shown[0].description, "Select the number of child objects you require");
+    EXPECT_EQ(o.dialogs.shown[0].texts, std::vector<std::string>{"1"});
     ASSERT_EQ(o.file->m_Root->ChildCount(), 4);
     Node* made = o.RootChild(3);
     EXPECT_EQ(made->ChildCount(), 3);
@@ -176,15 +174,11 @@ TEST(TreeCommands, InsertChildAsksForTheCountOrRefusesAFullNode) {
 TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
     Opened o;
     TreeItem node = o.ItemOf(o.RootChild(0));
-    int pointIndex = -1;
-    o.editors.point = [&](std::array<double, 3>& xyz, int index) {
-        pointIndex = index;
-        xyz = {1, 2, 3};
-        return true;
-    };
+    o.dialogs.Ok({"1", "2", "3"});
     auto point = o.commands.InsertPoint(node);
     ASSERT_NE(point, nullptr);
-    EXPECT_EQ(pointIndex, 4);
+    ASSERT_EQ(o.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.file->m_Points.back()->m_Index, 4);
     EXPECT_EQ(o.file->m_Points.back()->m_Y, 2);
     // Cancelled, the plane still comes.
     auto plane = o.commands.InsertPlane(o.ItemOf(o.RootChild(0)));
@@ -202,10 +196,7 @@ TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
 
 TEST(TreeCommands, ExploreOfTableRecordsComesBackAsEdits) {
     Opened o;
-    o.editors.point = [](std::array<double, 3>& xyz, int) {
-        xyz[0] = 9;
-        return true;
-    };
+    o.dialogs.Ok({"9", "0", "-1"});
     o.editors.plane = [](std::array<double, 4>& v) {
         v[3] = 8;
         return true;
@@ -226,7 +217,6 @@ TEST(TreeCommands, ExploreOfTableRecordsComesBackAsEdits) {
     o.doc.Revert(*n);
     o.doc.Revert(*p);
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
-    o.editors.point = {};
     EXPECT_EQ(o.commands.Explore(o.ItemOf(o.file->m_Points[1].get())), nullptr);
 }
 

@@ -1,6 +1,6 @@
-#include "documents/FileFactory.h"
 #include "images/ImageFile.h"
 #include "archive/Dat.h"
+#include "documents/FileKinds.h"
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "images/MipList.h"
@@ -130,4 +130,28 @@ TEST(MipList, ListsTheArchiveMipsInOrder) {
     CDat empty(CreateFileForName);
     ASSERT_EQ(empty.Open(dir / "e.dat"), 1);
     EXPECT_TRUE(CMipList(&empty).Names().empty());
+}
+
+TEST(MipList, SelectionShowsItsImageOrAnEmptyPreview) {
+    TempDir dir;
+    WriteFile(dir / "t.dat", MakeArchive({{"bad.mip", {1, 2, 3}}, {"b.mip", OnePixelMip(1)}}));
+    CDat dat(CreateFileForName);
+    RecordingHost host;
+    ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
+    CMipList list(&dat);
+    EXPECT_EQ(list.Selected(), -1);
+    EXPECT_EQ(list.SelectedPreview(), nullptr);
+    list.Select(1);
+    ASSERT_NE(list.SelectedPreview(), nullptr);
+    list.Select(0); // cannot be decoded
+    EXPECT_EQ(list.SelectedPreview(), nullptr);
+    list.Select(5);
+    EXPECT_EQ(list.Selected(), -1);
+
+    WriteFile(dir / "e.dat", MakeArchive({{"x.wav", {1}}}));
+    CDat empty(CreateFileForName);
+    ASSERT_EQ(empty.Open(dir / "e.dat"), 1);
+    CMipList none(&empty);
+    none.Select(0);
+    EXPECT_EQ(none.SelectedPreview(), nullptr);
 }
