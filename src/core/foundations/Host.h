@@ -59,6 +59,7 @@ class Observer;
 class CMip;
 class C3do;
 struct CameraRecord;
+class CPtsEdit;
 
 // The host's windows that the model opens when an object is explored. Each returns whether
 // the user confirmed; without a host nothing opens and nothing changes.
@@ -75,6 +76,9 @@ public:
     virtual void ShowImage(CMip& image) = 0;
     // Opens the 3DO window of a file.
     virtual void Open3doView(C3do& file) = 0;
+    // Runs the "Points Editor" on the dialog's values, calling its Update, View Center and
+    // Alias handlers as the user acts; true for OK.
+    virtual bool EditPoints(CPtsEdit& /*dialog*/) { return false; }
 };
 
 struct HostServices {
