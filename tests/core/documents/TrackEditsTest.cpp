@@ -12,7 +12,7 @@
 #include <sstream>
 
 namespace {
-template <class File> std::string Bytes(File& file) {
+template <class File> std::string Saved(File& file) {
     std::ostringstream out;
     file.WriteToStream(out);
     return out.str();
@@ -36,13 +36,13 @@ struct OpenTrack {
     // Undo gives the bytes before, Redo the bytes after, each with the modified mark it had.
     template <class File> void ExpectUndoRedo(File& file, const std::string& before,
                                               const std::string& after) {
-        EXPECT_EQ(Bytes(file), after);
+        EXPECT_EQ(Saved(file), after);
         EXPECT_EQ(file.m_Modified, 1);
         ASSERT_TRUE(doc.Undo());
-        EXPECT_EQ(Bytes(file), before);
+        EXPECT_EQ(Saved(file), before);
         EXPECT_EQ(file.m_Modified, 0);
         ASSERT_TRUE(doc.Redo());
-        EXPECT_EQ(Bytes(file), after);
+        EXPECT_EQ(Saved(file), after);
         EXPECT_EQ(file.m_Modified, 1);
     }
 
@@ -74,12 +74,12 @@ TEST(TrackEdits, RecordEditorsGoThroughTheDocumentAndUndo) {
         SCOPED_TRACE(c.name);
         OpenTrack t;
         Observer& record = c.record(t.trk());
-        const std::string before = Bytes(t.trk());
+        const std::string before = Saved(t.trk());
         // The editor works on a copy: the record is untouched until the edit is applied.
         t.editors.trackRecord = [&](Observer& copy) {
             EXPECT_NE(&copy, &record);
             c.edit(copy);
-            EXPECT_EQ(Bytes(t.trk()), before);
+            EXPECT_EQ(Saved(t.trk()), before);
             return true;
         };
         record.Explore();
@@ -87,8 +87,8 @@ TEST(TrackEdits, RecordEditorsGoThroughTheDocumentAndUndo) {
         EXPECT_EQ(t.doc.NextUndo()->Text(), c.text);
         ASSERT_EQ(t.changes.size(), 1u);
         EXPECT_EQ(t.changes[0].object, &record);
-        EXPECT_NE(Bytes(t.trk()), before);
-        t.ExpectUndoRedo(t.trk(), before, Bytes(t.trk()));
+        EXPECT_NE(Saved(t.trk()), before);
+        t.ExpectUndoRedo(t.trk(), before, Saved(t.trk()));
     }
 }
 
@@ -98,10 +98,10 @@ TEST(TrackEdits, CancelledEditorLeavesNoEdit) {
         static_cast<WallSection&>(copy).m_From = 1;
         return false;
     };
-    const std::string before = Bytes(t.trk());
+    const std::string before = Saved(t.trk());
     t.trk().m_Walls[1].Explore();
     EXPECT_EQ(t.doc.NextUndo(), nullptr);
-    EXPECT_EQ(Bytes(t.trk()), before);
+    EXPECT_EQ(Saved(t.trk()), before);
     EXPECT_EQ(t.trk().m_Modified, 0);
     EXPECT_TRUE(t.changes.empty());
 }
@@ -118,7 +118,7 @@ TEST(TrackEdits, ConfirmedWallEditWithoutChangeStillMarksTheTrack) {
 TEST(TrackEdits, CameraEditKeepsTheNameAndUndoes) {
     OpenTrack t;
     CCamera camera(&t.cam(), &t.cam().m_First[1]);
-    const std::string before = Bytes(t.cam());
+    const std::string before = Saved(t.cam());
     t.editors.camera = [](CameraRecord& values, bool car) {
         EXPECT_FALSE(car);
         values.Float(2) = 3.25f;
@@ -130,20 +130,20 @@ TEST(TrackEdits, CameraEditKeepsTheNameAndUndoes) {
     EXPECT_EQ(t.cam().m_First[1].m_Name, "TV1(1)");
     EXPECT_FLOAT_EQ(t.cam().m_First[1].Float(2), 3.25f);
     EXPECT_EQ(t.doc.NextUndo()->Text(), "Edit Camera");
-    t.ExpectUndoRedo(t.cam(), before, Bytes(t.cam()));
+    t.ExpectUndoRedo(t.cam(), before, Saved(t.cam()));
 }
 
 TEST(TrackEdits, UpdateTrackIsOneStepThatRestoresEveryStartAndTheLength) {
     OpenTrack t;
     t.trk().m_Sections[1].m_Start = 5; // out of step with the lengths
     t.trk().m_Modified = 0;
-    const std::string before = Bytes(t.trk());
+    const std::string before = Saved(t.trk());
     EXPECT_TRUE(t.doc.OnUpdateTrack());
     EXPECT_EQ(t.trk().m_Sections[1].m_Start, 19685);
     EXPECT_EQ(t.trk().m_TrackLength, 19685 + 19685 * 157);
     EXPECT_NE(t.host.log.str().find("New Track Length=3110230"), std::string::npos);
     EXPECT_EQ(t.doc.NextUndo()->Text(), "Update Track");
-    t.ExpectUndoRedo(t.trk(), before, Bytes(t.trk()));
+    t.ExpectUndoRedo(t.trk(), before, Saved(t.trk()));
     ASSERT_TRUE(t.doc.Undo());
     EXPECT_EQ(t.trk().m_Sections[1].m_Start, 5);
     EXPECT_EQ(t.trk().m_TrackLength, 3000000);
