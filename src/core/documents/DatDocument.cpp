@@ -1,6 +1,7 @@
 #include "documents/DatDocument.h"
 #include "documents/FileKinds.h"
 #include "documents/TrackTree.h"
+#include "documents/RecordExplore.h"
 
 #include "archive/Dat.h"
 #include "foundations/Format.h"
@@ -13,6 +14,10 @@
 #include <filesystem>
 
 CDatDocument::CDatDocument(ITreePanel& panel) : m_Panel(panel) {}
+
+bool CDatDocument::ExploreRecord(Observer& record) {
+    return ExploreRecordThrough(*this, record);
+}
 
 CDatDocument::~CDatDocument() {
     if (m_DocItem)
@@ -31,6 +36,9 @@ bool CDatDocument::Open(const std::string& path) {
     progress.Update(
         EndsWithNoCase(m_Path, ".pck") ? "Reading Pck Project file" : "Reading Dat file", 0);
     m_Dat->Open(m_Path);
+    for (int i = 0; i < m_Dat->GetCount(); ++i)
+        if (CRavolaFile* member = m_Dat->GetMember(i))
+            member->m_EditHost = this;
     BuildTrackTree(*m_Dat, m_Panel, m_DocItem);
 
     progress.Update("Reading Track.3do (Graphical Definition)", 30);

@@ -1,12 +1,35 @@
 #include "documents/Document3do.h"
+#include "documents/RecordExplore.h"
 
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
 
-CMy3DOEditorDoc::CMy3DOEditorDoc(ITreePanel& panel, C3do* file) : m_3do(file), m_Panel(panel) {}
+CMy3DOEditorDoc::CMy3DOEditorDoc(ITreePanel& panel, C3do* file) : m_3do(file), m_Panel(panel) {
+    Attach();
+}
+
+void CMy3DOEditorDoc::Attach() {
+    if (!m_3do)
+        return;
+    if (!m_3do->m_Document)
+        m_3do->m_Document = this;
+    if (!m_3do->m_EditHost)
+        m_3do->m_EditHost = this;
+}
+
+bool CMy3DOEditorDoc::ExploreRecord(Observer& record) {
+    return ExploreRecordThrough(*this, record);
+}
 
 CMy3DOEditorDoc::~CMy3DOEditorDoc() {
+    // A file shown but not owned outlives the document: it must not point back to it.
+    if (m_3do && !m_OwnsFile) {
+        if (m_3do->m_Document == this)
+            m_3do->m_Document = nullptr;
+        if (m_3do->m_EditHost == this)
+            m_3do->m_EditHost = nullptr;
+    }
     if (m_OwnsFile && m_3do) {
         if (m_3do->m_TreeItem)
             m_Panel.DeleteItem(m_3do->m_TreeItem);
@@ -17,6 +40,7 @@ CMy3DOEditorDoc::~CMy3DOEditorDoc() {
 int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
     m_Owned = std::make_unique<C3do>(this);
     m_3do = m_Owned.get();
+    Attach();
     m_3do->m_Name = path;
     m_3do->m_Loaded = m_3do->LoadFromPath(path);
     m_OwnsFile = 1;

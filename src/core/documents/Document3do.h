@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/Edit.h"
+#include "foundations/EditHost.h"
 #include "foundations/TreePanel.h"
 
 #include <functional>
@@ -10,7 +11,7 @@
 class C3do;
 
 // The document that shows one 3DO file and offers the table insert commands.
-class CMy3DOEditorDoc : public CEditableDocument {
+class CMy3DOEditorDoc : public CEditableDocument, public IRecordEditHost {
 public:
     // A document that shows a file it does not own (explored from a track).
     explicit CMy3DOEditorDoc(ITreePanel& panel, C3do* file = nullptr);
@@ -28,10 +29,16 @@ public:
     void OnAddNormal();
     void OnAddString() {}
 
+    // A point of the file explored from the tree: the points editor's changes become edits.
+    bool ExploreRecord(Observer& record) override;
+
     C3do* m_3do = nullptr;
     int m_OwnsFile = 0;
 
 private:
+    // Makes this the file's document and edit host unless it already has them.
+    void Attach();
+
     ITreePanel& m_Panel;
     std::unique_ptr<C3do> m_Owned;
 };

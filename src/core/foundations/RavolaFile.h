@@ -2,6 +2,7 @@
 
 #include "foundations/BinaryReader.h"
 #include "foundations/Host.h"
+#include "foundations/EditHost.h"
 #include "foundations/MemberLookup.h"
 #include "foundations/Observer.h"
 
@@ -46,6 +47,8 @@ public:
     TreeItem m_TreeItem = kNoItem;
     int m_Loaded = 0;
     IMemberLookup* m_Dat = nullptr; // the archive that holds the file, if any
+    // The document whose undo stack the file's record edits go to; null outside the editor.
+    IRecordEditHost* m_EditHost = nullptr;
     std::string m_Name;
     std::int32_t m_Offset = 0;
     std::int32_t m_Length = 0;

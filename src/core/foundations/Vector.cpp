@@ -41,3 +41,15 @@ void Vector::RemoveAll() {
     m_Index.clear();
     m_Head = nullptr;
 }
+
+void Vector::RemoveLast() {
+    if (m_Index.empty())
+        return;
+    v_elm* last = m_Index.back();
+    m_Index.pop_back();
+    if (m_Index.empty())
+        m_Head = nullptr;
+    else
+        m_Index.back()->m_Next = nullptr;
+    delete last;
+}

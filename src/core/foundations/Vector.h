@@ -31,6 +31,8 @@ public:
     ObjectRoot* GetAt(int i) const;
     template <class T> T* GetAtAs(int i) const { return dynamic_cast<T*>(GetAt(i)); }
     void RemoveAll();
+    // Removes (and destroys, when owned) the last element; an undone append.
+    void RemoveLast();
 
     const std::string& GetName() const { return m_Name; }
     int GetId() const { return m_Id; }

@@ -17,7 +17,7 @@
 #include <sstream>
 
 namespace {
-class RecordingDialogs : public IFileDialogs {
+class RecordingFileDialogs : public IFileDialogs {
 public:
     std::optional<std::string> Run(const FileDialogRequest& r) override {
         requests.push_back(r);
@@ -131,7 +131,7 @@ TEST(FileKinds, GroupsSavingAndTheSaveDialogAreTheKindsOwn) {
     }
 
     RecordingHost host;
-    RecordingDialogs dialogs;
+    RecordingFileDialogs dialogs;
     ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
     TempDir dir;
     UnknownFile file;
