@@ -135,6 +135,10 @@ private:
     // Copies a chunk as it was read (header and data).
     void KeepChunk(ByteWriter& out, const Section& s);
     void ClearWrittenMarks();
+    void WriteHandleRecords(ByteWriter& out);
+    // The chunks in the order they are written: those read, and one for each table that has
+    // records but no chunk (owned by `added` for the write).
+    std::vector<Section*> SectionsToWrite(std::vector<std::unique_ptr<Section>>& added);
 
     std::unique_ptr<std::vector<std::uint8_t>> m_ReadBytes;
 };
