@@ -118,9 +118,10 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     if (file->m_Dat)
         if (auto* mip = dynamic_cast<CMip*>(file->m_Dat->FindMip(name)))
             return mip;
-    if (!file->m_Dat && IsSafeMemberName(name)) {
+    const std::string folder = file->m_Dat ? std::string() : file->LocalFolder();
+    if (!folder.empty() && IsSafeMemberName(name)) {
         auto mip = std::make_unique<CMip>();
-        std::string path = StrFormat("%s.mip", name.c_str());
+        std::string path = ResolveInFolder(folder, StrFormat("%s.mip", name.c_str()));
         mip->m_Name = path;
         if (mip->LoadFromPath(path)) {
             mip->m_Loaded = 1;

@@ -3,11 +3,16 @@
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "images/MipList.h"
+#include "foundations/MemoryTreePanel.h"
+#include "model3do/C3do.h"
+#include "model3do/Document.h"
+#include "support/Model3doBuilder.h"
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
@@ -65,27 +70,57 @@ TEST(ImageFile, ExploreLooksForAMipThenAnSrb) {
     EXPECT_EQ(host.messages, (std::vector<std::string>{"No Image Loaded", "No Image Loaded"}));
 }
 
-TEST(ImageFile, FindLocalImageInTheCurrentFolder) {
-    TempDir dir;
+TEST(ImageFile, FindLocalImageInTheGivenFolder) {
+    TempDir dir, elsewhere;
     WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
     WriteFile(dir / "rock.3do", std::string("x"));
     WriteFile(dir / "bush.srb", std::string("x"));
+    WriteFile(elsewhere / "stone.3do", std::string("x"));
     RecordingHost host;
-    InFolder in(dir.path());
+    InFolder in(elsewhere.path()); // the current folder is not looked in
 
     CImageFile tree(nullptr, "tree1");
-    tree.FindLocalImage();
+    tree.FindLocalImage(dir.path().string());
     ASSERT_TRUE(tree.m_LocalMip);
     EXPECT_EQ(tree.m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
 
     CImageFile bush(nullptr, "bush");
-    bush.FindLocalImage();
+    bush.FindLocalImage(dir.path().string());
     EXPECT_FALSE(bush.m_LocalMip);
 
     CImageFile rock(nullptr, "rock");
-    rock.FindLocalImage();
+    rock.FindLocalImage(dir.path().string());
     CImageFile outside(nullptr, "../etc/passwd");
-    outside.FindLocalImage();
+    outside.FindLocalImage(dir.path().string());
+    CImageFile stone(nullptr, "stone");
+    stone.FindLocalImage(dir.path().string());
+    stone.FindLocalImage(""); // no folder: nothing is looked for
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
+}
+
+// Listing the string table of a lone 3DO file looks for each name beside the file.
+TEST(ImageFile, ListingTheStringTableFindsLocalImagesBesideTheFile) {
+    TempDir dir, elsewhere;
+    WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
+    WriteFile(dir / "rock.3do", std::string("x"));
+    WriteFile(elsewhere / "bush.mip", OnePixelMip(8));
+    WriteFile(elsewhere / "tree1.3do", std::string("x"));
+    PrimBuilder prim(0);
+    prim.SetRoot(prim.Add(4, Ints({0})));
+    WriteFile(dir / "obj.3do",
+              Make3do(0, {{"NRTS", StrnData({"tree1", "rock", "bush"})}, {"MIRP", prim.Data()}}));
+    RecordingHost host;
+    InFolder in(elsewhere.path());
+    MemoryTreePanel panel;
+    CMy3DOEditorDoc doc(panel);
+    ASSERT_EQ(doc.OnOpenDocument(dir / "obj.3do"), 1);
+    C3do& file = *doc.m_3do;
+    EXPECT_FALSE(file.StringEntry(0)->m_LocalMip); // found while listed, not before
+    std::ostringstream out;
+    PrintTree(panel, out, true, true);
+    ASSERT_TRUE(file.StringEntry(0)->m_LocalMip);
+    EXPECT_EQ(file.StringEntry(0)->m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
+    EXPECT_FALSE(file.StringEntry(2)->m_LocalMip);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
 }
 
