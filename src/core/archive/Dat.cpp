@@ -536,6 +536,7 @@ void CDat::BuildTree(ITreePanel& panel, TreeItem parent) {
             f->AddToTree(f->m_TreeItem, panel);
         } catch (const std::bad_alloc&) {
             ShowMessage("Out of Memory Exception");
+            NoteOutOfMemory();
         }
     }
     for (int i = 0; i < 6; ++i)

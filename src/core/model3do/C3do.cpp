@@ -316,6 +316,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         return nullptr;
     } catch (const std::bad_alloc&) {
         ShowMessage("Out of Memory Exception");
+        NoteOutOfMemory();
         return nullptr;
     }
 }
