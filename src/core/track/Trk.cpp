@@ -81,7 +81,9 @@ bool CTrk::CheckTablesFit(const BinaryReader& in, std::uint64_t& budget) const {
                 AddProduct(need, block, 1) && AddProduct(need, n, kSectionBytes);
     // A file cut short reads its missing values as 0; the records they stand for may take
     // only a bounded amount of memory beyond what the bytes present account for.
-    budget = kMissingRecordsAllowance;
+    // A quarter of the common allowance: a record here is listed with up to 14 tree items,
+    // which must stay within bounded memory too.
+    budget = kMissingRecordsAllowance / 4;
     const RecordTable tables[] = {
         {IsCompact() ? kCompactLaterals : kFullLaterals, 4, 4},
         {n, 4, 4},
@@ -201,7 +203,7 @@ int CTrk::ReadFromStream(BinaryReader& in) {
             for (std::int32_t& v : side)
                 v = ReadInt32(in);
     }
-    if (budget < kMissingRecordsAllowance)
+    if (budget < kMissingRecordsAllowance / 4)
         LogErr() << StrFormat("%s is cut short: the values missing from its end read as 0",
                               m_Name.c_str())
                  << std::endl;
