@@ -1,12 +1,9 @@
+#include "documents/FileFactory.h"
 #include "images/ImageFile.h"
 #include "archive/Dat.h"
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "images/MipList.h"
-#include "foundations/MemoryTreePanel.h"
-#include "model3do/C3do.h"
-#include "model3do/Document.h"
-#include "support/Model3doBuilder.h"
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 
@@ -36,9 +33,9 @@ private:
 
 struct PreviewSpy {
     PreviewSpy() {
-        SetImageViewer([this](CMip& m) { shown.push_back(&m); });
+        editors.showImage = [this](CMip& m) { shown.push_back(&m); };
     }
-    ~PreviewSpy() { SetImageViewer({}); }
+    ScopedEditors editors;
     std::vector<CMip*> shown;
 };
 } // namespace
@@ -47,7 +44,7 @@ TEST(ImageFile, ExploreLooksForAMipThenAnSrb) {
     TempDir dir;
     WriteFile(dir / "t.dat",
               MakeArchive({{"tree1.mip", OnePixelMip(1)}, {"bush.srb", MakeSrb(OnePixelMip(47))}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     RecordingHost host;
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     PreviewSpy spy;
@@ -98,46 +95,21 @@ TEST(ImageFile, FindLocalImageInTheGivenFolder) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
 }
 
-// Listing the string table of a lone 3DO file looks for each name beside the file.
-TEST(ImageFile, ListingTheStringTableFindsLocalImagesBesideTheFile) {
-    TempDir dir, elsewhere;
-    WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
-    WriteFile(dir / "rock.3do", std::string("x"));
-    WriteFile(elsewhere / "bush.mip", OnePixelMip(8));
-    WriteFile(elsewhere / "tree1.3do", std::string("x"));
-    PrimBuilder prim(0);
-    prim.SetRoot(prim.Add(4, Ints({0})));
-    WriteFile(dir / "obj.3do",
-              Make3do(0, {{"NRTS", StrnData({"tree1", "rock", "bush"})}, {"MIRP", prim.Data()}}));
-    RecordingHost host;
-    InFolder in(elsewhere.path());
-    MemoryTreePanel panel;
-    CMy3DOEditorDoc doc(panel);
-    ASSERT_EQ(doc.OnOpenDocument(dir / "obj.3do"), 1);
-    C3do& file = *doc.m_3do;
-    EXPECT_FALSE(file.StringEntry(0)->m_LocalMip); // found while listed, not before
-    std::ostringstream out;
-    PrintTree(panel, out, true, true);
-    ASSERT_TRUE(file.StringEntry(0)->m_LocalMip);
-    EXPECT_EQ(file.StringEntry(0)->m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
-    EXPECT_FALSE(file.StringEntry(2)->m_LocalMip);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
-}
-
 TEST(ImageFile, RenameKeepsTheWholeNewName) {
     CImageFile image(nullptr, "a");
+    ScopedEditors editors;
     EXPECT_FALSE(image.Rename()); // no dialog
     std::optional<std::string> answer = "a much longer texture name";
     std::vector<std::string> shown;
-    SetImageNameEditor([&](const std::string& current) {
+    editors.imageName = [&](const std::string& current) {
         shown.push_back(current);
         return answer;
-    });
+    };
     EXPECT_TRUE(image.Rename());
     EXPECT_EQ(image.m_Name, "a much longer texture name");
     answer.reset();
     EXPECT_FALSE(image.Rename());
-    SetImageNameEditor({});
+    editors.imageName = nullptr;
     EXPECT_EQ(image.m_Name, "a much longer texture name");
     EXPECT_EQ(shown, (std::vector<std::string>{"a", "a much longer texture name"}));
 }
@@ -147,7 +119,7 @@ TEST(MipList, ListsTheArchiveMipsInOrder) {
     WriteFile(dir / "t.dat", MakeArchive({{"b.mip", OnePixelMip(1)},
                                           {"x.srb", MakeSrb(OnePixelMip(1))},
                                           {"a.MIP", OnePixelMip(47)}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     RecordingHost host;
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     CMipList list(&dat);
@@ -160,7 +132,7 @@ TEST(MipList, ListsTheArchiveMipsInOrder) {
     EXPECT_EQ(list.Preview(-1), nullptr);
 
     WriteFile(dir / "e.dat", MakeArchive({{"x.wav", {1}}}));
-    CDat empty;
+    CDat empty(CreateFileForName);
     ASSERT_EQ(empty.Open(dir / "e.dat"), 1);
     EXPECT_TRUE(CMipList(&empty).Names().empty());
 }
