@@ -64,7 +64,7 @@ public:
     std::string TempFolder() const override;
     std::string TempPathOf(const std::string& name) const override;
     // The track folder: drive + directory.
-    std::string TrackFolder() const { return m_Drive + m_Dir; }
+    std::string TrackFolder() const override { return m_Drive + m_Dir; }
     // The path the archive was opened from.
     const std::string& OpenedPath() const { return m_Path; }
     std::uint64_t ArchiveSize() const { return m_Archive.Size(); }

@@ -91,6 +91,10 @@ void ShowMessage(const std::string& text) {
     Host().messages->MessageBox(text);
 }
 
+void NoteOutOfMemory() {
+    Host().messages->OutOfMemory();
+}
+
 bool AskYesNo(const std::string& text, Question kind) {
     return Host().messages->AskYesNo(text, kind);
 }

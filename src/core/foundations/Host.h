@@ -22,6 +22,9 @@ public:
     virtual void MessageBox(const std::string& text) = 0;
     // A yes/no question; true for yes.
     virtual bool AskYesNo(const std::string& text, Question kind) = 0;
+    // The model ran out of memory and went on with what it had (it has told the user in its
+    // own words already); a host that reports success or failure must report failure.
+    virtual void OutOfMemory() {}
 };
 
 struct FileDialogRequest {
@@ -108,3 +111,4 @@ private:
 // Shorthands used throughout the model.
 void ShowMessage(const std::string& text);
 bool AskYesNo(const std::string& text, Question kind = Question::Other);
+void NoteOutOfMemory();

@@ -28,5 +28,7 @@ public:
     virtual BinaryReader MemberData(const CRavolaFile& member) const = 0;
     virtual bool IsProject() const = 0;
     virtual std::string TempFolder() const = 0;
+    // The folder the archive lies in: where its members' files outside it are looked for.
+    virtual std::string TrackFolder() const = 0;
     virtual std::string TempPathOf(const std::string& name) const = 0;
 };

@@ -54,6 +54,15 @@ SplitPathResult SplitPath(const std::string& path) {
     return r;
 }
 
+std::string FolderOf(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty())
+        parent = ".";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(parent, ec);
+    return (ec ? parent : absolute.lexically_normal()).string();
+}
+
 std::string ResolveInFolder(const std::string& dir, const std::string& name) {
     fs::path folder(dir.empty() ? "." : dir);
     fs::path exact = folder / name;

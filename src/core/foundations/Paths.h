@@ -21,6 +21,10 @@ struct SplitPathResult {
 };
 SplitPathResult SplitPath(const std::string& path);
 
+// The folder that holds the file at `path`, made absolute ("." resolved) so that it stays
+// right when the current folder changes.
+std::string FolderOf(const std::string& path);
+
 // The path of `name` inside `dir`: the exact name when it exists, else the first entry whose
 // name matches ignoring case, else the exact name (for creating it).
 std::string ResolveInFolder(const std::string& dir, const std::string& name);

@@ -11,14 +11,11 @@
 #include <filesystem>
 
 namespace {
-// The path of the file in the current folder, when the name is a plain file name that opens.
-std::optional<std::string> LocalFile(const std::string& fileName) {
-    if (!IsSafeMemberName(fileName))
+// The path of the file in the folder, when the name is a plain file name that opens.
+std::optional<std::string> LocalFile(const std::string& folder, const std::string& fileName) {
+    if (folder.empty() || !IsSafeMemberName(fileName))
         return std::nullopt;
     std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    if (ec)
-        return std::nullopt;
     std::string path = ResolveInFolder(folder, fileName);
     if (!std::filesystem::is_regular_file(path, ec) || !BinaryReader::OpenFile(path))
         return std::nullopt;
@@ -49,17 +46,17 @@ void CImageFile::Explore() {
         ShowMessage("No Image Loaded");
 }
 
-void CImageFile::FindLocalImage() {
-    if (auto path = LocalFile(StrFormat("%s.MIP", m_Name.c_str()))) {
+void CImageFile::FindLocalImage(const std::string& folder) {
+    if (auto path = LocalFile(folder, StrFormat("%s.MIP", m_Name.c_str()))) {
         auto mip = std::make_unique<CMip>();
         mip->m_Name = *path;
         mip->m_Loaded = mip->LoadFromPath(*path);
         m_LocalMip = std::move(mip);
         return;
     }
-    if (LocalFile(StrFormat("%s.SRB", m_Name.c_str())))
+    if (LocalFile(folder, StrFormat("%s.SRB", m_Name.c_str())))
         return;
-    if (LocalFile(StrFormat("%s.3DO", m_Name.c_str())))
+    if (LocalFile(folder, StrFormat("%s.3DO", m_Name.c_str())))
         ShowMessage("Don't have a 3do handler");
 }
 

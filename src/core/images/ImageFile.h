@@ -19,9 +19,10 @@ public:
     ~CImageFile() override;
     void Explore() override;
 
-    // Looks in the current folder for NAME.MIP, NAME.SRB or NAME.3DO (letter case ignored); a
-    // mip found there is loaded and kept as the local mip.
-    void FindLocalImage();
+    // Looks in the folder (that of the document being read) for NAME.MIP, NAME.SRB or
+    // NAME.3DO, letter case ignored; a mip found there is loaded and kept as the local mip.
+    // An empty folder is none: nothing is looked for.
+    void FindLocalImage(const std::string& folder);
     // "Select File...": asks the host for a new name; true when it was replaced.
     bool Rename();
 

@@ -316,6 +316,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         return nullptr;
     } catch (const std::bad_alloc&) {
         ShowMessage("Out of Memory Exception");
+        NoteOutOfMemory();
         return nullptr;
     }
 }
@@ -324,9 +325,16 @@ int C3do::LoadFromPath(const std::string& path) {
     auto in = BinaryReader::OpenFile(path);
     if (!in)
         return 0;
+    m_Folder = FolderOf(path);
     ReadFromStream(*in);
     ReadAliases(path);
     return 1;
+}
+
+std::string C3do::LocalFolder() const {
+    if (!m_Folder.empty())
+        return m_Folder;
+    return m_Dat ? m_Dat->TrackFolder() : std::string();
 }
 
 void C3do::AddPoint(Point3D* point) {
@@ -452,9 +460,12 @@ C3do* C3do::FindSubObject(const std::string& name) {
         return dynamic_cast<C3do*>(m_Dat->Find3do(name));
     if (!IsSafeMemberName(name))
         return nullptr;
+    const std::string folder = LocalFolder();
+    if (folder.empty())
+        return nullptr;
     auto object = std::make_unique<C3do>();
-    std::string path = name + ".3do";
-    object->m_Name = path;
+    std::string path = ResolveInFolder(folder, name + ".3do");
+    object->m_Name = name + ".3do";
     if (!object->LoadFromPath(path))
         return nullptr;
     object->m_Loaded = 1;

@@ -53,8 +53,12 @@ public:
     void ReadAliases(const std::string& path);
     void WriteAliases(const std::string& path);
     static std::string AliasPathFor(const std::string& path);
-    // The 3DO file of that base name: the archive's member, else "<name>.3do" here.
+    // The 3DO file of that base name: the archive's member, else "<name>.3do" in the local
+    // folder.
     C3do* FindSubObject(const std::string& name);
+    // Where files the model names are looked for on disk: the folder of the file when it was
+    // read from a path, else its archive's folder; empty when there is neither.
+    std::string LocalFolder() const;
 
     // Reads the node tree whose root lies at base + offset (base + the PRIM root offset
     // when offset is 0); null when it cannot be read.
@@ -111,7 +115,9 @@ public:
     // The bytes while the tree is read (polygons fetch points through it).
     NodeStream* m_CurrentStream = nullptr;
     TreeItem m_RepositoryItem = kNoItem;
-    // Sub-objects loaded from the current folder for a file outside an archive.
+    // The folder of the path the file was read from (LoadFromPath), empty otherwise.
+    std::string m_Folder;
+    // Sub-objects loaded from the local folder for a file outside an archive.
     std::vector<std::unique_ptr<C3do>> m_LocalSubObjects;
 
     // Headerless format.
@@ -135,6 +141,10 @@ private:
     // Copies a chunk as it was read (header and data).
     void KeepChunk(ByteWriter& out, const Section& s);
     void ClearWrittenMarks();
+    void WriteHandleRecords(ByteWriter& out);
+    // The chunks in the order they are written: those read, and one for each table that has
+    // records but no chunk (owned by `added` for the write).
+    std::vector<Section*> SectionsToWrite(std::vector<std::unique_ptr<Section>>& added);
 
     std::unique_ptr<std::vector<std::uint8_t>> m_ReadBytes;
 };

@@ -193,10 +193,12 @@ template <class T> Node* Make(Counter counter, std::int32_t base, Node* parent) 
 } // namespace
 
 Node* CreateNode(std::int32_t code, std::int32_t base, Node* parent, NodeStream* in) {
-    // The older simulations' codes take their vertices from point records in the node area,
-    // which only the headerless layout has: in a file with a point table they are unknown.
-    const bool older = (static_cast<std::uint32_t>(code) & 0x80000000u) != 0;
-    switch (older && in && in->Variant() != 2 ? 0u : static_cast<std::uint32_t>(code)) {
+    // The two older polygons take their vertices from point records in the node area, which
+    // only the headerless layout has: in a file with a point table they would add points to
+    // it on every save, so there they are unknown. The other older codes read as anywhere.
+    const auto u = static_cast<std::uint32_t>(code);
+    const bool olderPolygon = u == 0x80000001u || u == 0x80000002u;
+    switch (olderPolygon && in && in->Variant() != 2 ? 0u : u) {
     case 2:
         return Make<NodePolygonTamber2_FL2>(C2, base, parent);
     case 3:

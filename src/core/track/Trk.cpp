@@ -30,6 +30,28 @@ bool AddProduct(std::uint64_t& total, std::uint64_t a, std::uint64_t b) {
     return true;
 }
 
+struct RecordTable {
+    std::uint64_t count;
+    std::uint64_t diskBytes;
+    std::uint64_t memoryBytes;
+};
+
+// Takes from the budget the memory of the records, in file order, that the bytes present do
+// not hold; false when it does not suffice.
+template <std::size_t N>
+bool MissingRecordsFit(const RecordTable (&tables)[N], std::uint64_t present,
+                       std::uint64_t& budget) {
+    for (const RecordTable& t : tables) {
+        const std::uint64_t have = std::min(t.count, present / t.diskBytes);
+        present = have == t.count ? present - have * t.diskBytes : 0;
+        const std::uint64_t missing = t.count - have;
+        if (missing > budget / t.memoryBytes)
+            return false;
+        budget -= missing * t.memoryBytes;
+    }
+    return true;
+}
+
 const char* kDegree = "\xC2\xB0";
 } // namespace
 
@@ -42,7 +64,7 @@ int CTrk::LoadFromPath(const std::string& path) {
     return ReadFromStream(*in);
 }
 
-bool CTrk::CheckTablesFit(const BinaryReader& in) const {
+bool CTrk::CheckTablesFit(const BinaryReader& in, std::uint64_t& budget) const {
     if (m_SectionCount < 0 || m_LateralCount < 0 || m_WallBlockSize < 0) {
         LogErr() << StrFormat("Cannot read %s: its header gives a negative count (%d sections, "
                               "%d laterals, wall block of %d bytes)",
@@ -52,11 +74,25 @@ bool CTrk::CheckTablesFit(const BinaryReader& in) const {
     }
     const auto n = static_cast<std::uint64_t>(m_SectionCount);
     const auto l = static_cast<std::uint64_t>(m_LateralCount);
+    const std::uint64_t wallBytes = IsCompact() ? kCompactWallBytes : kFullWallBytes;
+    const auto block = static_cast<std::uint64_t>(m_WallBlockSize);
     std::uint64_t need = 4 * (IsCompact() ? kCompactLaterals : kFullLaterals);
     bool fits = AddProduct(need, n, 4) && AddProduct(need, n * l, kAltitudeBytes) &&
-                AddProduct(need, static_cast<std::uint64_t>(m_WallBlockSize), 1) &&
-                AddProduct(need, n, kSectionBytes);
-    if (!fits || need > in.Remaining()) {
+                AddProduct(need, block, 1) && AddProduct(need, n, kSectionBytes);
+    // A file cut short reads its missing values as 0; the records they stand for may take
+    // only a bounded amount of memory beyond what the bytes present account for.
+    // A quarter of the common allowance: a record here is listed with up to 14 tree items,
+    // which must stay within bounded memory too.
+    budget = kMissingRecordsAllowance / 4;
+    const RecordTable tables[] = {
+        {IsCompact() ? kCompactLaterals : kFullLaterals, 4, 4},
+        {n, 4, 4},
+        {n * l, kAltitudeBytes, sizeof(AltitudeSection)},
+        {block / wallBytes, wallBytes, sizeof(WallSection)},
+        {block % wallBytes, 1, 1},
+        {n, kSectionBytes, sizeof(TrackSection)},
+    };
+    if (!fits || !MissingRecordsFit(tables, in.Remaining(), budget)) {
         LogErr() << StrFormat("Cannot read %s: its header asks for %s bytes of tables (%d "
                               "sections, %d laterals) but only %llu bytes follow it",
                               m_Name.c_str(),
@@ -91,7 +127,8 @@ int CTrk::ReadFromStream(BinaryReader& in) {
     m_SectionCount = ReadInt32(in);
     m_WallBlockSize = ReadInt32(in);
     m_Header6 = ReadInt32(in);
-    if (!CheckTablesFit(in))
+    std::uint64_t budget = 0;
+    if (!CheckTablesFit(in, budget))
         return 0;
 
     const bool compact = IsCompact();
@@ -142,6 +179,7 @@ int CTrk::ReadFromStream(BinaryReader& in) {
                               m_Name.c_str(), m_WallBlockSize, static_cast<int>(wallBytes), tail)
                  << std::endl;
         m_WallBlockTail = in.ReadBytes(tail);
+        m_WallBlockTail.resize(tail, 0);
     }
 
     m_Sections.resize(n);
@@ -150,8 +188,9 @@ int CTrk::ReadFromStream(BinaryReader& in) {
         ReadSection(in, s);
         if (!compact)
             continue;
-        if (s.m_WallCount < 0 ||
-            static_cast<std::uint64_t>(s.m_WallCount) * kSideRecordBytes > in.Remaining()) {
+        const RecordTable sides[] = {{static_cast<std::uint64_t>(s.m_WallCount),
+                                      kSideRecordBytes, sizeof(s.m_SideRecords[0])}};
+        if (s.m_WallCount < 0 || !MissingRecordsFit(sides, in.Remaining(), budget)) {
             LogErr() << StrFormat("Cannot read %s: a section gives %d side records, more than "
                                   "the file holds",
                                   m_Name.c_str(), s.m_WallCount)
@@ -164,6 +203,10 @@ int CTrk::ReadFromStream(BinaryReader& in) {
             for (std::int32_t& v : side)
                 v = ReadInt32(in);
     }
+    if (budget < kMissingRecordsAllowance / 4)
+        LogErr() << StrFormat("%s is cut short: the values missing from its end read as 0",
+                              m_Name.c_str())
+                 << std::endl;
     m_TablesPresent = 1;
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "images/Mip.h"
+#include "images/Texture.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -117,9 +118,10 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     if (file->m_Dat)
         if (auto* mip = dynamic_cast<CMip*>(file->m_Dat->FindMip(name)))
             return mip;
-    if (!file->m_Dat && IsSafeMemberName(name)) {
+    const std::string folder = file->m_Dat ? std::string() : file->LocalFolder();
+    if (!folder.empty() && IsSafeMemberName(name)) {
         auto mip = std::make_unique<CMip>();
-        std::string path = StrFormat("%s.mip", name.c_str());
+        std::string path = ResolveInFolder(folder, StrFormat("%s.mip", name.c_str()));
         mip->m_Name = path;
         if (mip->LoadFromPath(path)) {
             mip->m_Loaded = 1;
@@ -130,12 +132,12 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     return nullptr;
 }
 
-// Hands the image's 128 x 128 texture to the device; false when it has no picture.
+// Hands the image's 128 x 128 texture to the device; a mip without a picture gives the
+// placeholder, whose size is the canvas's.
 bool HandOverTexture(IDevice3D& d, CMip& mip, int& w, int& h) {
-    if (mip.m_Image.IsEmpty())
-        return false;
-    w = mip.m_Image.Width();
-    h = mip.m_Image.Height();
+    const bool empty = mip.m_Image.IsEmpty();
+    w = empty ? kTextureSize : mip.m_Image.Width();
+    h = empty ? kTextureSize : mip.m_Image.Height();
     d.UploadTexture(mip.TexturePixels());
     d.EnableTexture();
     return true;

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
@@ -66,27 +67,31 @@ TEST(ImageFile, ExploreLooksForAMipThenAnSrb) {
     EXPECT_EQ(host.messages, (std::vector<std::string>{"No Image Loaded", "No Image Loaded"}));
 }
 
-TEST(ImageFile, FindLocalImageInTheCurrentFolder) {
-    TempDir dir;
+TEST(ImageFile, FindLocalImageInTheGivenFolder) {
+    TempDir dir, elsewhere;
     WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
     WriteFile(dir / "rock.3do", std::string("x"));
     WriteFile(dir / "bush.srb", std::string("x"));
+    WriteFile(elsewhere / "stone.3do", std::string("x"));
     RecordingHost host;
-    InFolder in(dir.path());
+    InFolder in(elsewhere.path()); // the current folder is not looked in
 
     CImageFile tree(nullptr, "tree1");
-    tree.FindLocalImage();
+    tree.FindLocalImage(dir.path().string());
     ASSERT_TRUE(tree.m_LocalMip);
     EXPECT_EQ(tree.m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
 
     CImageFile bush(nullptr, "bush");
-    bush.FindLocalImage();
+    bush.FindLocalImage(dir.path().string());
     EXPECT_FALSE(bush.m_LocalMip);
 
     CImageFile rock(nullptr, "rock");
-    rock.FindLocalImage();
+    rock.FindLocalImage(dir.path().string());
     CImageFile outside(nullptr, "../etc/passwd");
-    outside.FindLocalImage();
+    outside.FindLocalImage(dir.path().string());
+    CImageFile stone(nullptr, "stone");
+    stone.FindLocalImage(dir.path().string());
+    stone.FindLocalImage(""); // no folder: nothing is looked for
     EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
 }
 
