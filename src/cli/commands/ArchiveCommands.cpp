@@ -1,4 +1,5 @@
 #include "documents/FileFactory.h"
+#include "documents/WriteQuestions.h"
 #include "Commands.h"
 #include "Documents.h"
 
@@ -76,6 +77,7 @@ void RegisterSave(CLI::App& app, CliContext& ctx) {
             ok = doc.Track()->SaveInPlace();
         } else if (CRavolaFile* lone = doc.File()) {
             std::string path = AbsolutePath(*file);
+            AskBeforeWriting(*lone);
             ok = lone->SaveAs(&path) != 0;
         }
         ctx.status = ok ? kExitOk : kExitFailed;

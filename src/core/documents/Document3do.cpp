@@ -1,5 +1,6 @@
 #include "documents/Document3do.h"
 
+#include "documents/WriteQuestions.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
@@ -33,6 +34,7 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
         return 0;
     }
     m_3do->Load(1);
+    AskBeforeWriting(*m_3do);
     m_3do->SaveAs(&path);
     return 0;
 }

@@ -3,6 +3,8 @@
 #include "foundations/Log.h"
 #include "foundations/Profile.h"
 
+#include <iostream>
+
 namespace {
 
 class QuietMessages : public IMessages {
@@ -51,7 +53,10 @@ HostServices DefaultHost() {
     static MemoryProfile profile;
     static NoSound sound;
     static NoEditors editors;
-    return {&messages, &dialogs, &progress, &profile, &sound, &editors};
+    HostServices services{&messages, &dialogs, &progress, &profile, &sound, &editors};
+    services.out = &std::cout;
+    services.err = &std::cerr;
+    return services;
 }
 
 HostServices& Host() {
@@ -72,6 +77,12 @@ ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
         cur.sound = services.sound;
     if (services.editors)
         cur.editors = services.editors;
+    if (services.lastTreeRead)
+        cur.lastTreeRead = services.lastTreeRead;
+    if (services.out)
+        cur.out = services.out;
+    if (services.err)
+        cur.err = services.err;
 }
 
 ScopedHost::~ScopedHost() {

@@ -29,4 +29,7 @@ public:
     virtual bool IsProject() const = 0;
     virtual std::string TempFolder() const = 0;
     virtual std::string TempPathOf(const std::string& name) const = 0;
+    // The folder the archive or project was opened from, where files its members name are
+    // looked for outside it.
+    virtual std::string DocumentFolder() const = 0;
 };

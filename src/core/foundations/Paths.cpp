@@ -74,6 +74,16 @@ bool IsSafeMemberName(const std::string& name) {
     return name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+std::optional<std::string> PathInFolder(const std::string& folder, const std::string& fileName) {
+    if (folder.empty() || !IsSafeMemberName(fileName))
+        return std::nullopt;
+    return (fs::path(folder) / fileName).string();
+}
+
+std::string FolderOf(const std::string& path) {
+    return fs::path(AbsolutePath(path)).parent_path().string();
+}
+
 FolderIndex::FolderIndex(std::string dir) : m_Dir(std::move(dir)) {
     std::error_code ec;
     for (fs::directory_iterator it(m_Dir, ec), end; !ec && it != end; it.increment(ec)) {

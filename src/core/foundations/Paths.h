@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -41,5 +42,12 @@ private:
 
 // A name taken from a file may only be used as a single path component of our own folders.
 bool IsSafeMemberName(const std::string& name);
+
+// Where a file named inside a model file (a sub-object, texture or sprite outside the archive)
+// is looked for: in the folder of the document being read, never the process's current one.
+// Nothing without a folder or for a name that is not a plain file name.
+std::optional<std::string> PathInFolder(const std::string& folder, const std::string& fileName);
+// The folder that holds a path (made absolute).
+std::string FolderOf(const std::string& path);
 
 std::string AbsolutePath(const std::string& path);

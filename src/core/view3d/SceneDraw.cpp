@@ -119,9 +119,10 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
             return mip;
     if (!file->m_Dat && IsSafeMemberName(name)) {
         auto mip = std::make_unique<CMip>();
-        std::string path = StrFormat("%s.mip", name.c_str());
-        mip->m_Name = path;
-        if (mip->LoadFromPath(path)) {
+        std::string fileName = StrFormat("%s.mip", name.c_str());
+        mip->m_Name = fileName;
+        std::optional<std::string> path = PathInFolder(file->LookupFolder(), fileName);
+        if (path && mip->LoadFromPath(*path)) {
             mip->m_Loaded = 1;
             ctx.caches.m_LocalImages.push_back(std::move(mip));
             return ctx.caches.m_LocalImages.back().get();
@@ -166,7 +167,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
         }
     }
     if (s.showRandomColors) {
-        auto c = NextCycleColour();
+        auto c = ctx.caches.m_ColourCycle.Next();
         d.Colour(c[0], c[1], c[2]);
     } else {
         SetColour(d, rule == ColourRule::Flat ? SplitColourWord(p.m_Colour)
