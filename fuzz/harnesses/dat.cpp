@@ -1,9 +1,9 @@
 // The archive directory: open, list every member in the tree, check every member's bytes lie
 // inside the archive, write the archive and read the copy back.
 
-#include "documents/TrackTree.h"
-#include "documents/FileFactory.h"
 #include "FuzzSupport.h"
+#include "documents/FileKinds.h"
+#include "documents/TrackTree.h"
 
 #include "archive/Dat.h"
 #include "foundations/MemoryTreePanel.h"

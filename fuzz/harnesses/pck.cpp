@@ -1,8 +1,8 @@
 // The project file: its lines, the project opened as a track document with its members in the
 // Temp folder, and a build that may only ever write the output archive in the track folder.
 
-#include "documents/FileFactory.h"
 #include "FuzzSupport.h"
+#include "documents/FileKinds.h"
 
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"

@@ -2,8 +2,8 @@
 // directly in the Temp folder (or the extract folder), holds its member's bytes, and nothing
 // else below the track changes.
 
-#include "documents/FileFactory.h"
 #include "FuzzSupport.h"
+#include "documents/FileKinds.h"
 
 #include "archive/Dat.h"
 #include "archive/PckFile.h"

@@ -2,14 +2,14 @@
 
 #include "ailines/Lp.h"
 #include "ailines/LpSet.h"
-#include "documents/LpDocument.h"
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"
-#include "documents/FileFactory.h"
+#include "documents/Document3do.h"
+#include "documents/FileKinds.h"
+#include "documents/LpDocument.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
-#include "documents/Document3do.h"
 
 #include <filesystem>
 

@@ -1,5 +1,5 @@
-#include "documents/FileFactory.h"
 #include "demo/DemoTrack.h"
+#include "documents/FileKinds.h"
 
 #include "ailines/Lp.h"
 #include "archive/Dat.h"

@@ -1,7 +1,7 @@
-#include "documents/FileFactory.h"
-#include "documents/WriteQuestions.h"
 #include "Commands.h"
 #include "Documents.h"
+#include "documents/FileKinds.h"
+#include "documents/WriteQuestions.h"
 
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"

@@ -3,7 +3,7 @@
 #include "PngWriter.h"
 
 #include "archive/Dat.h"
-#include "documents/FileFactory.h"
+#include "documents/FileKinds.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "images/ImageOf.h"

@@ -2,7 +2,7 @@
 #include "Documents.h"
 
 #include "documents/DatDocument.h"
-#include "documents/FileFactory.h"
+#include "documents/FileKinds.h"
 #include "documents/WriteQuestions.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"

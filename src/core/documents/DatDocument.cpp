@@ -1,6 +1,6 @@
-#include "documents/TrackTree.h"
-#include "documents/FileFactory.h"
 #include "documents/DatDocument.h"
+#include "documents/FileKinds.h"
+#include "documents/TrackTree.h"
 #include "documents/WriteQuestions.h"
 
 #include "archive/Dat.h"
@@ -25,8 +25,8 @@ bool CDatDocument::Open(const std::string& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_Path, ec) || !BinaryReader::OpenFile(m_Path))
         return false;
-    m_DocItem =
-        m_Panel.AddItem(m_Panel.GetRootItem(), StrFormat("TrackFile File %s", m_Path.c_str()), 4);
+    m_DocItem = m_Panel.AddItem(m_Panel.GetRootItem(),
+                                StrFormat("TrackFile File %s", m_Path.c_str()), TreeImage::File);
     m_Dat = std::make_unique<CDat>(CreateFileForName);
     CProgress progress;
     progress.Update(

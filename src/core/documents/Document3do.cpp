@@ -21,8 +21,8 @@ int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
     m_3do->m_Name = path;
     m_3do->m_Loaded = m_3do->LoadFromPath(path);
     m_OwnsFile = 1;
-    m_3do->m_TreeItem =
-        m_Panel.AddItem(m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), 0);
+    m_3do->m_TreeItem = m_Panel.AddItem(
+        m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), TreeImage::Object3do);
     m_Panel.SetItemObject(m_3do->m_TreeItem, m_3do);
     m_3do->AddToTree(m_3do->m_TreeItem, m_Panel);
     return 1;
@@ -70,7 +70,8 @@ void RebuildFileItems(C3do& file, ITreePanel& panel) {
     TreeItem parent = file.m_TreeItem ? panel.GetParentItem(file.m_TreeItem) : panel.GetRootItem();
     if (file.m_TreeItem)
         panel.DeleteItem(file.m_TreeItem);
-    file.m_TreeItem = panel.AddItem(parent, StrFormat("3DO File %s", file.m_Name.c_str()), 0);
+    file.m_TreeItem =
+        panel.AddItem(parent, StrFormat("3DO File %s", file.m_Name.c_str()), TreeImage::Object3do);
     panel.SetItemObject(file.m_TreeItem, &file);
     file.AddToTree(file.m_TreeItem, panel);
 }

@@ -4,57 +4,58 @@
 #include "ailines/LpSet.h"
 #include "archive/Dat.h"
 #include "archive/Ini.h"
-#include "documents/FileFactory.h"
+#include "documents/FileKinds.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
 
 #include <new>
+#include <utility>
+#include <vector>
+
+namespace {
+// The groups in the order they are created under the document item.
+constexpr std::int32_t kGroupOrder[] = {KIND_MIP, KIND_MI4,   KIND_SRB, KIND_PBF, KIND_PCX,
+                                        KIND_3DO, KIND_SETUP, KIND_LP,  KIND_INI, KIND_WAV};
+
+struct Groups {
+    std::vector<std::pair<const FileKindInfo*, TreeItem>> items;
+
+    TreeItem Of(const FileKindInfo* kind) const {
+        for (const auto& [k, item] : items)
+            if (k == kind)
+                return item;
+        return kNoItem;
+    }
+    // The group a member goes to; kNoItem when its group was not created or it has none.
+    TreeItem For(const CRavolaFile& f) const {
+        const FileKindInfo* own = FindFileKind(f.m_Kind);
+        if (own && own->grouping == Grouping::Kind)
+            return Of(own);
+        for (const FileKindInfo& k : FileKinds())
+            if (k.grouping == Grouping::NamePrefix && f.m_Name.rfind(k.base, 0) == 0)
+                return Of(&k);
+        if (own && own->grouping == Grouping::KindAfterNames)
+            return Of(own);
+        return kNoItem;
+    }
+};
+} // namespace
 
 void BuildTrackTree(CDat& dat, ITreePanel& panel, TreeItem parent) {
     LogErr() << "Loading Tree" << std::endl;
-    auto group = [&](const char* text, int image, bool exists) {
-        return exists ? panel.AddItem(parent, text, image) : kNoItem;
-    };
-    TreeItem mips = group("Mip Files", 7, dat.CountKind(KIND_MIP) > 0);
-    TreeItem mi4s = group("Mi4 Files", 7, dat.CountKind(KIND_MI4) > 0);
-    TreeItem srbs = group("Srb Files", 11, dat.CountKind(KIND_SRB) > 0);
-    TreeItem pbfs = group("Pbf Files", 12, dat.CountKind(KIND_PBF) > 0);
-    TreeItem pcxs = group("Pcx Files", 12, dat.CountKind(KIND_PCX) > 0);
-    TreeItem objects = group("3do Files", 0, dat.CountKind(KIND_3DO) > 0);
-    TreeItem setups = group("Setup Files", 21, dat.CountKind(KIND_SETUP) > 0);
-    TreeItem lps = panel.AddItem(parent, "Lp Files", 22);
-    TreeItem inis = panel.AddItem(parent, "Ini Files", 20);
-    TreeItem sounds = group("Sound Files (Wav)", 13, dat.CountKind(KIND_WAV) > 0);
+    Groups groups;
+    for (std::int32_t kind : kGroupOrder) {
+        const FileKindInfo* k = FindFileKind(kind);
+        if (k->grouping == Grouping::OwnFiles || dat.CountKind(kind) > 0)
+            groups.items.emplace_back(k, panel.AddItem(parent, k->group, k->image));
+    }
+    TreeItem lps = groups.Of(FindFileKind(KIND_LP));
+    TreeItem inis = groups.Of(FindFileKind(KIND_INI));
 
     for (int i = 0; i < dat.m_Files.GetCount(); ++i) {
         CRavolaFile* f = dat.GetMember(i);
         try {
-            TreeItem where = kNoItem;
-            switch (f->m_Kind) {
-            case KIND_3DO:
-                where = objects;
-                break;
-            case KIND_MIP:
-                where = mips;
-                break;
-            case KIND_MI4:
-                where = mi4s;
-                break;
-            case KIND_SRB:
-                where = srbs;
-                break;
-            case KIND_PBF:
-                where = pbfs;
-                break;
-            case KIND_PCX:
-                where = pcxs;
-                break;
-            default:
-                if (f->m_Name.rfind("setup", 0) == 0)
-                    where = setups;
-                else if (f->m_Kind == KIND_WAV)
-                    where = sounds;
-            }
+            TreeItem where = groups.For(*f);
             if (!where)
                 where = parent;
             f->m_TreeItem = panel.AddItem(where, f->m_Name, TreeImageForName(f->m_Name));

@@ -5,9 +5,10 @@
 #include "draw/Device3D.h"
 #include "draw/Painter2D.h"
 #include "draw/SceneBasics.h"
+#include "foundations/TreeImage.h"
 
 namespace {
-constexpr int kCameraIcon = 136;
+constexpr int kCameraIcon = TreeImageIcon(TreeImage::Camera);
 }
 
 void DrawCameras2D(CCam& cam, Painter2D& painter, CTrk& trk) {

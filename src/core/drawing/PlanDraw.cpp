@@ -1,15 +1,16 @@
 #include "drawing/PlanDraw.h"
 
 #include "draw/Painter2D.h"
+#include "drawing/PlanView.h"
+#include "foundations/TreeImage.h"
 #include "model3do/C3do.h"
 #include "model3do/Objects.h"
 #include "model3do/Polygons.h"
-#include "drawing/PlanView.h"
 
 namespace {
 constexpr int kMaxPlanDepth = 2000;
-constexpr int kObjectIcon = 131;
-constexpr int kSpriteIcon = 142;
+constexpr int kObjectIcon = TreeImageIcon(TreeImage::Object3do);
+constexpr int kSpriteIcon = TreeImageIcon(TreeImage::Srb);
 
 // Shared sub-trees are drawn once per place they hang in; a paint stops after this many.
 constexpr std::int64_t kMaxPlanVisits = std::int64_t{1} << 26;

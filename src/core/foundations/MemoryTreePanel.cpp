@@ -3,7 +3,7 @@
 #include <vector>
 
 MemoryTreePanel::MemoryTreePanel() {
-    m_Root = AddItem(kNoItem, "All Objects", 0);
+    m_Root = AddItem(kNoItem, "All Objects", TreeImage::Object3do);
 }
 
 const MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) const {
@@ -16,14 +16,14 @@ MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) {
     return it == m_Items.end() ? nullptr : &it->second;
 }
 
-TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, int image) {
+TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
     Item* p = parent ? Find(parent) : nullptr;
     if (parent && !p)
         return kNoItem;
     TreeItem id = m_NextId++;
     Item item;
     item.text = text;
-    item.image = image;
+    item.image = TreeImageIndex(image);
     item.parent = parent;
     TreeItem& last = p ? p->last : m_LastTop;
     item.prev = last;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundations/BinaryReader.h"
+#include "foundations/Host.h"
 #include "foundations/MemberLookup.h"
 #include "foundations/Observer.h"
 
@@ -31,8 +32,9 @@ public:
 
     // Makes sure the content is parsed (once successfully).
     void Load(int verbose);
-    // Saves through the writer to the path, or to a path chosen in the save dialog when null.
-    int SaveAs(const std::string* path);
+    // Saves through the writer to the path, or, when null, to a path chosen in the dialog
+    // (the file kinds' SaveFileAsRequest()).
+    int SaveAs(const std::string* path, const FileDialogRequest& dialog = {});
     int WriteToTemp();
     int CopyFromTemp(std::ostream& out);
 

@@ -36,18 +36,18 @@ int CSrb::LoadFromPath(const std::string& path) {
 
 void CSrb::AddToTree(TreeItem parent, ITreePanel& panel) {
     Load(1);
-    TreeItem sxy = panel.AddItem(parent, "SXY", 6);
+    TreeItem sxy = panel.AddItem(parent, "SXY", TreeImage::Record);
     for (int i = 0; i < 6; ++i)
         panel.AddItem(
             sxy,
             StrFormat("SXY[%d] = %f", i, static_cast<double>(m_SXY[static_cast<std::size_t>(i)])),
-            5);
-    TreeItem shxy = panel.AddItem(parent, "SHXY", 6);
+            TreeImage::Camera);
+    TreeItem shxy = panel.AddItem(parent, "SHXY", TreeImage::Record);
     for (int i = 0; i < 9; ++i)
         panel.AddItem(
             shxy,
             StrFormat("SHXY[%d] = %f", i, static_cast<double>(m_SHXY[static_cast<std::size_t>(i)])),
-            5);
+            TreeImage::Camera);
 }
 
 void CSrb::Explore() {

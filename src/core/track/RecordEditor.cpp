@@ -39,10 +39,10 @@ void AltitudeSection::Explore() {
     EditTrackRecord(*this);
 }
 
-int TrackSection::TreeImage() const {
+TreeImage TrackSection::TreeImage() const {
     if (!IsCurved())
-        return 17;
-    return m_Curvature >= 0 ? 16 : 18;
+        return ::TreeImage::StraightSection;
+    return m_Curvature >= 0 ? ::TreeImage::CurvedSection : ::TreeImage::CurvedBackSection;
 }
 
 float TrackSection::Unk6AsFloat() const {

@@ -1,7 +1,7 @@
-#include "documents/FileFactory.h"
 #include "archive/Dat.h"
-#include "documents/DatDocument.h"
 #include "archive/UnknownFile.h"
+#include "documents/DatDocument.h"
+#include "documents/FileKinds.h"
 #include "foundations/MemoryTreePanel.h"
 
 #include "support/Bytes.h"

@@ -1,7 +1,7 @@
 // Save All killed at any moment, or stopped by a disk that fills up, leaves every Temp file
 // either as it was or complete.
 
-#include "documents/FileFactory.h"
+#include "documents/FileKinds.h"
 #include "support/Fixtures.h"
 
 #include "archive/Dat.h"

@@ -26,7 +26,7 @@ std::vector<std::uint8_t> Write(CCam& cam) {
 
 std::string Tree(CCam& cam) {
     MemoryTreePanel panel;
-    TreeItem item = panel.AddItem(panel.GetRootItem(), "t.cam", 5);
+    TreeItem item = panel.AddItem(panel.GetRootItem(), "t.cam", TreeImage::Camera);
     cam.AddToTree(item, panel);
     std::ostringstream out;
     PrintTree(panel, out, false, true);

@@ -1,13 +1,14 @@
+#include "documents/FileKinds.h"
 #include "ailines/Lp.h"
 #include "ailines/LpSet.h"
 #include "archive/Dat.h"
-#include "documents/FileFactory.h"
 #include "archive/Ini.h"
 #include "archive/Setup.h"
-#include "images/Srb.h"
 #include "archive/UnknownFile.h"
 #include "archive/Wav.h"
+#include "documents/TrackTree.h"
 #include "foundations/MemoryTreePanel.h"
+#include "images/Srb.h"
 
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
@@ -16,6 +17,16 @@
 #include <sstream>
 
 namespace {
+class RecordingDialogs : public IFileDialogs {
+public:
+    std::optional<std::string> Run(const FileDialogRequest& r) override {
+        requests.push_back(r);
+        return answer;
+    }
+    std::vector<FileDialogRequest> requests;
+    std::optional<std::string> answer;
+};
+
 std::string Tree(MemoryTreePanel& panel, bool expand = false) {
     std::ostringstream out;
     PrintTree(panel, out, expand, true);
@@ -23,23 +34,176 @@ std::string Tree(MemoryTreePanel& panel, bool expand = false) {
 }
 } // namespace
 
-TEST(FileFactory, ChoosesTheKindAndImageByExtensionOrBase) {
+TEST(FileKinds, MembersGetTheKindAndImageOfTheirExtensionOrBase) {
+    using I = TreeImage;
     struct Case {
         const char* name;
         std::int32_t kind;
-        int image;
+        TreeImage image;
     } cases[] = {
-        {"a.3DO", KIND_3DO, 0},       {"a.mip", KIND_MIP, 7},         {"a.Srb", KIND_SRB, 11},
-        {"a.cam", KIND_CAM, 5},       {"a.trk", KIND_TRK, 14},        {"a.pbf", KIND_PBF, 12},
-        {"a.pcx", KIND_PCX, 12},      {"a.MI4", KIND_MI4, 7},         {"a.wav", KIND_WAV, 13},
-        {"setup.x", KIND_SETUP, 21},  {"SETUP", KIND_SETUP, 21},      {"setup.wav", KIND_WAV, 13},
-        {"race.lp", KIND_UNKNOWN, 4}, {"track.ini", KIND_UNKNOWN, 4}, {"noext", KIND_UNKNOWN, 4},
-        {"a.b.mip", KIND_MIP, 7},
+        {"a.3DO", KIND_3DO, I::Object3do},     {"a.mip", KIND_MIP, I::Mip},
+        {"a.Srb", KIND_SRB, I::Srb},           {"a.cam", KIND_CAM, I::Camera},
+        {"a.trk", KIND_TRK, I::Trk},           {"a.pbf", KIND_PBF, I::Picture},
+        {"a.pcx", KIND_PCX, I::Picture},       {"a.MI4", KIND_MI4, I::Mip},
+        {"a.wav", KIND_WAV, I::Sound},         {"setup.x", KIND_SETUP, I::Setup},
+        {"SETUP", KIND_SETUP, I::Setup},       {"setup.wav", KIND_WAV, I::Sound},
+        {"setup.3do", KIND_3DO, I::Object3do}, {"race.lp", KIND_UNKNOWN, I::File},
+        {"track.ini", KIND_UNKNOWN, I::File},  {"noext", KIND_UNKNOWN, I::File},
+        {"a.b.mip", KIND_MIP, I::Mip},         {"a.setup", KIND_UNKNOWN, I::File},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CreateFileForName(c.name)->m_Kind, c.kind) << c.name;
         EXPECT_EQ(TreeImageForName(c.name), c.image) << c.name;
     }
+}
+
+// The images keep the indices of the image list: hosts print them.
+TEST(FileKinds, ImagesKeepTheirIndices) {
+    using I = TreeImage;
+    const std::pair<TreeImage, int> images[] = {
+        {I::Object3do, 0},
+        {I::Value, 1},
+        {I::NodeGroup, 2},
+        {I::File, 4},
+        {I::Camera, 5},
+        {I::Record, 6},
+        {I::Mip, 7},
+        {I::FlatPolygon, 8},
+        {I::Point, 9},
+        {I::Srb, 11},
+        {I::Picture, 12},
+        {I::Sound, 13},
+        {I::Trk, 14},
+        {I::CurvedSection, 16},
+        {I::StraightSection, 17},
+        {I::CurvedBackSection, 18},
+        {I::LoadFailed, 19},
+        {I::Ini, 20},
+        {I::Setup, 21},
+        {I::AiLine, 22},
+        {I::SetupGears, 23},
+        {I::SetupTyres, 24},
+        {I::SetupFuel, 25},
+        {I::SetupBrakes, 26},
+        {I::SetupSteering, 27},
+        {I::TexturedPolygon, 28},
+        {I::Line, 29},
+    };
+    for (const auto& [image, index] : images)
+        EXPECT_EQ(TreeImageIndex(image), index);
+    EXPECT_EQ(TreeImageIcon(TreeImage::Object3do), 131); // the plan's object symbol
+    EXPECT_EQ(TreeImageIcon(TreeImage::Camera), 136);
+    EXPECT_EQ(TreeImageIcon(TreeImage::Line), 160);
+    EXPECT_EQ(kTreeImageCount, 30);
+}
+
+TEST(FileKinds, GroupsSavingAndTheSaveDialogAreTheKindsOwn) {
+    struct Group {
+        std::int32_t kind;
+        const char* text;
+        TreeImage image;
+    } groups[] = {
+        {KIND_MIP, "Mip Files", TreeImage::Mip},
+        {KIND_MI4, "Mi4 Files", TreeImage::Mip},
+        {KIND_SRB, "Srb Files", TreeImage::Srb},
+        {KIND_PBF, "Pbf Files", TreeImage::Picture},
+        {KIND_PCX, "Pcx Files", TreeImage::Picture},
+        {KIND_3DO, "3do Files", TreeImage::Object3do},
+        {KIND_SETUP, "Setup Files", TreeImage::Setup},
+        {KIND_LP, "Lp Files", TreeImage::AiLine},
+        {KIND_INI, "Ini Files", TreeImage::Ini},
+        {KIND_WAV, "Sound Files (Wav)", TreeImage::Sound},
+    };
+    for (const Group& g : groups) {
+        const FileKindInfo* k = FindFileKind(g.kind);
+        ASSERT_NE(k, nullptr) << g.text;
+        EXPECT_STREQ(k->group, g.text);
+        EXPECT_EQ(k->image, g.image) << g.text;
+    }
+    EXPECT_EQ(FindFileKind(KIND_CAM)->group, nullptr);
+    EXPECT_EQ(FindFileKind(KIND_NODE), nullptr);
+
+    for (std::int32_t kind = -1; kind <= 26; ++kind) {
+        const bool savable = kind == KIND_MIP || kind == KIND_SRB || kind == KIND_3DO ||
+                             kind == KIND_CAM || kind == KIND_TRK || kind == KIND_PBF ||
+                             kind == KIND_MI4 || kind == KIND_PCX;
+        EXPECT_EQ(IsSavableKind(kind), savable) << kind;
+    }
+
+    RecordingHost host;
+    RecordingDialogs dialogs;
+    ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
+    TempDir dir;
+    UnknownFile file;
+    EXPECT_EQ(SaveSelectedFileAs(file), 0); // cancelled
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    const FileDialogRequest& r = dialogs.requests[0];
+    EXPECT_TRUE(r.save);
+    EXPECT_EQ(r.initialName, "unnamed");
+    EXPECT_EQ(r.defaultExtension, "*");
+    EXPECT_EQ(r.filter, "3DO File(*.3do)|*.3do|CAM File(*.cam)|*.cam|TRK File(*.trk)|*.trk|"
+                        "MIP File(*.mip)|*.mip|SRB File(*.srb)|*.srb|PBF File(*.pbf)|*.pbf|"
+                        "LP File(*.lp)|*.lp|All Files (*.*)|*.*|");
+    dialogs.answer = dir / "chosen.bin";
+    EXPECT_EQ(SaveSelectedFileAs(file), 0);
+    EXPECT_EQ(host.messages.back(), "No Writer Exists for this file type");
+}
+
+// Members go to their kind's group; the setup group takes names beginning with "setup"
+// (exact case) before the sound group, and a member whose group is missing stays under the
+// document.
+TEST(FileKinds, TheTrackTreeGroupsMembersByKindAndSetupsByName) {
+    RecordingHost host;
+    TempDir dir;
+    WriteFile(dir / "t.dat", MakeArchive({{"e.srb", ToBytes("")},
+                                          {"d.mi4", ToBytes("")},
+                                          {"c.pbf", ToBytes("")},
+                                          {"b.pcx", ToBytes("")},
+                                          {"Setup.x", ToBytes("")},
+                                          {"setup.wav", ToBytes("")},
+                                          {"z.wav", ToBytes("")},
+                                          {"t.cam", ToBytes("")}}));
+    CDat dat(CreateFileForName);
+    ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
+    MemoryTreePanel panel;
+    BuildTrackTree(dat, panel, panel.GetRootItem());
+    // The groups with their members, and the members under the document (without their lines).
+    std::string tree;
+    auto add = [&](TreeItem item, const char* indent) {
+        tree += indent + std::to_string(panel.GetItemImage(item)) + "|" + panel.GetItemText(item) +
+                "\n";
+    };
+    for (TreeItem top = panel.GetChildItem(panel.GetRootItem()); top;
+         top = panel.GetNextSiblingItem(top)) {
+        add(top, "  ");
+        if (!panel.GetItemObject(top))
+            for (TreeItem m = panel.GetChildItem(top); m; m = panel.GetNextSiblingItem(m))
+                if (panel.GetItemText(m).find("Could not load") == std::string::npos)
+                    add(m, "    ");
+    }
+    EXPECT_EQ(tree, "  7|Mi4 Files\n"
+                    "    7|d.mi4\n"
+                    "  11|Srb Files\n"
+                    "    11|e.srb\n"
+                    "  12|Pbf Files\n"
+                    "    12|c.pbf\n"
+                    "  12|Pcx Files\n"
+                    "    12|b.pcx\n"
+                    "  21|Setup Files\n"
+                    "    13|setup.wav\n"
+                    "  22|Lp Files\n"
+                    "  20|Ini Files\n"
+                    "  13|Sound Files (Wav)\n"
+                    "    13|z.wav\n"
+                    "  21|Setup.x\n"
+                    "  5|t.cam\n");
+
+    CDat sounds(CreateFileForName);
+    WriteFile(dir / "s.dat", MakeArchive({{"setup.wav", ToBytes("")}}));
+    ASSERT_EQ(sounds.Open(dir / "s.dat"), 1);
+    MemoryTreePanel other;
+    BuildTrackTree(sounds, other, other.GetRootItem());
+    EXPECT_NE(Tree(other).find("\n  13|setup.wav\n"), std::string::npos) << Tree(other);
 }
 
 TEST(RavolaFile, VerboseLoadLogsOnceAndUnknownFilesNeverLoad) {

@@ -1,6 +1,6 @@
-#include "documents/FileFactory.h"
 #include "images/ImageFile.h"
 #include "archive/Dat.h"
+#include "documents/FileKinds.h"
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "images/MipList.h"

@@ -25,7 +25,7 @@ std::vector<std::uint8_t> Write(CTrk& trk) {
 
 std::string Tree(CTrk& trk) {
     MemoryTreePanel panel;
-    TreeItem item = panel.AddItem(panel.GetRootItem(), "t.trk", 14);
+    TreeItem item = panel.AddItem(panel.GetRootItem(), "t.trk", TreeImage::Trk);
     panel.SetItemObject(item, &trk);
     trk.AddToTree(item, panel);
     std::ostringstream out;
