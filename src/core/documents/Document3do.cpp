@@ -1,6 +1,7 @@
 #include "documents/Document3do.h"
 #include "documents/RecordExplore.h"
 
+#include "documents/WriteQuestions.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
@@ -57,6 +58,7 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
         return 0;
     }
     m_3do->Load(1);
+    AskBeforeWriting(*m_3do);
     m_3do->SaveAs(&path);
     return 0;
 }

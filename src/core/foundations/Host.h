@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ public:
     virtual void Show() = 0;
     virtual void Set(const std::string& text, int position) = 0;
     virtual void Close() = 0;
+    // Whether the user asked to stop the operation (the window's Cancel); polled between steps.
+    virtual bool CancelRequested() { return false; }
 };
 
 class ISoundPlayer {
@@ -62,6 +65,7 @@ class IValueDialogs;
 class Observer;
 class CMip;
 class C3do;
+class LastTreeRead;
 struct CameraRecord;
 
 // The host's windows that the model opens when an object is explored. Each returns whether
@@ -89,10 +93,16 @@ struct HostServices {
     ISoundPlayer* sound = nullptr;
     IEditors* editors = nullptr;
     IValueDialogs* valueDialogs = nullptr; // foundations/ValueDialogs.h
+    // Where reads record their node counts for "View 3do Stats"; none keeps them by default.
+    LastTreeRead* lastTreeRead = nullptr;
+    // The normal and the error log channel (Log.h binds them).
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
 };
 
 // The current services; never null. Defaults: messages go to the error log, questions are
-// answered no, dialogs are cancelled, progress and sound do nothing, the profile is in memory.
+// answered no, dialogs are cancelled, progress and sound do nothing, the profile is in memory,
+// the log channels are the process's standard output and error streams.
 HostServices& Host();
 HostServices DefaultHost();
 

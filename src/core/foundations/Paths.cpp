@@ -83,6 +83,12 @@ bool IsSafeMemberName(const std::string& name) {
     return name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
 }
 
+std::optional<std::string> PathInFolder(const std::string& folder, const std::string& fileName) {
+    if (folder.empty() || !IsSafeMemberName(fileName))
+        return std::nullopt;
+    return ResolveInFolder(folder, fileName);
+}
+
 FolderIndex::FolderIndex(std::string dir) : m_Dir(std::move(dir)) {
     std::error_code ec;
     for (fs::directory_iterator it(m_Dir, ec), end; !ec && it != end; it.increment(ec)) {

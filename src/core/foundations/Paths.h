@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,5 +46,11 @@ private:
 
 // A name taken from a file may only be used as a single path component of our own folders.
 bool IsSafeMemberName(const std::string& name);
+
+// Where a file named inside a model file (a sub-object, texture or sprite outside the archive)
+// is looked for: in the folder of the document being read, never the process's current one.
+// Nothing without a folder or for a name that is not a plain file name; letter case is
+// ignored, as the files come from Windows.
+std::optional<std::string> PathInFolder(const std::string& folder, const std::string& fileName);
 
 std::string AbsolutePath(const std::string& path);

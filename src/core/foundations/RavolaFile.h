@@ -43,6 +43,10 @@ public:
     BinaryReader MemberReader() const;
     // Where the member lives in its project's Temp folder.
     std::string TempPath() const;
+    // The folder of the document being read, where the files this one names are looked for
+    // outside an archive: the archive's folder for a member, else the folder a lone file was
+    // read from (empty for a file made in memory: nothing is looked for).
+    std::string LookupFolder() const;
 
     TreeItem m_TreeItem = kNoItem;
     int m_Loaded = 0;
@@ -56,6 +60,8 @@ public:
     std::int32_t m_EntryFlags = 0;
     int m_Modified = 0;
     int m_Verbose = 0;
+    // The folder a lone file was read from (set by LoadFromPath).
+    std::string m_Folder;
 
 protected:
     // Opens the path and parses it with ReadFromStream; 0 when it cannot be opened.

@@ -4,6 +4,7 @@
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Paths.h"
+#include "foundations/RavolaFile.h"
 #include "images/ImageOf.h"
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
@@ -11,7 +12,7 @@
 #include <filesystem>
 
 namespace {
-// The path of the file in the folder, when the name is a plain file name that opens.
+// The path of the file in the folder, when the name is a plain file name that opens there.
 std::optional<std::string> LocalFile(const std::string& folder, const std::string& fileName) {
     if (folder.empty() || !IsSafeMemberName(fileName))
         return std::nullopt;
@@ -46,7 +47,8 @@ void CImageFile::Explore() {
         ShowMessage("No Image Loaded");
 }
 
-void CImageFile::FindLocalImage(const std::string& folder) {
+void CImageFile::FindLocalImage() {
+    const std::string folder = m_Owner ? m_Owner->LookupFolder() : std::string();
     if (auto path = LocalFile(folder, StrFormat("%s.MIP", m_Name.c_str()))) {
         auto mip = std::make_unique<CMip>();
         mip->m_Name = *path;

@@ -8,6 +8,7 @@
 #include <vector>
 
 class C3do;
+class NodeStatistics;
 
 // Cursor over the bytes of a 3DO file held in memory. Reads outside the bytes yield zeros and
 // never touch memory beyond them.
@@ -79,6 +80,8 @@ public:
 
     int m_Depth = 0;
     bool m_TooDeep = false;
+    // Where the read counts the nodes it makes.
+    NodeStatistics* m_Statistics = nullptr;
     // Where node records may lie (a PRIM chunk's data): an offset that leads elsewhere would
     // read other chunks' bytes as nodes.
     std::int64_t m_NodesBegin = 0;

@@ -64,9 +64,7 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
         KeepChunk(out, s);
         return;
     }
-    m_OverlayWrite = 0;
-    if (m_MayBeTrack3do && AskYesNo("Is this a Track 3do File", Question::Track3do))
-        m_OverlayWrite = 1;
+    m_OverlayWrite = m_MayBeTrack3do && m_WriteOptions.track3do ? 1 : 0;
     if (m_OverlayWrite) {
         m_Root->OverlayWrite(out);
         KeepChunk(out, s);

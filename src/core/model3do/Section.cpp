@@ -68,14 +68,13 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             panel.SetItemObject(item, h);
         }
     } else if (Is("NRTS")) {
-        const std::string folder = file.LocalFolder();
         for (int i = 0; i < file.StringCount(); ++i) {
             CImageFile* e = file.StringEntry(i);
             TreeItem item = panel.AddItem(
                 parent, StrFormat("(%d) File: %s", e->m_StringOffset, e->m_Name.c_str()),
                 TreeImage::File);
             panel.SetItemObject(item, e);
-            e->FindLocalImage(folder);
+            e->FindLocalImage();
         }
     } else if (Is("MIRP")) {
         file.AddPrimRoots(*this, parent, panel);

@@ -118,12 +118,12 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     if (file->m_Dat)
         if (auto* mip = dynamic_cast<CMip*>(file->m_Dat->FindMip(name)))
             return mip;
-    const std::string folder = file->m_Dat ? std::string() : file->LocalFolder();
-    if (!folder.empty() && IsSafeMemberName(name)) {
+    if (!file->m_Dat && IsSafeMemberName(name)) {
         auto mip = std::make_unique<CMip>();
-        std::string path = ResolveInFolder(folder, StrFormat("%s.mip", name.c_str()));
-        mip->m_Name = path;
-        if (mip->LoadFromPath(path)) {
+        std::string fileName = StrFormat("%s.mip", name.c_str());
+        mip->m_Name = fileName;
+        std::optional<std::string> path = PathInFolder(file->LookupFolder(), fileName);
+        if (path && mip->LoadFromPath(*path)) {
             mip->m_Loaded = 1;
             ctx.caches.m_LocalImages.push_back(std::move(mip));
             return ctx.caches.m_LocalImages.back().get();
@@ -168,7 +168,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
         }
     }
     if (s.showRandomColors) {
-        auto c = NextCycleColour();
+        auto c = ctx.caches.m_ColourCycle.Next();
         d.Colour(c[0], c[1], c[2]);
     } else {
         SetColour(d, rule == ColourRule::Flat ? SplitColourWord(p.m_Colour)
