@@ -31,6 +31,29 @@ bool AddProduct(std::uint64_t& total, std::uint64_t a, std::uint64_t b) {
 }
 
 const char* kDegree = "\xC2\xB0";
+
+// The values listed under a section's item.
+void AddSectionValues(ITreePanel& panel, TreeItem item, const TrackSection& s) {
+    panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), 1);
+    panel.AddItem(item, StrFormat("Start = %d", s.m_Start), 1);
+    panel.AddItem(item, StrFormat("Length = %d", s.m_Length), 1);
+    panel.AddItem(item,
+                  StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
+                            OrientationDegrees(s.m_Orientation), kDegree),
+                  1);
+    panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), 1);
+    panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), 1);
+    panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), 1);
+    panel.AddItem(item,
+                  StrFormat("Curvature = %d %f%s", s.m_Curvature,
+                            CurvatureDegrees(s.m_Curvature), kDegree),
+                  1);
+    panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), 1);
+    panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), 1);
+    panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), 1);
+    panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), 1);
+    panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart), 1);
+}
 } // namespace
 
 int CTrk::LoadFromPath(const std::string& path) {
@@ -277,71 +300,66 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             StrFormat("Track Section Offsets[%d] %d ", static_cast<int>(i), m_SectionOffsets[i]),
             4);
 
+    // The three long lists and each record's values are added when the panel needs them: a
+    // large track has millions of these lines.
     TreeItem altitudes = panel.AddItem(
         parent, StrFormat("Altitudes %lld", static_cast<long long>(m_AltitudeCount)), 4);
-    for (std::size_t k = 0; k < m_Altitudes.size(); ++k) {
-        AltitudeSection& a = m_Altitudes[k];
-        const auto l = static_cast<std::size_t>(m_LateralCount);
-        TreeItem item =
-            panel.AddItem(altitudes,
-                          StrFormat("[%d]Altitudes for Section[%d (%d of %d)] start=%d ",
-                                    static_cast<int>(k), static_cast<int>(k / l),
-                                    static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
-                          4);
-        panel.SetItemObject(item, &a);
-        panel.AddItem(item, StrFormat("Delta 1 = %d", a.m_Delta1), 1);
-        panel.AddItem(item, StrFormat("Delta 2 = %d", a.m_Delta2), 1);
-        panel.AddItem(item, StrFormat("Delta 3 = %d", a.m_Delta3), 1);
-        panel.AddItem(item, StrFormat("Start Height = %d", a.m_StartHeight), 1);
-        panel.AddItem(item, StrFormat("Delta 4 = %d", a.m_Delta4), 1);
-        panel.AddItem(item, StrFormat("Delta 5 = %d", a.m_Delta5), 1);
-        panel.AddItem(item, StrFormat("Unknown (X?) = %d", a.m_UnknownX), 1);
-        panel.AddItem(item, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), 1);
-    }
+    panel.AddChildrenLater(altitudes, [this](ITreePanel& p, TreeItem list) {
+        for (std::size_t k = 0; k < m_Altitudes.size(); ++k) {
+            AltitudeSection& a = m_Altitudes[k];
+            const auto l = static_cast<std::size_t>(m_LateralCount);
+            TreeItem item = p.AddItem(
+                list,
+                StrFormat("[%d]Altitudes for Section[%d (%d of %d)] start=%d ",
+                          static_cast<int>(k), static_cast<int>(k / l),
+                          static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
+                4);
+            p.SetItemObject(item, &a);
+            p.AddChildrenLater(item, [&a](ITreePanel& q, TreeItem at) {
+                q.AddItem(at, StrFormat("Delta 1 = %d", a.m_Delta1), 1);
+                q.AddItem(at, StrFormat("Delta 2 = %d", a.m_Delta2), 1);
+                q.AddItem(at, StrFormat("Delta 3 = %d", a.m_Delta3), 1);
+                q.AddItem(at, StrFormat("Start Height = %d", a.m_StartHeight), 1);
+                q.AddItem(at, StrFormat("Delta 4 = %d", a.m_Delta4), 1);
+                q.AddItem(at, StrFormat("Delta 5 = %d", a.m_Delta5), 1);
+                q.AddItem(at, StrFormat("Unknown (X?) = %d", a.m_UnknownX), 1);
+                q.AddItem(at, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), 1);
+            });
+        }
+    });
 
     progress.Update("Loading Walls", 50);
     TreeItem walls =
         panel.AddItem(parent, StrFormat("Walls %lld", static_cast<long long>(m_WallCount)), 4);
-    for (std::size_t k = 0; k < m_Walls.size(); ++k) {
-        WallSection& w = m_Walls[k];
-        TreeItem item = panel.AddItem(walls, StrFormat("Walls[%d] ", static_cast<int>(k)), 4);
-        panel.SetItemObject(item, &w);
-        panel.AddItem(item, StrFormat("From = %d", w.m_From), 1);
-        panel.AddItem(item, StrFormat("To = %d", w.m_To), 1);
-        panel.AddItem(
-            item, StrFormat("Surface = %d = %s", w.m_Surface, SurfaceName(w.m_Surface).c_str()), 1);
-        panel.AddItem(item, StrFormat("Height = %d", w.m_Height), 1);
-        panel.AddItem(item, StrFormat("Unk1 = %d", w.m_Unk1), 1);
-        panel.AddItem(item, StrFormat("Unk2 = %d", w.m_Unk2), 1);
-    }
+    panel.AddChildrenLater(walls, [this](ITreePanel& p, TreeItem list) {
+        for (std::size_t k = 0; k < m_Walls.size(); ++k) {
+            WallSection& w = m_Walls[k];
+            TreeItem item = p.AddItem(list, StrFormat("Walls[%d] ", static_cast<int>(k)), 4);
+            p.SetItemObject(item, &w);
+            p.AddChildrenLater(item, [&w](ITreePanel& q, TreeItem at) {
+                q.AddItem(at, StrFormat("From = %d", w.m_From), 1);
+                q.AddItem(at, StrFormat("To = %d", w.m_To), 1);
+                q.AddItem(
+                    at, StrFormat("Surface = %d = %s", w.m_Surface, SurfaceName(w.m_Surface).c_str()),
+                    1);
+                q.AddItem(at, StrFormat("Height = %d", w.m_Height), 1);
+                q.AddItem(at, StrFormat("Unk1 = %d", w.m_Unk1), 1);
+                q.AddItem(at, StrFormat("Unk2 = %d", w.m_Unk2), 1);
+            });
+        }
+    });
 
     progress.Update("Loading Sections", 80);
     TreeItem sections = panel.AddItem(parent, StrFormat("Track Sections %d", m_SectionCount), 17);
-    for (std::size_t i = 0; i < m_Sections.size(); ++i) {
-        TrackSection& s = m_Sections[i];
-        TreeItem item =
-            panel.AddItem(sections, StrFormat("Section[%d] ", static_cast<int>(i)), s.TreeImage());
-        panel.SetItemObject(item, &s);
-        panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), 1);
-        panel.AddItem(item, StrFormat("Start = %d", s.m_Start), 1);
-        panel.AddItem(item, StrFormat("Length = %d", s.m_Length), 1);
-        panel.AddItem(item,
-                      StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
-                                OrientationDegrees(s.m_Orientation), kDegree),
-                      1);
-        panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), 1);
-        panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), 1);
-        panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), 1);
-        panel.AddItem(item,
-                      StrFormat("Curvature = %d %f%s", s.m_Curvature,
-                                CurvatureDegrees(s.m_Curvature), kDegree),
-                      1);
-        panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), 1);
-        panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), 1);
-        panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), 1);
-        panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), 1);
-        panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart), 1);
-    }
+    panel.AddChildrenLater(sections, [this](ITreePanel& p, TreeItem list) {
+        for (std::size_t i = 0; i < m_Sections.size(); ++i) {
+            TrackSection& s = m_Sections[i];
+            TreeItem item =
+                p.AddItem(list, StrFormat("Section[%d] ", static_cast<int>(i)), s.TreeImage());
+            p.SetItemObject(item, &s);
+            p.AddChildrenLater(item, [&s](ITreePanel& q, TreeItem at) { AddSectionValues(q, at, s); });
+        }
+    });
     progress.Update("Finished", 100);
     panel.SetRedraw(true);
 }
