@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Counts are believed only as far as their bytes go; a car file always has its six.
     FUZZ_CHECK(cam.m_First.size() + cam.m_Second.size() <= size + 6);
     MemoryTreePanel panel;
-    TreeItem item = panel.AddItem(panel.GetRootItem(), "track.cam", 5);
+    TreeItem item = panel.AddItem(panel.GetRootItem(), "track.cam", TreeImage::Camera);
     panel.SetItemObject(item, &cam);
     cam.AddToTree(item, panel);
     DigestTree(panel, true);

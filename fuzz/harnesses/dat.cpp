@@ -2,6 +2,8 @@
 // inside the archive, write the archive and read the copy back.
 
 #include "FuzzSupport.h"
+#include "documents/FileKinds.h"
+#include "documents/TrackTree.h"
 
 #include "archive/Dat.h"
 #include "foundations/MemoryTreePanel.h"
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<Entry> first;
     {
-        CDat dat;
+        CDat dat(CreateFileForName);
         FUZZ_CHECK(dat.Open(dir + "/track.dat") == 1);
         FUZZ_CHECK(dat.GetCount() == dat.m_Files.GetCount());
         // Only entries that are wholly present are believed.
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dat.FindSrb("track");
         dat.Find3do("track");
         MemoryTreePanel panel;
-        dat.BuildTree(panel, panel.GetRootItem());
+        BuildTrackTree(dat, panel, panel.GetRootItem());
         DigestTree(panel, true);
         first = Entries(dat);
         FUZZ_CHECK(dat.Write(dir + "/copy.dat") == 1);
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ReadBytesOf(dir + "/track.dat") == std::vector<std::uint8_t>(data, data + size));
 
     // The copy holds the same members with the same bytes, and writes itself byte for byte.
-    CDat copy;
+    CDat copy(CreateFileForName);
     FUZZ_CHECK(copy.Open(dir + "/copy.dat") == 1);
     FUZZ_CHECK(Entries(copy) == first);
     FUZZ_CHECK(copy.Write(dir + "/again.dat") == 1);

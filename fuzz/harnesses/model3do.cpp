@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(object.m_Points.size() <= size);
 
     MemoryTreePanel panel;
-    TreeItem item = panel.AddItem(panel.GetRootItem(), "object.3do", 0);
+    TreeItem item = panel.AddItem(panel.GetRootItem(), "object.3do", TreeImage::Object3do);
     panel.SetItemObject(item, &object);
     object.AddToTree(item, panel);
     DigestTree(panel, true);

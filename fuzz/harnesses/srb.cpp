@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/Srb.h"
+#include "images/Srb.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/Mip.h"
 
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (srb.m_Loaded)
         FUZZ_CHECK(srb.m_Mip != nullptr);
     MemoryTreePanel panel;
-    TreeItem item = panel.AddItem(panel.GetRootItem(), "track.srb", 11);
+    TreeItem item = panel.AddItem(panel.GetRootItem(), "track.srb", TreeImage::Srb);
     srb.AddToTree(item, panel);
     if (srb.m_Mip)
         srb.m_Mip->AddToTree(item, panel);

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(trk.m_Sections.size() <= size && trk.m_Walls.size() <= size &&
                trk.m_Altitudes.size() <= size);
     MemoryTreePanel panel;
-    TreeItem item = panel.AddItem(panel.GetRootItem(), "track.trk", 14);
+    TreeItem item = panel.AddItem(panel.GetRootItem(), "track.trk", TreeImage::Trk);
     panel.SetItemObject(item, &trk);
     trk.AddToTree(item, panel);
     DigestTree(panel, true);

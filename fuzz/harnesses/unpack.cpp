@@ -3,6 +3,7 @@
 // else below the track changes.
 
 #include "FuzzSupport.h"
+#include "documents/FileKinds.h"
 
 #include "archive/Dat.h"
 #include "archive/PckFile.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(track + "/track.dat", data, size);
     auto before = SnapshotFiles(root);
 
-    CDat dat;
+    CDat dat(CreateFileForName);
     FUZZ_CHECK(dat.Open(track + "/track.dat") == 1);
     dat.UnpackAll();
     for (int i = 0; i < dat.GetCount(); ++i) {

@@ -1,4 +1,5 @@
 #include "demo/DemoTrack.h"
+#include "documents/FileKinds.h"
 
 #include "ailines/Lp.h"
 #include "archive/Dat.h"
@@ -258,7 +259,7 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
         int built = 0;
         {
             ScopedLogs logs(log);
-            CDat dat;
+            CDat dat(CreateFileForName);
             built = dat.Open(pck) && dat.Write(archive);
         }
         if (!built) {

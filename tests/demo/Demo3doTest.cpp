@@ -4,6 +4,7 @@
 #include "demo/DemoTrack.h"
 #include "demo/DemoTrk.h"
 #include "demo/ModelBuilder.h"
+#include "documents/FileKinds.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> Bytes(C3do& model) {
 
 struct DemoArchive {
     TempDir dir;
-    CDat dat;
+    CDat dat{CreateFileForName};
     DemoArchive() {
         RecordingHost quiet;
         EXPECT_TRUE(MakeDemoTrack(dir / "t", DemoOptions{1, 8}, nullptr));

@@ -57,3 +57,25 @@ std::vector<std::uint8_t> MakeArchive(const std::vector<Member>& members) {
 
 RecordingHost::RecordingHost()
     : m_Host(HostServices{this, nullptr, nullptr, nullptr, nullptr}), m_Logs(log) {}
+
+bool RecordingDialogs::Run(CValueDialog& dialog) {
+    Shown s{dialog.m_Caption, dialog.m_Description, {}, {}};
+    for (int i = 0; i < dialog.FieldCount(); ++i) {
+        s.labels.push_back(dialog.Label(i));
+        s.texts.push_back(dialog.Text(i));
+    }
+    shown.push_back(s);
+    while (!answers.empty()) {
+        Answer a = std::move(answers.front());
+        answers.pop_front();
+        if (a.act)
+            a.act(dialog);
+        if (!a.ok)
+            return false;
+        auto error = dialog.Accept(a.texts.empty() ? s.texts : a.texts);
+        if (!error)
+            return true;
+        messages.push_back(*error);
+    }
+    return false;
+}

@@ -2,9 +2,13 @@
 
 #include "foundations/Host.h"
 #include "foundations/Log.h"
+#include "foundations/ValueDialogs.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -37,6 +41,37 @@ struct Member {
 // A .dat archive laid out as the system builds them: directory, then contiguous data.
 std::vector<std::uint8_t> MakeArchive(const std::vector<Member>& members);
 
+// The host's editor windows as functions a test sets; unset ones answer "cancelled". Installed
+// for the object's lifetime.
+class ScopedEditors : public IEditors {
+public:
+    ScopedEditors() : m_Host(HostServices{nullptr, nullptr, nullptr, nullptr, nullptr, this}) {}
+    bool EditCamera(CameraRecord& values, bool carCamera) override {
+        return camera && camera(values, carCamera);
+    }
+    bool EditTrackRecord(Observer& record) override { return trackRecord && trackRecord(record); }
+    std::optional<std::string> EditImageName(const std::string& current) override {
+        return imageName ? imageName(current) : std::nullopt;
+    }
+    void ShowImage(CMip& image) override {
+        if (showImage)
+            showImage(image);
+    }
+    void Open3doView(C3do& file) override {
+        if (open3doView)
+            open3doView(file);
+    }
+
+    std::function<bool(CameraRecord&, bool)> camera;
+    std::function<bool(Observer&)> trackRecord;
+    std::function<std::optional<std::string>(const std::string&)> imageName;
+    std::function<void(CMip&)> showImage;
+    std::function<void(C3do&)> open3doView;
+
+private:
+    ScopedHost m_Host;
+};
+
 // Records what the model shows and answers its questions.
 class RecordingHost : public IMessages {
 public:
@@ -58,4 +93,34 @@ public:
 private:
     ScopedHost m_Host;
     ScopedLogs m_Logs;
+};
+
+// The host's value dialogs, answered from a script. Each run records what the dialog showed,
+// then takes answers until one closes it: an answer acts on the open dialog (presses its
+// buttons), then cancels or presses OK with its texts (the shown ones when it has none). A text
+// the dialog rejects records the message and leaves it open for the next answer; with no
+// answer left the dialog is cancelled.
+class RecordingDialogs : public IValueDialogs {
+public:
+    struct Answer {
+        std::vector<std::string> texts;
+        bool ok = true;
+        std::function<void(CValueDialog&)> act;
+    };
+    struct Shown {
+        std::string caption, description;
+        std::vector<std::string> labels, texts;
+    };
+
+    RecordingDialogs() : m_Host(HostServices{.valueDialogs = this}) {}
+    bool Run(CValueDialog& dialog) override;
+    void Ok(std::vector<std::string> texts = {}) { answers.push_back({std::move(texts), true, {}}); }
+    void Cancel() { answers.push_back({{}, false, {}}); }
+
+    std::deque<Answer> answers;
+    std::vector<Shown> shown;
+    std::vector<std::string> messages; // of rejected texts
+
+private:
+    ScopedHost m_Host;
 };

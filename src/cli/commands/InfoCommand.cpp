@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "Documents.h"
+#include "documents/FileKinds.h"
 
 #include "archive/Dat.h"
 #include "foundations/Format.h"
@@ -8,40 +9,9 @@
 #include <filesystem>
 
 namespace {
-const char* KindName(std::int32_t kind) {
-    switch (kind) {
-    case KIND_MIP:
-        return "mip image";
-    case KIND_SRB:
-        return "sprite";
-    case KIND_3DO:
-        return "3do object";
-    case KIND_CAM:
-        return "cameras";
-    case KIND_TRK:
-        return "track definition";
-    case KIND_PBF:
-        return "pbf picture";
-    case KIND_WAV:
-        return "sound";
-    case KIND_SETUP:
-        return "car setup";
-    case KIND_MI4:
-        return "mi4 image";
-    case KIND_PCX:
-        return "pcx picture";
-    case KIND_LP:
-        return "AI line";
-    case KIND_INI:
-        return "ini file";
-    default:
-        return "other";
-    }
-}
-
 void PrintMember(std::ostream& out, const CDat& dat, const CRavolaFile& f) {
     out << StrFormat("  %-13s %-17s %10lld bytes at %10d  flags %d%s\n", f.m_Name.c_str(),
-                     KindName(f.m_Kind), static_cast<long long>(dat.MemberData(f).Size()),
+                     KindLabel(f.m_Kind), static_cast<long long>(dat.MemberData(f).Size()),
                      f.m_Offset, f.m_EntryFlags,
                      dat.MemberInBounds(f) ? "" : "  (outside the archive)");
 }
@@ -66,7 +36,7 @@ void RegisterInfoCommand(CLI::App& app, CliContext& ctx) {
             return;
         }
         bool isArchive = DocumentKindOf(target.path) == DocumentKind::Track;
-        CDat dat;
+        CDat dat(CreateFileForName);
         if (isArchive && !dat.Open(target.path)) {
             LogErr() << "Cannot open " << target.path << std::endl;
             ctx.status = kExitFailed;

@@ -43,14 +43,14 @@ int CLp::LoadFromPath(const std::string& path) {
 
 void CLp::AddToTree(TreeItem parent, ITreePanel& panel) {
     if (!m_Loaded) {
-        m_TreeItem =
-            panel.AddItem(parent, StrFormat("Could not load Lp File %s", m_Name.c_str()), 19);
+        m_TreeItem = panel.AddItem(parent, StrFormat("Could not load Lp File %s", m_Name.c_str()),
+                                   TreeImage::LoadFailed);
         panel.SetItemObject(m_TreeItem, this);
         return;
     }
-    m_TreeItem = panel.AddItem(parent, StrFormat("Lp File %s", m_Name.c_str()), 4);
+    m_TreeItem = panel.AddItem(parent, StrFormat("Lp File %s", m_Name.c_str()), TreeImage::File);
     panel.SetItemObject(m_TreeItem, this);
-    m_SubTreeItem = panel.AddItem(m_TreeItem, "subTree", 1);
+    m_SubTreeItem = panel.AddItem(m_TreeItem, "subTree", TreeImage::Value);
 }
 
 void CLp::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
@@ -58,15 +58,16 @@ void CLp::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
         return;
     panel.SetRedraw(false);
     panel.DeleteItem(m_SubTreeItem);
-    panel.AddItem(parent, StrFormat("Major Version = %d", m_MajorVersion), 1);
-    panel.AddItem(parent, StrFormat("Minor Version = %d", m_MinorVersion), 1);
-    m_RecordsItem = panel.AddItem(parent, StrFormat("Number Of Records = %d", m_RecordCount), 1);
+    panel.AddItem(parent, StrFormat("Major Version = %d", m_MajorVersion), TreeImage::Value);
+    panel.AddItem(parent, StrFormat("Minor Version = %d", m_MinorVersion), TreeImage::Value);
+    m_RecordsItem =
+        panel.AddItem(parent, StrFormat("Number Of Records = %d", m_RecordCount), TreeImage::Value);
     for (const LpRecord& r : m_Records)
         panel.AddItem(m_RecordsItem,
                       StrFormat("? %f ?=%f ?=%f ?=%f ?=%d", static_cast<double>(r.value1),
                                 static_cast<double>(r.value2), static_cast<double>(r.value3),
                                 static_cast<double>(r.value4), r.value5),
-                      1);
+                      TreeImage::Value);
     m_SubTreeItem = kNoItem;
     panel.SetRedraw(true);
 }

@@ -59,10 +59,11 @@ int CIni::LoadFromPath(const std::string& path) {
 
 TreeItem CIni::AddFileItem(TreeItem parent, ITreePanel& panel) {
     if (!m_Loaded) {
-        panel.AddItem(parent, StrFormat("Could not load Ini File %s", m_Name.c_str()), 19);
+        panel.AddItem(parent, StrFormat("Could not load Ini File %s", m_Name.c_str()),
+                      TreeImage::LoadFailed);
         return kNoItem;
     }
-    return panel.AddItem(parent, StrFormat("Ini File %s", m_Name.c_str()), 4);
+    return panel.AddItem(parent, StrFormat("Ini File %s", m_Name.c_str()), TreeImage::File);
 }
 
 void CIni::AddToTree(TreeItem parent, ITreePanel& panel) {
@@ -83,10 +84,10 @@ void CTrackIni::AddToTree(TreeItem parent, ITreePanel& panel) {
     TreeItem file = AddFileItem(parent, panel);
     if (!file)
         return;
-    TreeItem track = panel.AddItem(file, "Track", 4);
-    panel.AddItem(track, "Track_Name=" + m_TrackName, 1);
-    panel.AddItem(track, "Track_Name_Short=" + m_TrackNameShort, 1);
-    panel.AddItem(track, "Track_Number_Turns=" + m_TrackNumTurns, 1);
-    panel.AddItem(track, "Track_Length=" + m_TrackLength, 1);
-    panel.AddItem(track, "Track_Altitude=" + m_TrackAltitude, 1);
+    TreeItem track = panel.AddItem(file, "Track", TreeImage::File);
+    panel.AddItem(track, "Track_Name=" + m_TrackName, TreeImage::Value);
+    panel.AddItem(track, "Track_Name_Short=" + m_TrackNameShort, TreeImage::Value);
+    panel.AddItem(track, "Track_Number_Turns=" + m_TrackNumTurns, TreeImage::Value);
+    panel.AddItem(track, "Track_Length=" + m_TrackLength, TreeImage::Value);
+    panel.AddItem(track, "Track_Altitude=" + m_TrackAltitude, TreeImage::Value);
 }

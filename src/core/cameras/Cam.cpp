@@ -209,7 +209,7 @@ void CCam::ExportCsv(std::ostream& out) {
 
 void CCam::AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& text,
                          const char* prefix, CameraRecord& record, std::vector<TreeItem>* items) {
-    TreeItem item = panel.AddItem(parent, text, 5);
+    TreeItem item = panel.AddItem(parent, text, TreeImage::Camera);
     m_Cameras.push_back(std::make_unique<CCamera>(this, &record));
     panel.SetItemObject(item, m_Cameras.back().get());
     if (items)
@@ -218,30 +218,33 @@ void CCam::AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& 
         m_PitItem = item;
     for (int k = 1; k <= 14; ++k)
         panel.AddItem(item, StrFormat("%s -> arg%d? = %s", prefix, k, ValueText(record, k).c_str()),
-                      1);
+                      TreeImage::Value);
 }
 
 void CCam::AddToTree(TreeItem parent, ITreePanel& panel) {
     Load(1);
     if (m_CarCameras) {
-        TreeItem group = panel.AddItem(parent, "Car Cameras (Unknown Format)", 5);
+        TreeItem group = panel.AddItem(parent, "Car Cameras (Unknown Format)", TreeImage::Camera);
         for (std::size_t i = 0; i < m_First.size(); ++i) {
             CameraRecord& r = m_First[i];
-            TreeItem item =
-                panel.AddItem(group, StrFormat("Car Camera[%d]", static_cast<int>(i)), 5);
+            TreeItem item = panel.AddItem(group, StrFormat("Car Camera[%d]", static_cast<int>(i)),
+                                          TreeImage::Camera);
             m_Cameras.push_back(std::make_unique<CCamera>(this, &r));
             panel.SetItemObject(item, m_Cameras.back().get());
             m_FirstItems.push_back(item);
             for (int k = 1; k <= 9; ++k)
-                panel.AddItem(item, StrFormat("Car -> arg%d? = %s", k, ValueText(r, k).c_str()), 1);
+                panel.AddItem(item, StrFormat("Car -> arg%d? = %s", k, ValueText(r, k).c_str()),
+                              TreeImage::Value);
         }
         return;
     }
-    TreeItem tv1 = panel.AddItem(parent, StrFormat("Cameras TV1 %d", m_FirstCount), 5);
+    TreeItem tv1 =
+        panel.AddItem(parent, StrFormat("Cameras TV1 %d", m_FirstCount), TreeImage::Camera);
     for (std::size_t i = 0; i < m_First.size(); ++i)
         AddCameraItem(tv1, panel, StrFormat("TV1 Camera[%d]", static_cast<int>(i)), "TV1",
                       m_First[i], &m_FirstItems);
-    TreeItem tv2 = panel.AddItem(parent, StrFormat("Cameras TV2 %d", m_SecondCount), 5);
+    TreeItem tv2 =
+        panel.AddItem(parent, StrFormat("Cameras TV2 %d", m_SecondCount), TreeImage::Camera);
     for (std::size_t i = 0; i < m_Second.size(); ++i)
         AddCameraItem(tv2, panel, StrFormat("TV2 Camera[%d]", static_cast<int>(i)), "TV2",
                       m_Second[i], &m_SecondItems);

@@ -2,6 +2,7 @@
 
 #include "foundations/Log.h"
 #include "foundations/Profile.h"
+#include "foundations/ValueDialogs.h"
 
 namespace {
 
@@ -28,6 +29,20 @@ public:
     void PlayWave(const std::vector<std::uint8_t>&) override {}
 };
 
+class NoEditors : public IEditors {
+public:
+    bool EditCamera(CameraRecord&, bool) override { return false; }
+    bool EditTrackRecord(Observer&) override { return false; }
+    std::optional<std::string> EditImageName(const std::string&) override { return std::nullopt; }
+    void ShowImage(CMip&) override {}
+    void Open3doView(C3do&) override {}
+};
+
+class CancelValueDialogs : public IValueDialogs {
+public:
+    bool Run(CValueDialog&) override { return false; }
+};
+
 HostServices& Current() {
     static HostServices services = DefaultHost();
     return services;
@@ -41,7 +56,9 @@ HostServices DefaultHost() {
     static NoProgress progress;
     static MemoryProfile profile;
     static NoSound sound;
-    return {&messages, &dialogs, &progress, &profile, &sound};
+    static NoEditors editors;
+    static CancelValueDialogs valueDialogs;
+    return {&messages, &dialogs, &progress, &profile, &sound, &editors, &valueDialogs};
 }
 
 HostServices& Host() {
@@ -60,6 +77,10 @@ ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
         cur.profile = services.profile;
     if (services.sound)
         cur.sound = services.sound;
+    if (services.editors)
+        cur.editors = services.editors;
+    if (services.valueDialogs)
+        cur.valueDialogs = services.valueDialogs;
 }
 
 ScopedHost::~ScopedHost() {

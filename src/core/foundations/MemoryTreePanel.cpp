@@ -4,7 +4,7 @@
 #include <vector>
 
 MemoryTreePanel::MemoryTreePanel() {
-    m_Root = AddItem(kNoItem, "All Objects", 0);
+    m_Root = AddItem(kNoItem, "All Objects", TreeImage::Object3do);
 }
 
 const MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) const {
@@ -47,7 +47,7 @@ void MemoryTreePanel::FillNow(TreeItem item) const {
     fill(const_cast<MemoryTreePanel&>(*this), item);
 }
 
-TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, int image) {
+TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
     if (parent)
         FillNow(parent); // the held children come first
     Item* p = parent ? Find(parent) : nullptr;
@@ -69,7 +69,7 @@ TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, int 
     item.length = static_cast<std::uint32_t>(text.size());
     item.text = std::make_unique_for_overwrite<char[]>(text.size());
     std::copy(text.begin(), text.end(), item.text.get());
-    item.image = image;
+    item.image = TreeImageIndex(image);
     item.parent = parent;
     TreeItem& last = p ? p->last : m_LastTop;
     item.prev = last;

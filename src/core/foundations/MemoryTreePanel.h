@@ -15,7 +15,7 @@ class MemoryTreePanel : public ITreePanel {
 public:
     MemoryTreePanel();
 
-    TreeItem AddItem(TreeItem parent, const std::string& text, int image) override;
+    TreeItem AddItem(TreeItem parent, const std::string& text, TreeImage image) override;
     void SetItemObject(TreeItem item, Observer* object) override;
     Observer* GetItemObject(TreeItem item) const override;
     void DeleteItem(TreeItem item) override;

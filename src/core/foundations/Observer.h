@@ -34,9 +34,6 @@ enum Kind : std::int32_t {
     KIND_PCX = 25,
 };
 
-// True for the kinds that "Save Selected File As..." is offered for.
-bool IsSavableKind(std::int32_t kind);
-
 // Root of every model object that can appear in the tree panel.
 class Observer : public ObjectRoot {
 public:

@@ -1,6 +1,5 @@
 #include "foundations/RavolaFile.h"
 
-#include "archive/Dat.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
@@ -109,19 +108,12 @@ int CRavolaFile::WriteFileAtomically(const std::string& path) {
     return 1;
 }
 
-int CRavolaFile::SaveAs(const std::string* path) {
+int CRavolaFile::SaveAs(const std::string* path, const FileDialogRequest& dialog) {
     std::string target;
     if (path) {
         target = *path;
     } else {
-        FileDialogRequest request;
-        request.save = true;
-        request.initialName = "unnamed";
-        request.defaultExtension = "*";
-        request.filter = "3DO File(*.3do)|*.3do|CAM File(*.cam)|*.cam|TRK File(*.trk)|*.trk|MIP "
-                         "File(*.mip)|*.mip|SRB File(*.srb)|*.srb|PBF File(*.pbf)|*.pbf|LP "
-                         "File(*.lp)|*.lp|All Files (*.*)|*.*|";
-        auto chosen = Host().fileDialogs->Run(request);
+        auto chosen = Host().fileDialogs->Run(dialog);
         if (!chosen)
             return 0;
         target = *chosen;

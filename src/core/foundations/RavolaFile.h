@@ -1,13 +1,13 @@
 #pragma once
 
 #include "foundations/BinaryReader.h"
+#include "foundations/Host.h"
+#include "foundations/MemberLookup.h"
 #include "foundations/Observer.h"
 
 #include <cstdint>
 #include <ostream>
 #include <string>
-
-class CDat;
 
 // Base of every file kind a track can hold: its place in the archive, lazy loading, writing
 // and the raw copies that unpacking and building rely on.
@@ -32,8 +32,9 @@ public:
 
     // Makes sure the content is parsed (once successfully).
     void Load(int verbose);
-    // Saves through the writer to the path, or to a path chosen in the save dialog when null.
-    int SaveAs(const std::string* path);
+    // Saves through the writer to the path, or, when null, to a path chosen in the dialog
+    // (the file kinds' SaveFileAsRequest()).
+    int SaveAs(const std::string* path, const FileDialogRequest& dialog = {});
     int WriteToTemp();
     int CopyFromTemp(std::ostream& out);
 
@@ -44,7 +45,7 @@ public:
 
     TreeItem m_TreeItem = kNoItem;
     int m_Loaded = 0;
-    CDat* m_Dat = nullptr;
+    IMemberLookup* m_Dat = nullptr; // the archive that holds the file, if any
     std::string m_Name;
     std::int32_t m_Offset = 0;
     std::int32_t m_Length = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/TreeImage.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,7 +21,7 @@ public:
 
     // Appends an item after the parent's last child (kNoItem: at the top level) and expands
     // the first top-level item. Returns kNoItem when the panel cannot take items.
-    virtual TreeItem AddItem(TreeItem parent, const std::string& text, int image) = 0;
+    virtual TreeItem AddItem(TreeItem parent, const std::string& text, TreeImage image) = 0;
     virtual void SetItemObject(TreeItem item, Observer* object) = 0;
     virtual Observer* GetItemObject(TreeItem item) const = 0;
     // Deletes the item and everything below it.
@@ -33,6 +35,7 @@ public:
     // The first top-level item, "All Objects".
     virtual TreeItem GetRootItem() const = 0;
     virtual std::string GetItemText(TreeItem item) const = 0;
+    // The image index, as a host prints it.
     virtual int GetItemImage(TreeItem item) const = 0;
 
     // Adds the children of a new, childless item. A panel may put this off until the item's

@@ -1,10 +1,11 @@
 #include "images/MipList.h"
 
-#include "archive/Dat.h"
+#include "foundations/MemberLookup.h"
+#include "foundations/RavolaFile.h"
 #include "images/ImageOf.h"
 #include "images/Mip.h"
 
-CMipList::CMipList(CDat* dat) {
+CMipList::CMipList(IMemberLookup* dat) {
     if (!dat)
         return;
     for (int i = 0; i < dat->GetCount(); ++i)
@@ -26,5 +27,10 @@ const BMP* CMipList::Preview(int index) {
     if (!f->m_Loaded)
         f->Load(1);
     CMip* image = DecodedImageOf(*f);
-    return image ? &image->m_Image : nullptr;
+    // One that cannot be decoded shows an empty preview.
+    return image && !image->m_Image.IsEmpty() ? &image->m_Image : nullptr;
+}
+
+void CMipList::Select(int index) {
+    m_Selected = index >= 0 && index < static_cast<int>(m_Entries.size()) ? index : -1;
 }

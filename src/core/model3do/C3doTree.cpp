@@ -3,7 +3,6 @@
 #include "foundations/Log.h"
 #include "foundations/Profile.h"
 #include "model3do/C3do.h"
-#include "model3do/Document.h"
 #include "model3do/Node.h"
 #include "model3do/Section.h"
 
@@ -18,12 +17,12 @@ void C3do::AddToTree(TreeItem parent, ITreePanel& panel) {
         for (int i = 0; i < m_Sections.GetCount(); ++i)
             m_Sections.GetAtAs<Section>(i)->AddSectionItem(parent, panel, this);
     } else {
-        m_SubTreeItem = panel.AddItem(parent, "subTree", 1);
+        m_SubTreeItem = panel.AddItem(parent, "subTree", TreeImage::Value);
     }
-    m_RepositoryItem = panel.AddItem(parent, "Node Repository", 1);
+    m_RepositoryItem = panel.AddItem(parent, "Node Repository", TreeImage::Value);
     panel.SetItemObject(m_RepositoryItem, &m_Repository);
     m_Repository.m_SortByType = m_SortRepositoryByType;
-    m_Repository.m_ListItem = panel.AddItem(m_RepositoryItem, "subTree", 1);
+    m_Repository.m_ListItem = panel.AddItem(m_RepositoryItem, "subTree", TreeImage::Value);
     panel.SetRedraw(true);
 }
 
@@ -42,12 +41,13 @@ void C3do::Explore() {
         ShowMessage("File Cannot be Loaded");
         return;
     }
-    Open3doView(*this);
+    Host().editors->Open3doView(*this);
 }
 
 void C3do::AddPrimRoots(Section& section, TreeItem item, ITreePanel& panel) {
     Load(1);
-    TreeItem rootItem = panel.AddItem(item, StrFormat("3DO Tree Root %d", section.m_RootOffset), 1);
+    TreeItem rootItem =
+        panel.AddItem(item, StrFormat("3DO Tree Root %d", section.m_RootOffset), TreeImage::Value);
     LogOut() << "Loading Prim Tree..." << std::flush;
     auto start = std::chrono::steady_clock::now();
     if (m_Root)
@@ -63,7 +63,7 @@ void C3do::AddPrimRoots(Section& section, TreeItem item, ITreePanel& panel) {
         TreeItem handleItem = panel.AddItem(
             item,
             StrFormat("%s Tree Root %d", GetStringAt(h->StringOffset()).c_str(), h->TreeOffset()),
-            1);
+            TreeImage::Value);
         node->InsertIntoTree(handleItem, panel);
     }
     LogOut() << "Creating 3DO prim Expandable Tree took " << took << " milliseconds " << std::flush;

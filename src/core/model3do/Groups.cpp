@@ -136,13 +136,13 @@ std::string NodeTen::Describe() {
 }
 
 TreeItem NodeTen::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
-    TreeItem item = panel.AddItem(parent, Describe(), m_Icon - 131);
+    TreeItem item = panel.AddItem(parent, Describe(), m_Icon);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
         TreeItem entry = panel.AddItem(
             item, StrFormat("[%d]=%d", static_cast<int>(i), TruncToInt32(m_Entries[i].m_Value)),
-            m_Icon - 131);
+            m_Icon);
         panel.SetItemObject(entry, &m_Entries[i]);
     }
     return item;

@@ -123,11 +123,11 @@ std::string Node::Wrap(const std::string& text) const {
 }
 
 TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
-    TreeItem item = panel.AddItem(parent, Describe(), m_Icon - 131);
+    TreeItem item = panel.AddItem(parent, Describe(), m_Icon);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     if (!m_Children.empty())
-        m_SubTreeItem = panel.AddItem(item, "subTree", m_Icon - 131);
+        m_SubTreeItem = panel.AddItem(item, "subTree", m_Icon);
     return item;
 }
 
@@ -162,7 +162,7 @@ void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             ReportCycle(child, onPath    ? "listing"
                                : tooDeep ? "listing (too deep)"
                                          : "listing (too many repeats)");
-            panel.AddItem(parent, "Empty Node -1", 1);
+            panel.AddItem(parent, "Empty Node -1", TreeImage::Value);
             continue;
         }
         child->InsertIntoTree(parent, panel);

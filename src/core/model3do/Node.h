@@ -112,7 +112,7 @@ public:
     Node* m_TopCache = nullptr;
     NodeChildren m_Children;
     std::int32_t m_Flavor;
-    std::int32_t m_Icon = 132;
+    TreeImage m_Icon = TreeImage::Value; // its image in the tree (icon id - 131)
     std::int32_t m_Base;
     std::int32_t m_WrittenPos = -1;
     std::int32_t m_StringOffset = 0;

@@ -234,7 +234,7 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     bool grouping = m_SortByType == 1;
     if (grouping) {
         for (const Group& g : Groups()) {
-            TreeItem item = panel.AddItem(parent, g.label, 2);
+            TreeItem item = panel.AddItem(parent, g.label, TreeImage::NodeGroup);
             for (std::int32_t f : g.flavors)
                 m_GroupItems[f] = item;
         }
@@ -253,7 +253,7 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             }
             under = it->second;
         }
-        TreeItem item = panel.AddItem(under, node->Describe(), node->m_Icon - 131);
+        TreeItem item = panel.AddItem(under, node->Describe(), node->m_Icon);
         panel.SetItemObject(item, node);
     }
 }

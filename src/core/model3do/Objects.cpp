@@ -1,7 +1,7 @@
 #include "model3do/Objects.h"
 
-#include "archive/Dat.h"
-#include "archive/Srb.h"
+#include "foundations/MemberLookup.h"
+#include "images/Srb.h"
 #include "foundations/Format.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
@@ -95,7 +95,7 @@ std::string NodeSixteen::Describe() {
 
 NodeSrb::NodeSrb(std::int32_t base, Node* parent, std::int32_t flavor)
     : Node(base, parent, flavor) {
-    m_Icon = 142;
+    m_Icon = TreeImage::Srb;
 }
 
 NodeSrb::~NodeSrb() = default;
@@ -179,7 +179,7 @@ int NodeSrb::LoadSprite() {
 }
 
 TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
-    TreeItem item = panel.AddItem(parent, Describe(), m_Icon - 131);
+    TreeItem item = panel.AddItem(parent, Describe(), m_Icon);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     LoadSprite();
@@ -188,7 +188,7 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     if (m_Sprite)
         for (int i = 0; i < 6; ++i)
             panel.AddItem(item, StrFormat("SXY[%d]=%f", i, static_cast<double>(m_Sprite->m_SXY[i])),
-                          m_Icon - 131);
+                          m_Icon);
     return item;
 }
 

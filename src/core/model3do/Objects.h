@@ -11,7 +11,9 @@ class CSrb;
 // A reference to another 3DO file by name.
 class Node3doObject : public Node {
 public:
-    Node3doObject(std::int32_t base, Node* parent) : Node(base, parent, 0xE) { m_Icon = 131; }
+    Node3doObject(std::int32_t base, Node* parent) : Node(base, parent, 0xE) {
+        m_Icon = TreeImage::Object3do;
+    }
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::int32_t OverlayWrite(ByteWriter&) override { return -1; }
@@ -41,7 +43,7 @@ protected:
 class Node3doObjectPosition : public NodeTransform {
 public:
     Node3doObjectPosition(std::int32_t base, Node* parent) : NodeTransform(base, parent, 0x13) {
-        m_Icon = 131;
+        m_Icon = TreeImage::Object3do;
     }
     std::int32_t OverlayWrite(ByteWriter&) override { return -1; }
     std::string Describe() override;

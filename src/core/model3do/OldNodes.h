@@ -9,7 +9,7 @@
 class NodePolygonOneHollo : public NodePolygon {
 public:
     NodePolygonOneHollo(std::int32_t base, Node* parent, std::int32_t flavor = 0x8000001)
-        : NodePolygon(base, parent, flavor, 139) {}
+        : NodePolygon(base, parent, flavor, TreeImage::FlatPolygon) {}
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::string Describe() override;

@@ -29,7 +29,7 @@ LAYOUT(NodePolygonTexture20, 0x20, true, false, false, true, "Textured", true)
 LAYOUT(NodePolygonTexture21, 0x21, true, false, true, false, "Textured", true)
 #undef LAYOUT
 
-NodePolygon::NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, int icon)
+NodePolygon::NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, TreeImage icon)
     : Node(base, parent, flavor) {
     m_Icon = icon;
 }

@@ -21,7 +21,7 @@ struct PolygonLayout {
 // Fields shared by every polygon. The per-vertex arrays live in one block.
 class NodePolygon : public Node {
 public:
-    NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, int icon);
+    NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, TreeImage icon);
 
     std::string Describe() override;
     int InitNew() override;
@@ -58,7 +58,7 @@ protected:
 class NodePolygonFlat81b : public NodePolygon {
 public:
     NodePolygonFlat81b(std::int32_t base, Node* parent, std::int32_t flavor = 0x81B)
-        : NodePolygon(base, parent, flavor, 139) {}
+        : NodePolygon(base, parent, flavor, TreeImage::FlatPolygon) {}
     void ReadBody(NodeStream& in) override { ReadStandard(in); }
     std::int32_t Write(ByteWriter& out, std::int32_t base) override {
         return WriteStandard(out, base);
@@ -81,7 +81,7 @@ STRADEL_FLAT_POLYGON(NodePolygonFlat1c, 0x1C)
 class NodePolygonTexture81f : public NodePolygon {
 public:
     NodePolygonTexture81f(std::int32_t base, Node* parent, std::int32_t flavor = 0x81F)
-        : NodePolygon(base, parent, flavor, 159) {}
+        : NodePolygon(base, parent, flavor, TreeImage::TexturedPolygon) {}
     void ReadBody(NodeStream& in) override { ReadStandard(in); }
     std::int32_t Write(ByteWriter& out, std::int32_t base) override {
         return WriteStandard(out, base);
@@ -106,7 +106,9 @@ STRADEL_TEXTURED_POLYGON(NodePolygonTexture21, 0x821)
 // A line between points: two indices in variants 0 and 2, a list in variant 1.
 class NodeLine815 : public Node {
 public:
-    NodeLine815(std::int32_t base, Node* parent) : Node(base, parent, 0x815) { m_Icon = 160; }
+    NodeLine815(std::int32_t base, Node* parent) : Node(base, parent, 0x815) {
+        m_Icon = TreeImage::Line;
+    }
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::string Describe() override;

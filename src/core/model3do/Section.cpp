@@ -31,9 +31,9 @@ bool Section::Is(const char* stored) const {
 void Section::AddSectionItem(TreeItem parent, ITreePanel& panel, C3do*) {
     std::string text = StrFormat("%s \"%s\" Length=%d Offset=0x%x", StoredTag().c_str(),
                                  DisplayedName().c_str(), m_Length, m_DataOffset);
-    m_TreeItem = panel.AddItem(parent, text, 1);
+    m_TreeItem = panel.AddItem(parent, text, TreeImage::Value);
     panel.SetItemObject(m_TreeItem, this);
-    m_SubTreeItem = panel.AddItem(m_TreeItem, "subTree", 1);
+    m_SubTreeItem = panel.AddItem(m_TreeItem, "subTree", TreeImage::Value);
 }
 
 void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
@@ -44,8 +44,8 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     C3do& file = *m_Owner;
     if (Is("SZYX") || Is("PERP")) {
         for (auto& p : file.m_Points) {
-            TreeItem item =
-                panel.AddItem(parent, StrFormat("[%d] %s", p->m_Index, p->Describe().c_str()), 9);
+            TreeItem item = panel.AddItem(
+                parent, StrFormat("[%d] %s", p->m_Index, p->Describe().c_str()), TreeImage::Point);
             panel.SetItemObject(item, p.get());
         }
     } else if (Is("NALP") || Is("MRON")) {
@@ -54,7 +54,7 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
         for (int i = 0; i < count; ++i) {
             CFourValues* rec = planes ? static_cast<CFourValues*>(file.m_Planes[i].get())
                                       : file.m_Normals[i].get();
-            TreeItem item = panel.AddItem(parent, rec->Describe(i), 6);
+            TreeItem item = panel.AddItem(parent, rec->Describe(i), TreeImage::Record);
             panel.SetItemObject(item, rec);
         }
     } else if (Is("DNAH")) {
@@ -64,14 +64,15 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
                 parent,
                 StrFormat("Val[%d]: String_offset=%d(%s) Offset=%d", i, h->StringOffset(),
                           file.GetStringAt(h->StringOffset()).c_str(), h->TreeOffset()),
-                6);
+                TreeImage::Record);
             panel.SetItemObject(item, h);
         }
     } else if (Is("NRTS")) {
         for (int i = 0; i < file.StringCount(); ++i) {
             CImageFile* e = file.StringEntry(i);
             TreeItem item = panel.AddItem(
-                parent, StrFormat("(%d) File: %s", e->m_StringOffset, e->m_Name.c_str()), 4);
+                parent, StrFormat("(%d) File: %s", e->m_StringOffset, e->m_Name.c_str()),
+                TreeImage::File);
             panel.SetItemObject(item, e);
         }
     } else if (Is("MIRP")) {

@@ -7,24 +7,17 @@
 
 #include <cstring>
 
-namespace {
-TrackRecordEditor& Editor() {
-    static TrackRecordEditor editor;
-    return editor;
-}
+#include "foundations/Host.h"
 
+namespace {
 bool EditOwned(Observer& record, CTrk* owner) {
-    if (!Editor() || !Editor()(record))
+    if (!Host().editors->EditTrackRecord(record))
         return false;
     if (owner)
         owner->m_Modified = 1;
     return true;
 }
 } // namespace
-
-void SetTrackRecordEditor(TrackRecordEditor editor) {
-    Editor() = std::move(editor);
-}
 
 bool EditTrackRecord(Observer& record) {
     if (auto* s = dynamic_cast<TrackSection*>(&record))
@@ -46,10 +39,10 @@ void AltitudeSection::Explore() {
     EditTrackRecord(*this);
 }
 
-int TrackSection::TreeImage() const {
+TreeImage TrackSection::TreeImage() const {
     if (!IsCurved())
-        return 17;
-    return m_Curvature >= 0 ? 16 : 18;
+        return ::TreeImage::StraightSection;
+    return m_Curvature >= 0 ? ::TreeImage::CurvedSection : ::TreeImage::CurvedBackSection;
 }
 
 float TrackSection::Unk6AsFloat() const {

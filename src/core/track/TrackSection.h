@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundations/Observer.h"
+#include "foundations/TreeImage.h"
 
 #include <array>
 #include <cstdint>
@@ -16,7 +17,7 @@ public:
 
     bool IsCurved() const { return m_Type == 2; }
     // 16 left-hand (or straight-ahead) curve, 18 right-hand curve, 17 anything else.
-    int TreeImage() const;
+    ::TreeImage TreeImage() const;
     // The 32 bits of Unk6 read as a single-precision value.
     float Unk6AsFloat() const;
 

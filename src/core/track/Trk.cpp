@@ -34,25 +34,25 @@ const char* kDegree = "\xC2\xB0";
 
 // The values listed under a section's item.
 void AddSectionValues(ITreePanel& panel, TreeItem item, const TrackSection& s) {
-    panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), 1);
-    panel.AddItem(item, StrFormat("Start = %d", s.m_Start), 1);
-    panel.AddItem(item, StrFormat("Length = %d", s.m_Length), 1);
+    panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Start = %d", s.m_Start), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Length = %d", s.m_Length), TreeImage::Value);
     panel.AddItem(item,
                   StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
                             OrientationDegrees(s.m_Orientation), kDegree),
-                  1);
-    panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), 1);
-    panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), 1);
-    panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), 1);
+                  TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), TreeImage::Value);
     panel.AddItem(item,
                   StrFormat("Curvature = %d %f%s", s.m_Curvature,
                             CurvatureDegrees(s.m_Curvature), kDegree),
-                  1);
-    panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), 1);
-    panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), 1);
-    panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), 1);
-    panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), 1);
-    panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart), 1);
+                  TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart), TreeImage::Value);
 }
 } // namespace
 
@@ -261,7 +261,7 @@ int CTrk::WriteToStream(std::ostream& out) {
 }
 
 void CTrk::AddToTree(TreeItem parent, ITreePanel& panel) {
-    m_SubTreeItem = panel.AddItem(parent, "SubTree", 4);
+    m_SubTreeItem = panel.AddItem(parent, "SubTree", TreeImage::File);
 }
 
 void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
@@ -274,20 +274,23 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     CProgress progress;
     panel.SetRedraw(false);
     progress.Update("Loading Laterals", 0);
-    panel.AddItem(parent, StrFormat("Version %d ", m_Version), 4);
-    panel.AddItem(
-        parent, StrFormat("Track Length %d Meters (%d)", m_TrackLength / 19685, m_TrackLength), 4);
-    panel.AddItem(parent, StrFormat("Number Of Laterals %d ", m_LateralCount), 4);
-    panel.AddItem(parent, StrFormat("Number Of Section? %d ", m_SectionCount), 4);
-    TreeItem laterals = panel.AddItem(parent, StrFormat("Laterals %d", m_LateralCount), 4);
+    panel.AddItem(parent, StrFormat("Version %d ", m_Version), TreeImage::File);
+    panel.AddItem(parent,
+                  StrFormat("Track Length %d Meters (%d)", m_TrackLength / 19685, m_TrackLength),
+                  TreeImage::File);
+    panel.AddItem(parent, StrFormat("Number Of Laterals %d ", m_LateralCount), TreeImage::File);
+    panel.AddItem(parent, StrFormat("Number Of Section? %d ", m_SectionCount), TreeImage::File);
+    TreeItem laterals =
+        panel.AddItem(parent, StrFormat("Laterals %d", m_LateralCount), TreeImage::File);
     const std::size_t shown =
         std::min(m_Laterals.size(), static_cast<std::size_t>(std::max(m_LateralCount, 0)));
     for (std::size_t i = 0; i < shown; ++i)
         panel.AddItem(laterals, StrFormat("Laterals[%d] %d ", static_cast<int>(i), m_Laterals[i]),
-                      4);
+                      TreeImage::File);
 
     progress.Update("Loading Altitudes", 10);
-    TreeItem offsets = panel.AddItem(parent, StrFormat("Sections Offsets %d", m_SectionCount), 4);
+    TreeItem offsets =
+        panel.AddItem(parent, StrFormat("Sections Offsets %d", m_SectionCount), TreeImage::File);
     if (!m_TablesPresent) {
         ShowMessage("Cannot Load TRK file for this type");
         progress.Update("Aborted", 100);
@@ -298,12 +301,12 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
         panel.AddItem(
             offsets,
             StrFormat("Track Section Offsets[%d] %d ", static_cast<int>(i), m_SectionOffsets[i]),
-            4);
+            TreeImage::File);
 
     // The three long lists and each record's values are added when the panel needs them: a
     // large track has millions of these lines.
     TreeItem altitudes = panel.AddItem(
-        parent, StrFormat("Altitudes %lld", static_cast<long long>(m_AltitudeCount)), 4);
+        parent, StrFormat("Altitudes %lld", static_cast<long long>(m_AltitudeCount)), TreeImage::File);
     panel.AddChildrenLater(altitudes, [this](ITreePanel& p, TreeItem list) {
         for (std::size_t k = 0; k < m_Altitudes.size(); ++k) {
             AltitudeSection& a = m_Altitudes[k];
@@ -313,44 +316,45 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
                 StrFormat("[%d]Altitudes for Section[%d (%d of %d)] start=%d ",
                           static_cast<int>(k), static_cast<int>(k / l),
                           static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
-                4);
+                TreeImage::File);
             p.SetItemObject(item, &a);
             p.AddChildrenLater(item, [&a](ITreePanel& q, TreeItem at) {
-                q.AddItem(at, StrFormat("Delta 1 = %d", a.m_Delta1), 1);
-                q.AddItem(at, StrFormat("Delta 2 = %d", a.m_Delta2), 1);
-                q.AddItem(at, StrFormat("Delta 3 = %d", a.m_Delta3), 1);
-                q.AddItem(at, StrFormat("Start Height = %d", a.m_StartHeight), 1);
-                q.AddItem(at, StrFormat("Delta 4 = %d", a.m_Delta4), 1);
-                q.AddItem(at, StrFormat("Delta 5 = %d", a.m_Delta5), 1);
-                q.AddItem(at, StrFormat("Unknown (X?) = %d", a.m_UnknownX), 1);
-                q.AddItem(at, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), 1);
+                q.AddItem(at, StrFormat("Delta 1 = %d", a.m_Delta1), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 2 = %d", a.m_Delta2), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 3 = %d", a.m_Delta3), TreeImage::Value);
+                q.AddItem(at, StrFormat("Start Height = %d", a.m_StartHeight), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 4 = %d", a.m_Delta4), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 5 = %d", a.m_Delta5), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unknown (X?) = %d", a.m_UnknownX), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), TreeImage::Value);
             });
         }
     });
 
     progress.Update("Loading Walls", 50);
     TreeItem walls =
-        panel.AddItem(parent, StrFormat("Walls %lld", static_cast<long long>(m_WallCount)), 4);
+        panel.AddItem(parent, StrFormat("Walls %lld", static_cast<long long>(m_WallCount)), TreeImage::File);
     panel.AddChildrenLater(walls, [this](ITreePanel& p, TreeItem list) {
         for (std::size_t k = 0; k < m_Walls.size(); ++k) {
             WallSection& w = m_Walls[k];
-            TreeItem item = p.AddItem(list, StrFormat("Walls[%d] ", static_cast<int>(k)), 4);
+            TreeItem item = p.AddItem(list, StrFormat("Walls[%d] ", static_cast<int>(k)), TreeImage::File);
             p.SetItemObject(item, &w);
             p.AddChildrenLater(item, [&w](ITreePanel& q, TreeItem at) {
-                q.AddItem(at, StrFormat("From = %d", w.m_From), 1);
-                q.AddItem(at, StrFormat("To = %d", w.m_To), 1);
+                q.AddItem(at, StrFormat("From = %d", w.m_From), TreeImage::Value);
+                q.AddItem(at, StrFormat("To = %d", w.m_To), TreeImage::Value);
                 q.AddItem(
                     at, StrFormat("Surface = %d = %s", w.m_Surface, SurfaceName(w.m_Surface).c_str()),
-                    1);
-                q.AddItem(at, StrFormat("Height = %d", w.m_Height), 1);
-                q.AddItem(at, StrFormat("Unk1 = %d", w.m_Unk1), 1);
-                q.AddItem(at, StrFormat("Unk2 = %d", w.m_Unk2), 1);
+                    TreeImage::Value);
+                q.AddItem(at, StrFormat("Height = %d", w.m_Height), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unk1 = %d", w.m_Unk1), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unk2 = %d", w.m_Unk2), TreeImage::Value);
             });
         }
     });
 
     progress.Update("Loading Sections", 80);
-    TreeItem sections = panel.AddItem(parent, StrFormat("Track Sections %d", m_SectionCount), 17);
+    TreeItem sections = panel.AddItem(parent, StrFormat("Track Sections %d", m_SectionCount),
+                                      TreeImage::StraightSection);
     panel.AddChildrenLater(sections, [this](ITreePanel& p, TreeItem list) {
         for (std::size_t i = 0; i < m_Sections.size(); ++i) {
             TrackSection& s = m_Sections[i];

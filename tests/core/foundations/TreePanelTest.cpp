@@ -11,19 +11,19 @@ namespace {
 struct Deferred : Observer {
     Deferred() : Observer(KIND_NODE) {}
     void Attach(ITreePanel& panel, TreeItem parent, const std::string& text) {
-        TreeItem item = panel.AddItem(parent, text, 3);
+        TreeItem item = panel.AddItem(parent, text, TreeImage::Unused3);
         panel.SetItemObject(item, this);
-        m_SubTreeItem = panel.AddItem(item, "subTree", 3);
+        m_SubTreeItem = panel.AddItem(item, "subTree", TreeImage::Unused3);
     }
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override {
         ++expansions;
         if (!m_SubTreeItem)
             return;
         panel.DeleteItem(m_SubTreeItem);
-        panel.AddItem(parent, "child 1", 1);
+        panel.AddItem(parent, "child 1", TreeImage::Value);
         if (child)
             child->Attach(panel, parent, "deeper");
-        panel.AddItem(parent, "child 2", 1);
+        panel.AddItem(parent, "child 2", TreeImage::Value);
         m_SubTreeItem = kNoItem;
     }
     void Explore() override { ++explored; }
@@ -43,10 +43,10 @@ TEST(MemoryTreePanel, AppendsAfterTheLastChildAndWalksLinks) {
     MemoryTreePanel panel;
     TreeItem root = panel.GetRootItem();
     EXPECT_EQ(panel.GetItemText(root), "All Objects");
-    TreeItem a = panel.AddItem(root, "a", 1);
-    TreeItem b = panel.AddItem(root, "b", 2);
-    TreeItem a1 = panel.AddItem(a, "a1", 3);
-    TreeItem c = panel.AddItem(root, "c", 4);
+    TreeItem a = panel.AddItem(root, "a", TreeImage::Value);
+    TreeItem b = panel.AddItem(root, "b", TreeImage::NodeGroup);
+    TreeItem a1 = panel.AddItem(a, "a1", TreeImage::Unused3);
+    TreeItem c = panel.AddItem(root, "c", TreeImage::File);
     EXPECT_EQ(panel.GetChildItem(root), a);
     EXPECT_EQ(panel.GetNextSiblingItem(a), b);
     EXPECT_EQ(panel.GetNextSiblingItem(b), c);
@@ -58,10 +58,10 @@ TEST(MemoryTreePanel, AppendsAfterTheLastChildAndWalksLinks) {
     EXPECT_EQ(panel.GetChildItem(root), c);
     EXPECT_EQ(panel.GetItemText(a1), "");
     EXPECT_EQ(panel.ItemCount(), 2u);
-    TreeItem d = panel.AddItem(root, "d", 5);
+    TreeItem d = panel.AddItem(root, "d", TreeImage::Camera);
     EXPECT_EQ(panel.GetNextSiblingItem(c), d);
     EXPECT_EQ(Print(panel, false, true), "0|All Objects\n  4|c\n  5|d\n");
-    EXPECT_EQ(panel.AddItem(12345, "orphan", 0), kNoItem);
+    EXPECT_EQ(panel.AddItem(12345, "orphan", TreeImage::Object3do), kNoItem);
 }
 
 TEST(MemoryTreePanel, ExpandingPrintReplacesPlaceholdersLevelByLevel) {
@@ -88,14 +88,14 @@ TEST(TreeNotifications, CallTheItemsObjectAndIgnoreGroupItems) {
     MemoryTreePanel panel;
     Deferred object;
     object.Attach(panel, panel.GetRootItem(), "x");
-    TreeItem group = panel.AddItem(panel.GetRootItem(), "group", 0);
+    TreeItem group = panel.AddItem(panel.GetRootItem(), "group", TreeImage::Object3do);
     TreeItemDoubleClicked(panel, group);
     TreeItemDoubleClicked(panel, kNoItem);
     EXPECT_EQ(object.explored, 0);
     TreeItemDoubleClicked(panel, panel.GetChildItem(panel.GetRootItem()));
     EXPECT_EQ(object.explored, 1);
     Observer plain(KIND_POINT3D);
-    TreeItem item = panel.AddItem(group, "plain", 0);
+    TreeItem item = panel.AddItem(group, "plain", TreeImage::Object3do);
     panel.SetItemObject(item, &plain);
     TreeItemDoubleClicked(panel, item);
     ASSERT_EQ(host.messages.size(), 1u);
@@ -108,18 +108,18 @@ TEST(MemoryTreePanel, PrintingAsItWalksGivesTheSameLinesAndHoldsOnlyThePath) {
     auto build = [](MemoryTreePanel& panel, Deferred& a, Deferred& b, int& fills) {
         a.child = &b;
         a.Attach(panel, panel.GetRootItem(), "a");
-        TreeItem list = panel.AddItem(panel.GetRootItem(), "list", 2);
+        TreeItem list = panel.AddItem(panel.GetRootItem(), "list", TreeImage::NodeGroup);
         panel.AddChildrenLater(list, [&fills](ITreePanel& p, TreeItem at) {
             ++fills;
             for (int i = 0; i < 3; ++i) {
-                TreeItem row = p.AddItem(at, "row " + std::to_string(i), 4);
+                TreeItem row = p.AddItem(at, "row " + std::to_string(i), TreeImage::File);
                 p.AddChildrenLater(row, [i](ITreePanel& q, TreeItem r) {
-                    q.AddItem(r, "value " + std::to_string(i * 10), 1);
+                    q.AddItem(r, "value " + std::to_string(i * 10), TreeImage::Value);
                 });
             }
         });
-        panel.AddItem(list, "after the rows", 5);
-        panel.AddItem(panel.GetRootItem(), "last", 0);
+        panel.AddItem(list, "after the rows", TreeImage::Camera);
+        panel.AddItem(panel.GetRootItem(), "last", TreeImage::Object3do);
     };
     MemoryTreePanel kept, released;
     Deferred a1, b1, a2, b2;
@@ -154,7 +154,7 @@ TEST(MemoryTreePanel, PrintingAsItWalksGivesTheSameLinesAndHoldsOnlyThePath) {
     // A handle of a released item names nothing, even once its slot holds a new item.
     TreeItem old = kept.GetChildItem(kept.GetRootItem());
     kept.DeleteItem(old);
-    TreeItem fresh = kept.AddItem(kept.GetRootItem(), "fresh", 1);
+    TreeItem fresh = kept.AddItem(kept.GetRootItem(), "fresh", TreeImage::Value);
     EXPECT_NE(fresh, old);
     EXPECT_EQ(kept.GetItemText(old), "");
     EXPECT_EQ(kept.GetItemText(fresh), "fresh");

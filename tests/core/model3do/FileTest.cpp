@@ -54,7 +54,7 @@ TEST(File, SharedNodeIsOneObjectWrittenOnce) {
     EXPECT_NE(dump.find(text), dump.rfind(text)); // listed under both parents
     // The repository lists it once.
     MemoryTreePanel panel;
-    file->m_Repository.m_ListItem = panel.AddItem(panel.GetRootItem(), "subTree", 1);
+    file->m_Repository.m_ListItem = panel.AddItem(panel.GetRootItem(), "subTree", TreeImage::Value);
     file->m_Repository.ExpandSubTree(panel, panel.GetRootItem());
     int listed = 0;
     for (TreeItem i = panel.GetChildItem(panel.GetRootItem()); i; i = panel.GetNextSiblingItem(i))

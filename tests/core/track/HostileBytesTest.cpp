@@ -55,7 +55,7 @@ TEST(HostileBytes, ReadersStayWithinTheirBytes) {
             t.WriteToStream(out);
             t.ExportCsv(out);
             MemoryTreePanel panel;
-            TreeItem item = panel.AddItem(panel.GetRootItem(), "t", 14);
+            TreeItem item = panel.AddItem(panel.GetRootItem(), "t", TreeImage::Trk);
             panel.SetItemObject(item, &t);
             t.AddToTree(item, panel);
             std::ostringstream tree;

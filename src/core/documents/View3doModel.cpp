@@ -1,0 +1,466 @@
+#include "documents/View3doModel.h"
+
+#include "documents/Document3do.h"
+#include "draw/PointTools.h"
+#include "foundations/Host.h"
+#include "foundations/Profile.h"
+#include "foundations/PtsEdit.h"
+#include "foundations/ValueDialogs.h"
+#include "model3do/C3do.h"
+#include "view3d/SceneDraw.h"
+
+#include <cmath>
+#include <cstddef>
+
+namespace {
+using Flag = int ViewSettings3d::*;
+
+struct Toggle {
+    int id;
+    Flag flag;
+    bool checkedOnlyAtOne; // checked while exactly 1, not while any non-zero value
+};
+
+const Toggle kToggles[] = {
+    {view3do::ShowPoints, &ViewSettings3d::showPoints, false},
+    {view3do::ShowTextures, &ViewSettings3d::showTextures, false},
+    {view3do::ShowAxis, &ViewSettings3d::showAxis, false},
+    {view3do::RandomColors, &ViewSettings3d::showRandomColors, false},
+    {view3do::ShowPointNumbers, &ViewSettings3d::showPointNumbers, false},
+    {view3do::ShowObjects, &ViewSettings3d::showObjects, false},
+    {view3do::ShowSrbs, &ViewSettings3d::showSrbs, true},
+    {view3do::ShowSubObjectLocations, &ViewSettings3d::showSubObjectLocations, false},
+    {view3do::FirstDisplayClass + 0, &ViewSettings3d::showRoads, false},
+    {view3do::FirstDisplayClass + 1, &ViewSettings3d::showGrass, false},
+    {view3do::FirstDisplayClass + 2, &ViewSettings3d::showWalls, false},
+    {view3do::FirstDisplayClass + 3, &ViewSettings3d::showSubObjects, false},
+    {view3do::FirstDisplayClass + 4, &ViewSettings3d::showCar, false},
+    {view3do::FirstDisplayClass + 5, &ViewSettings3d::showHorizon, false},
+    {view3do::FirstDisplayClass + 6, &ViewSettings3d::showCrowds, false},
+    {view3do::FirstDisplayClass + 7, &ViewSettings3d::showClouds, false},
+    {view3do::FirstDisplayClass + 8, &ViewSettings3d::showTrees, false},
+    {view3do::FirstDisplayClass + 9, &ViewSettings3d::showBillboard, false},
+    {view3do::FirstDisplayClass + 10, &ViewSettings3d::showBrakeMarks, false},
+    {view3do::FirstDisplayClass + 11, &ViewSettings3d::showVehicles, false},
+    {view3do::FirstDisplayClass + 12, &ViewSettings3d::showInfield, false},
+    {view3do::FirstDisplayClass + 13, &ViewSettings3d::showGrandstand, false},
+    {view3do::FirstDisplayClass + 14, &ViewSettings3d::showPeople, false},
+    {view3do::FirstDisplayClass + 15, &ViewSettings3d::showFence, false},
+    {view3do::ShowCameras, &ViewSettings3d::showCameras, false},
+    {view3do::ShowCameraNumbers, &ViewSettings3d::showCameraNumbers, false},
+    {view3do::ShowTrk, &ViewSettings3d::showTrk, false},
+    {view3do::Show3doParts, &ViewSettings3d::m_Show3doParts, false},
+    {view3do::ShowPlanes, &ViewSettings3d::showPlanes, false},
+    {view3do::ShowRooms, &ViewSettings3d::showRooms, false},
+};
+
+// Commands that set a setting to a value, checked while it holds that value (the backgrounds
+// are never checked).
+struct Choice {
+    int id;
+    Flag setting;
+    int value;
+    bool checkable;
+};
+
+const Choice kChoices[] = {
+    {view3do::Wireframe, &ViewSettings3d::CurrentViewType, 0, true},
+    {view3do::FilledPolygons, &ViewSettings3d::CurrentViewType, 1, true},
+    {view3do::TexturePolygons, &ViewSettings3d::CurrentViewType, 2, true},
+    {view3do::OutlinedPolygons, &ViewSettings3d::CurrentViewType, 3, true},
+    {view3do::BlackBackground, &ViewSettings3d::backgroundColor, 0x000000, false},
+    {view3do::WhiteBackground, &ViewSettings3d::backgroundColor, 0xFFFFFF, false},
+    {view3do::GreyBackground, &ViewSettings3d::backgroundColor, 0x808080, false},
+    {32859, &ViewSettings3d::m_DrawDistance, 200, true}, // "200 Meters"
+    {32872, &ViewSettings3d::m_DrawDistance, 150, true},
+    {32873, &ViewSettings3d::m_DrawDistance, 100, true},
+    {32874, &ViewSettings3d::m_DrawDistance, 50, true},
+    {32875, &ViewSettings3d::m_DrawDistance, 30, true},
+    {32876, &ViewSettings3d::m_DrawDistance, 20, true},
+    {32877, &ViewSettings3d::m_DrawDistance, 10, true},
+    {32878, &ViewSettings3d::m_DrawDistance, 5, true},
+    {32860, &ViewSettings3d::m_DrawDistance, 0, true},  // "0 Min distance"
+    {32879, &ViewSettings3d::m_DrawDistance, -1, true}, // "Last In View Distance Arrays"
+    {32880, &ViewSettings3d::m_DrawDistance, -2, true}, // "Everything (v slow)"
+};
+
+// Commands with an action of their own, never checked (the sort orders aside).
+const int kActions[] = {
+    view3do::ZoomIn,          view3do::ZoomOut,        view3do::UpdateTrack,
+    view3do::SelectViewpoint, view3do::DoubleBuffering, view3do::SortByReadOrder,
+    view3do::SortByType,      view3do::ReplaceXs,      view3do::ReplaceYs,
+    view3do::ReplaceZs,       view3do::SetNormalSquareSize,
+};
+
+const Toggle* FindToggle(int id) {
+    for (const Toggle& t : kToggles)
+        if (t.id == id)
+            return &t;
+    return nullptr;
+}
+
+const Choice* FindChoice(int id) {
+    for (const Choice& c : kChoices)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
+
+bool IsAction(int id) {
+    for (int a : kActions)
+        if (a == id)
+            return true;
+    return false;
+}
+
+double& Coordinate(Point3D& p, int axis) {
+    return axis == 0 ? p.m_X : axis == 1 ? p.m_Y : p.m_Z;
+}
+
+// The point's place in its file's table (its own index field is only set when it is added).
+int IndexOf(const C3do* file, const Point3D* point) {
+    if (!file)
+        return -1;
+    for (std::size_t i = 0; i < file->m_Points.size(); ++i)
+        if (file->m_Points[i].get() == point)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CopyPosition(const Point3D& p, double out[3]) {
+    out[0] = p.m_X;
+    out[1] = p.m_Y;
+    out[2] = p.m_Z;
+}
+} // namespace
+
+View3doModel::View3doModel(CMy3DOEditorDoc& document, IProfile& profile)
+    : m_Document(document), m_Profile(profile) {
+    m_Settings.Load(m_Profile);
+}
+
+View3doModel::~View3doModel() {
+    OnDestroy();
+}
+
+void View3doModel::OnInitialUpdate() {
+    int sort = m_Profile.GetProfileInt(ViewSettings3d::kSection, "sortRepositoryType", 0);
+    if (C3do* file = File()) {
+        m_Camera.m_Distance = FitViewDistance(*file);
+        file->m_SortRepositoryByType = sort;
+    }
+}
+
+void View3doModel::OnDestroy() {
+    if (m_Destroyed)
+        return;
+    m_Destroyed = true;
+    m_Settings.Save(m_Profile);
+}
+
+C3do* View3doModel::File() const {
+    return m_Document.m_3do;
+}
+
+bool View3doModel::Handles(int id) const {
+    if (id == view3do::SetTopOfDrawingTree)
+        return static_cast<bool>(m_SetTopOfDrawingTree);
+    return FindToggle(id) || FindChoice(id) || IsAction(id);
+}
+
+bool View3doModel::Checked(int id) const {
+    if (const Toggle* t = FindToggle(id)) {
+        int v = m_Settings.*t->flag;
+        return t->checkedOnlyAtOne ? v == 1 : v != 0;
+    }
+    if (const Choice* c = FindChoice(id))
+        return c->checkable && m_Settings.*c->setting == c->value;
+    if (id == view3do::DoubleBuffering)
+        return m_Settings.doubleBuffered == 1;
+    if (id == view3do::SortByReadOrder || id == view3do::SortByType) {
+        const C3do* file = File();
+        return file && file->m_SortRepositoryByType == (id == view3do::SortByType ? 1 : 0);
+    }
+    return false;
+}
+
+bool View3doModel::Execute(int id) {
+    if (const Toggle* t = FindToggle(id)) {
+        int& v = m_Settings.*t->flag;
+        v = v ? 0 : 1;
+        Redraw();
+        return true;
+    }
+    if (const Choice* c = FindChoice(id)) {
+        m_Settings.*c->setting = c->value;
+        Redraw();
+        return true;
+    }
+    switch (id) {
+    case view3do::ZoomIn:
+        m_Camera.ZoomIn();
+        Redraw();
+        return true;
+    case view3do::ZoomOut:
+        m_Camera.ZoomOut();
+        Redraw();
+        return true;
+    case view3do::UpdateTrack:
+        if (C3do* file = File()) {
+            ComputeBounds(*file);
+            Redraw();
+        }
+        return true;
+    case view3do::SelectViewpoint:
+        SelectViewpoint();
+        return true;
+    case view3do::DoubleBuffering:
+        m_Settings.doubleBuffered = m_Settings.doubleBuffered ? 0 : 1;
+        m_Profile.WriteProfileInt(ViewSettings3d::kSection, "doubleBuffered",
+                                  m_Settings.doubleBuffered);
+        ShowMessage(kDoubleBufferingMessage);
+        return true;
+    case view3do::SortByReadOrder:
+        SetSortOrder(0);
+        return true;
+    case view3do::SortByType:
+        SetSortOrder(1);
+        return true;
+    case view3do::ReplaceXs:
+        ReplaceCoordinates(0);
+        return true;
+    case view3do::ReplaceYs:
+        ReplaceCoordinates(1);
+        return true;
+    case view3do::ReplaceZs:
+        ReplaceCoordinates(2);
+        return true;
+    case view3do::SetNormalSquareSize:
+        SetNormalSquareSize();
+        return true;
+    case view3do::SetTopOfDrawingTree:
+        if (!m_SetTopOfDrawingTree)
+            return false;
+        m_SetTopOfDrawingTree();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void View3doModel::SetSortOrder(int value) {
+    C3do* file = File();
+    if (!file)
+        return;
+    file->m_SortRepositoryByType = value;
+    m_Profile.WriteProfileInt(ViewSettings3d::kSection, "sortRepositoryType", value);
+}
+
+void View3doModel::SelectViewpoint() {
+    C3do* file = File();
+    if (!file)
+        return;
+    CPtsEdit dialog;
+    dialog.m_X = static_cast<float>(file->m_Centre[0]);
+    dialog.m_Y = static_cast<float>(file->m_Centre[1]);
+    dialog.m_Z = static_cast<float>(file->m_Centre[2]);
+    if (!RunDialog(dialog))
+        return;
+    View3doChange change;
+    change.what = View3doChange::What::Centre;
+    change.file = file;
+    change.text = "Select Viewpoint";
+    const float after[3] = {dialog.m_X, dialog.m_Y, dialog.m_Z};
+    for (int i = 0; i < 3; ++i) {
+        change.centreBefore[i] = file->m_Centre[i];
+        change.centreAfter[i] = after[i];
+        file->m_Centre[i] = after[i];
+    }
+    Commit(change);
+    Redraw();
+}
+
+void View3doModel::ReplaceCoordinates(int axis) {
+    static const char* const kAxis[] = {"X", "Y", "Z"};
+    CEditTwoFVar dialog;
+    dialog.m_Label1 = std::string("Old ") + kAxis[axis] + " Value";
+    dialog.m_Label2 = std::string("New ") + kAxis[axis] + " Value";
+    if (!RunDialog(dialog))
+        return;
+    C3do* file = File();
+    if (!file)
+        return;
+    View3doChange change;
+    change.what = View3doChange::What::ReplaceCoordinates;
+    change.file = file;
+    change.text = std::string("Replace ") + kAxis[axis] + "'s";
+    for (std::size_t i = 0; i < file->m_Points.size(); ++i) {
+        Point3D* p = file->m_Points[i].get();
+        double& c = Coordinate(*p, axis);
+        if (std::fabs(static_cast<float>(c) - dialog.m_Value1) <= 0.01f) {
+            View3doChange::PointValue v;
+            v.index = static_cast<int>(i);
+            CopyPosition(*p, v.before);
+            c = dialog.m_Value2;
+            CopyPosition(*p, v.after);
+            change.points.push_back(v);
+        }
+    }
+    if (!change.points.empty())
+        Commit(change);
+}
+
+void View3doModel::SetNormalSquareSize() {
+    CEditOneFVar dialog;
+    dialog.m_Value = m_Settings.m_PlaneSquareSize;
+    dialog.m_Label = "Plane Square Size";
+    dialog.m_Description = "Change this value to make the square that represents the Plane smaller";
+    if (!RunDialog(dialog))
+        return;
+    m_Settings.m_PlaneSquareSize = dialog.m_Value;
+    Redraw();
+}
+
+void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
+    if (shift)
+        PickPoint(x, y);
+    m_Camera.LeftButtonDown(x, y, shift || ctrl);
+}
+
+void View3doModel::PickPoint(int x, int y) {
+    int best = -1;
+    C3do* file = File();
+    if (file)
+        best = points3d::PickPoint(file->m_Points, m_Camera, file->m_Centre, x, y);
+    if (file)
+        file->m_SelectedPoint =
+            best < 0 ? nullptr : file->m_Points[static_cast<std::size_t>(best)].get();
+    Redraw();
+}
+
+void View3doModel::LeftButtonUp() {
+    m_Camera.LeftButtonUp();
+    Redraw();
+}
+
+void View3doModel::MiddleButtonDown(int x, int y) {
+    FinishDrag();
+    m_Camera.MiddleButtonDown(x, y);
+}
+
+void View3doModel::MiddleButtonUp() {
+    m_Camera.MiddleButtonUp();
+    FinishDrag();
+}
+
+void View3doModel::MouseMove(int x, int y, bool ctrl) {
+    if (m_Camera.m_MiddleDown) {
+        C3do* file = File();
+        Point3D* point = file ? file->m_SelectedPoint : nullptr;
+        if (point != m_DragPoint) {
+            // The selection changed during the drag: the earlier point's move is one step.
+            FinishDrag();
+            m_DragPoint = point;
+            if (point)
+                CopyPosition(*point, m_DragStart);
+        }
+        if (file && points3d::DragPoint(point, m_Camera, x, y, ctrl))
+            Redraw();
+    }
+    if (m_Camera.MouseMove(x, y))
+        Redraw();
+}
+
+void View3doModel::FinishDrag() {
+    Point3D* point = m_DragPoint;
+    m_DragPoint = nullptr;
+    if (!point)
+        return;
+    View3doChange change;
+    change.what = View3doChange::What::MovePoint;
+    change.file = point->m_Owner;
+    change.text = "Move Point";
+    View3doChange::PointValue v;
+    v.index = IndexOf(point->m_Owner, point);
+    for (int i = 0; i < 3; ++i)
+        v.before[i] = m_DragStart[i];
+    CopyPosition(*point, v.after);
+    if (v.before[0] == v.after[0] && v.before[1] == v.after[1] && v.before[2] == v.after[2])
+        return;
+    change.points.push_back(v);
+    Commit(change);
+}
+
+void View3doModel::MovePointTo(Point3D& point, float x, float y, float z) {
+    View3doChange change;
+    change.what = View3doChange::What::MovePoint;
+    change.file = point.m_Owner;
+    change.text = "Move Point";
+    View3doChange::PointValue v;
+    v.index = IndexOf(point.m_Owner, &point);
+    CopyPosition(point, v.before);
+    point.m_X = x;
+    point.m_Y = y;
+    point.m_Z = z;
+    CopyPosition(point, v.after);
+    change.points.push_back(v);
+    Commit(change);
+}
+
+void View3doModel::LeftDoubleClick() {
+    C3do* file = File();
+    Point3D* point = file ? file->m_SelectedPoint : nullptr;
+    if (!point)
+        return;
+    CPtsEdit dialog;
+    dialog.m_X = static_cast<float>(point->m_X);
+    dialog.m_Y = static_cast<float>(point->m_Y);
+    dialog.m_Z = static_cast<float>(point->m_Z);
+    const int index = IndexOf(file, point);
+    dialog.m_IndexText = std::to_string(index);
+    dialog.m_OnUpdate = [this, point](float x, float y, float z) { MovePointTo(*point, x, y, z); };
+    dialog.m_OnViewCenter = [this, file](float x, float y, float z) {
+        View3doChange change;
+        change.what = View3doChange::What::Centre;
+        change.file = file;
+        change.text = "View Center";
+        const float after[3] = {x, y, z};
+        for (int i = 0; i < 3; ++i) {
+            change.centreBefore[i] = file->m_Centre[i];
+            change.centreAfter[i] = after[i];
+            file->m_Centre[i] = after[i];
+        }
+        Commit(change);
+    };
+    dialog.m_OnAlias = [file, index](const std::string& text) {
+        if (index >= 0)
+            file->SetPointAlias(index, text);
+    };
+    if (RunDialog(dialog))
+        MovePointTo(*point, dialog.m_X, dialog.m_Y, dialog.m_Z);
+    Redraw();
+}
+
+void View3doModel::Commit(const View3doChange& change) {
+    if (m_RecordChange) {
+        m_RecordChange(change);
+        return;
+    }
+    // Nobody keeps the step: the file is changed all the same, so it must be saved.
+    if (change.what != View3doChange::What::Centre && change.file)
+        change.file->m_Modified = 1;
+    Change c;
+    c.file = change.file;
+    if (change.what == View3doChange::What::MovePoint && change.points.size() == 1 && change.file) {
+        c.target = ChangeTarget::Record;
+        c.index = change.points[0].index;
+        if (c.index >= 0 && c.index < static_cast<int>(change.file->m_Points.size()))
+            c.object = change.file->m_Points[static_cast<std::size_t>(c.index)].get();
+    }
+    m_Document.Announce(c);
+}
+
+void View3doModel::Redraw() {
+    if (m_Invalidate)
+        m_Invalidate();
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "draw/ViewCamera.h"
+#include "view3d/ViewSettings3d.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+class C3do;
+class CMy3DOEditorDoc;
+class IProfile;
+class Point3D;
+
+// The 3DO view's command ids (menus and toolbars).
+namespace view3do {
+constexpr int ShowPoints = 32772;
+constexpr int ShowTextures = 32773;
+constexpr int ZoomIn = 32774;
+constexpr int ZoomOut = 32775;
+constexpr int ShowAxis = 32776;
+constexpr int ShowObjects = 32781;
+constexpr int RandomColors = 32782;
+constexpr int Wireframe = 32783;
+constexpr int FilledPolygons = 32784;
+constexpr int TexturePolygons = 32785;
+constexpr int OutlinedPolygons = 32858;
+constexpr int BlackBackground = 32786;
+constexpr int WhiteBackground = 32787;
+constexpr int GreyBackground = 32856;
+constexpr int ShowPointNumbers = 32788;
+constexpr int ShowTrk = 32792;
+constexpr int Show3doParts = 32793;
+constexpr int UpdateTrack = 32822;
+constexpr int ShowCameras = 32824;
+constexpr int SetTopOfDrawingTree = 32825;
+constexpr int SelectViewpoint = 32838;
+constexpr int FirstDisplayClass = 32840; // "Asphalt" ... "Fence": 32840-32855
+constexpr int ShowSrbs = 32861;
+constexpr int DoubleBuffering = 32881;
+constexpr int SortByReadOrder = 32882;
+constexpr int SortByType = 32883;
+constexpr int ShowSubObjectLocations = 32887;
+constexpr int ShowCameraNumbers = 32888;
+constexpr int ReplaceYs = 32889;
+constexpr int ReplaceXs = 32890;
+constexpr int ReplaceZs = 32891;
+constexpr int ShowPlanes = 32892;
+constexpr int SetNormalSquareSize = 32893;
+constexpr int ShowRooms = 32894;
+// No handler: always disabled.
+constexpr int TopView = 32865, BottomView = 32866, FrontView = 32867, BackView = 32868;
+constexpr int LeftSideView = 32869, RightSideView = 32870;
+constexpr int ShowVertexNormals = 32897;
+} // namespace view3do
+
+inline constexpr const char* kDoubleBufferingMessage =
+    "you must reopen a new display for this setting will to effect";
+
+// A change the view made to its file, already applied, with the values it replaced, so that
+// the editor can keep it as one reversible step.
+struct View3doChange {
+    enum class What { MovePoint, ReplaceCoordinates, Centre };
+    struct PointValue {
+        int index = -1;
+        double before[3] = {0, 0, 0};
+        double after[3] = {0, 0, 0};
+    };
+    What what = What::MovePoint;
+    C3do* file = nullptr;
+    std::string text; // the step's name: "Move Point", "Replace X's", "Select Viewpoint"
+    std::vector<PointValue> points; // a moved point; every replaced point
+    double centreBefore[3] = {0, 0, 0};
+    double centreAfter[3] = {0, 0, 0};
+};
+
+// The 3DO view without its window: display settings (read from the profile at creation and
+// written back at destruction), camera, commands with their check marks, picking, the point
+// drag and the dialogs it opens. Views of one document keep their own settings and camera;
+// the selected point and the centre belong to the file, so they share those.
+class View3doModel {
+public:
+    // Reads the settings as the view's constructor does.
+    View3doModel(CMy3DOEditorDoc& document, IProfile& profile);
+    // Writes the settings, unless OnDestroy did already.
+    ~View3doModel();
+    View3doModel(const View3doModel&) = delete;
+    View3doModel& operator=(const View3doModel&) = delete;
+
+    // The sort order from the profile, and the distance that fits the file.
+    void OnInitialUpdate();
+    // Writes the settings the view stores when it is destroyed.
+    void OnDestroy();
+
+    C3do* File() const;
+    ViewSettings3d& Settings() { return m_Settings; }
+    const ViewSettings3d& Settings() const { return m_Settings; }
+    ViewCamera& Camera() { return m_Camera; }
+    const ViewCamera& Camera() const { return m_Camera; }
+    // The clear colour, 0-1, from the background colour word.
+    void ClearColour(float& r, float& g, float& b) const { m_Settings.BackgroundRgb(r, g, b); }
+
+    // Commands. An id the view has no handler for is not handled and shows disabled.
+    bool Handles(int id) const;
+    bool Enabled(int id) const { return Handles(id); }
+    bool Checked(int id) const;
+    // False when the view does not handle the command.
+    bool Execute(int id);
+
+    // Mouse, in client coordinates.
+    void Resize(int width, int height) { m_Camera.Resize(width, height); }
+    void LeftButtonDown(int x, int y, bool shift, bool ctrl);
+    void LeftButtonUp();
+    void MiddleButtonDown(int x, int y);
+    // Ends a point drag: the move it made, if any, is handed on (see m_RecordChange).
+    void MiddleButtonUp();
+    void MouseMove(int x, int y, bool ctrl);
+    void LeftDoubleClick();
+
+    // The window repaints itself; the editor's undo stack keeps the changes. When no one
+    // records changes, the view marks the file modified itself and announces the change.
+    std::function<void()> m_Invalidate;
+    std::function<void(const View3doChange&)> m_RecordChange;
+    // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
+    std::function<void()> m_SetTopOfDrawingTree;
+
+private:
+    void Redraw();
+    void Commit(const View3doChange& change);
+    void FinishDrag();
+    void PickPoint(int x, int y);
+    void SelectViewpoint();
+    void ReplaceCoordinates(int axis);
+    void SetNormalSquareSize();
+    void SetSortOrder(int value);
+    void MovePointTo(Point3D& point, float x, float y, float z);
+
+    CMy3DOEditorDoc& m_Document;
+    IProfile& m_Profile;
+    ViewSettings3d m_Settings;
+    ViewCamera m_Camera;
+    bool m_Destroyed = false;
+    // The point a middle drag is moving, and where it stood when the drag began.
+    Point3D* m_DragPoint = nullptr;
+    double m_DragStart[3] = {0, 0, 0};
+};
