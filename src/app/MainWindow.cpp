@@ -102,6 +102,7 @@ void MainWindow::CreateToolbars() {
         return bar;
     };
     m_MainToolbar = make("Main toolbar", "mainToolbar", MainToolbar());
+    addToolBarBreak(); // the two bars do not fit one row of a usual window
     m_ViewToolbar = make("View toolbar", "viewToolbar", ViewToolbar());
 }
 

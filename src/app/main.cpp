@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QTimer>
 
 // stradel-editor [--recent FILE] [--open FILE...]
 // Opens nothing at start, except the files after --open. --recent puts a file at the top of
@@ -33,7 +34,8 @@ int main(int argc, char** argv) {
     window.show();
     for (const QString& path : toOpen)
         window.OpenDocumentFile(path);
+    // Once the frame has painted.
     if (TipOfTheDay::ShowAtStartup(window.Profile()))
-        window.ShowTipOfTheDay();
+        QTimer::singleShot(0, &window, &MainWindow::ShowTipOfTheDay);
     return app.exec();
 }
