@@ -12,7 +12,7 @@
 #include "render/OffscreenGl.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/SceneKey.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,8 @@
 // The archive directory: open, list every member in the tree, check every member's bytes lie
 // inside the archive, write the archive and read the copy back.
 
+#include "documents/TrackTree.h"
+#include "documents/FileFactory.h"
 #include "FuzzSupport.h"
 
 #include "archive/Dat.h"
@@ -34,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::vector<Entry> first;
     {
-        CDat dat;
+        CDat dat(CreateFileForName);
         FUZZ_CHECK(dat.Open(dir + "/track.dat") == 1);
         FUZZ_CHECK(dat.GetCount() == dat.m_Files.GetCount());
         // Only entries that are wholly present are believed.
@@ -58,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         dat.FindSrb("track");
         dat.Find3do("track");
         MemoryTreePanel panel;
-        dat.BuildTree(panel, panel.GetRootItem());
+        BuildTrackTree(dat, panel, panel.GetRootItem());
         DigestTree(panel, true);
         first = Entries(dat);
         FUZZ_CHECK(dat.Write(dir + "/copy.dat") == 1);
@@ -68,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(ReadBytesOf(dir + "/track.dat") == std::vector<std::uint8_t>(data, data + size));
 
     // The copy holds the same members with the same bytes, and writes itself byte for byte.
-    CDat copy;
+    CDat copy(CreateFileForName);
     FUZZ_CHECK(copy.Open(dir + "/copy.dat") == 1);
     FUZZ_CHECK(Entries(copy) == first);
     FUZZ_CHECK(copy.Write(dir + "/again.dat") == 1);

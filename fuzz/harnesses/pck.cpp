@@ -1,10 +1,11 @@
 // The project file: its lines, the project opened as a track document with its members in the
 // Temp folder, and a build that may only ever write the output archive in the track folder.
 
+#include "documents/FileFactory.h"
 #include "FuzzSupport.h"
 
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "archive/PckFile.h"
 #include "foundations/MemoryTreePanel.h"
 #include "foundations/Paths.h"
@@ -76,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (built && !EndsWithNoCase(pck.outputName, ".pck") &&
         !EndsWithNoCase(pck.outputName, ".trk")) {
         // The archive holds the members in project order with their Temp files' bytes.
-        CDat dat;
+        CDat dat(CreateFileForName);
         FUZZ_CHECK(dat.Open(track + "/" + pck.outputName));
         FUZZ_CHECK(dat.GetCount() == static_cast<int>(pck.members.size()));
         for (int i = 0; i < dat.GetCount(); ++i) {

@@ -2,7 +2,7 @@
 
 #include "FuzzSupport.h"
 
-#include "archive/Srb.h"
+#include "images/Srb.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/Mip.h"
 

@@ -2,6 +2,7 @@
 // directly in the Temp folder (or the extract folder), holds its member's bytes, and nothing
 // else below the track changes.
 
+#include "documents/FileFactory.h"
 #include "FuzzSupport.h"
 
 #include "archive/Dat.h"
@@ -25,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     WriteBytes(track + "/track.dat", data, size);
     auto before = SnapshotFiles(root);
 
-    CDat dat;
+    CDat dat(CreateFileForName);
     FUZZ_CHECK(dat.Open(track + "/track.dat") == 1);
     dat.UnpackAll();
     for (int i = 0; i < dat.GetCount(); ++i) {

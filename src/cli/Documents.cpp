@@ -1,14 +1,15 @@
 #include "Documents.h"
 
 #include "ailines/Lp.h"
-#include "ailines/LpDocument.h"
+#include "ailines/LpSet.h"
+#include "documents/LpDocument.h"
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
-#include "archive/FileFactory.h"
+#include "documents/DatDocument.h"
+#include "documents/FileFactory.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
-#include "model3do/Document.h"
+#include "documents/Document3do.h"
 
 #include <filesystem>
 
@@ -69,9 +70,8 @@ bool CliDocument::Open(const FileTarget& target) {
         return true;
     case DocumentKind::AiLine:
         m_Lines = std::make_unique<CLpDocument>();
-        m_Lines->Open(target.path);
-        m_Lines->m_Race->AddToTree(m_Panel.GetRootItem(), m_Panel);
-        m_File = m_Lines->m_Race.get();
+        m_Lines->OnOpenDocument(target.path, m_Panel, m_Panel.GetRootItem());
+        m_File = m_Lines->Lines().m_Race.get();
         return true;
     case DocumentKind::Object3do: {
         m_3doDocument = std::make_unique<CMy3DOEditorDoc>(m_Panel);
@@ -87,7 +87,7 @@ bool CliDocument::Open(const FileTarget& target) {
 }
 
 bool CliDocument::OpenMember(const FileTarget& target) {
-    m_MemberArchive = std::make_unique<CDat>();
+    m_MemberArchive = std::make_unique<CDat>(CreateFileForName);
     if (!m_MemberArchive->Open(target.path)) {
         LogErr() << "Cannot open " << target.path << std::endl;
         return false;
@@ -103,4 +103,8 @@ bool CliDocument::OpenMember(const FileTarget& target) {
     m_Panel.SetItemObject(m_File->m_TreeItem, m_File);
     m_File->AddToTree(m_File->m_TreeItem, m_Panel);
     return true;
+}
+
+CLpSet* CliDocument::Lines() const {
+    return m_Lines ? &m_Lines->Lines() : nullptr;
 }

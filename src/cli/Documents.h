@@ -9,6 +9,7 @@
 class CDat;
 class CDatDocument;
 class CLpDocument;
+class CLpSet;
 class CMy3DOEditorDoc;
 class CRavolaFile;
 
@@ -39,7 +40,7 @@ public:
     // The file a member target or a lone file names, when there is one.
     CRavolaFile* File() const { return m_File; }
     // The AI lines of an opened .lp file.
-    CLpDocument* Lines() const { return m_Lines.get(); }
+    CLpSet* Lines() const;
 
 private:
     bool OpenMember(const FileTarget& target);

@@ -1,3 +1,4 @@
+#include "documents/FileFactory.h"
 #include "demo/DemoTrack.h"
 
 #include "ailines/Lp.h"
@@ -258,7 +259,7 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
         int built = 0;
         {
             ScopedLogs logs(log);
-            CDat dat;
+            CDat dat(CreateFileForName);
             built = dat.Open(pck) && dat.Write(archive);
         }
         if (!built) {

@@ -6,7 +6,7 @@
 #include "render/ImageFile.h"
 #include "render/OffscreenGl.h"
 #include "render/QtCanvas2D.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 
 #include <GL/gl.h>
 #include <QPainter>

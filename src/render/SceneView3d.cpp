@@ -1,7 +1,7 @@
 #include "render/SceneView3d.h"
 
 #include "model3do/C3do.h"
-#include "view3d/PointTools.h"
+#include "draw/PointTools.h"
 #include "view3d/SceneKey.h"
 
 Frame3dRequest SceneView3d::Request() {

@@ -4,7 +4,7 @@
 #include "render/Frame3d.h"
 #include "render/GlReplay.h"
 #include "view3d/SceneDraw.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <QImage>

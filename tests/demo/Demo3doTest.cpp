@@ -1,3 +1,4 @@
+#include "documents/FileFactory.h"
 #include "demo/Demo3do.h"
 #include "archive/Dat.h"
 #include "demo/Circuit.h"
@@ -43,7 +44,7 @@ std::vector<std::uint8_t> Bytes(C3do& model) {
 
 struct DemoArchive {
     TempDir dir;
-    CDat dat;
+    CDat dat{CreateFileForName};
     DemoArchive() {
         RecordingHost quiet;
         EXPECT_TRUE(MakeDemoTrack(dir / "t", DemoOptions{1, 8}, nullptr));

@@ -1,8 +1,9 @@
+#include "documents/FileFactory.h"
 #include "demo/DemoTrack.h"
 #include "ailines/Lp.h"
-#include "ailines/LpDocument.h"
+#include "ailines/LpSet.h"
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "archive/Ini.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/Mip.h"
@@ -39,7 +40,7 @@ TEST(DemoTrack, MakesAFolderThatOpensCleanly) {
                                   "pit.lp", "race.lp", "record.ini", "track.ini"}));
 
     RecordingHost host;
-    CDat dat;
+    CDat dat{CreateFileForName};
     ASSERT_EQ(dat.Open(dir / "demo/demo.dat"), 1);
     ASSERT_EQ(dat.GetCount(), static_cast<int>(report.members.size()));
     for (int i = 0; i < dat.GetCount(); ++i) {

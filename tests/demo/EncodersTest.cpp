@@ -1,6 +1,6 @@
 #include "ailines/Lp.h"
 #include "archive/Setup.h"
-#include "archive/Srb.h"
+#include "images/Srb.h"
 #include "archive/Wav.h"
 #include "demo/AiLines.h"
 #include "demo/MipWriter.h"

@@ -5,7 +5,7 @@
 #include "render/ImageFile.h"
 #include "render/OffscreenGl.h"
 #include "render/QtCanvas2D.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

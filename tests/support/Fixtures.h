@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -36,6 +38,37 @@ struct Member {
 };
 // A .dat archive laid out as the system builds them: directory, then contiguous data.
 std::vector<std::uint8_t> MakeArchive(const std::vector<Member>& members);
+
+// The host's editor windows as functions a test sets; unset ones answer "cancelled". Installed
+// for the object's lifetime.
+class ScopedEditors : public IEditors {
+public:
+    ScopedEditors() : m_Host(HostServices{nullptr, nullptr, nullptr, nullptr, nullptr, this}) {}
+    bool EditCamera(CameraRecord& values, bool carCamera) override {
+        return camera && camera(values, carCamera);
+    }
+    bool EditTrackRecord(Observer& record) override { return trackRecord && trackRecord(record); }
+    std::optional<std::string> EditImageName(const std::string& current) override {
+        return imageName ? imageName(current) : std::nullopt;
+    }
+    void ShowImage(CMip& image) override {
+        if (showImage)
+            showImage(image);
+    }
+    void Open3doView(C3do& file) override {
+        if (open3doView)
+            open3doView(file);
+    }
+
+    std::function<bool(CameraRecord&, bool)> camera;
+    std::function<bool(Observer&)> trackRecord;
+    std::function<std::optional<std::string>(const std::string&)> imageName;
+    std::function<void(CMip&)> showImage;
+    std::function<void(C3do&)> open3doView;
+
+private:
+    ScopedHost m_Host;
+};
 
 // Records what the model shows and answers its questions.
 class RecordingHost : public IMessages {

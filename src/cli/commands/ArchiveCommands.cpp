@@ -1,8 +1,9 @@
+#include "documents/FileFactory.h"
 #include "Commands.h"
 #include "Documents.h"
 
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -95,7 +96,7 @@ void RegisterExtract(CLI::App& app, CliContext& ctx) {
     cmd->add_option("-C,--directory", opts->dir, "Folder to extract into (default: current)");
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
-        CDat dat;
+        CDat dat(CreateFileForName);
         if (!dat.Open(opts->archive)) {
             LogErr() << "Cannot open " << opts->archive << std::endl;
             ctx.status = kExitFailed;

@@ -1,7 +1,7 @@
 #include "Commands.h"
 #include "commands/TrackDocument.h"
 
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "foundations/Log.h"
 
 void RegisterExportCamCommand(CLI::App& app, CliContext& ctx) {

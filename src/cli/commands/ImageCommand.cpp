@@ -3,7 +3,7 @@
 #include "PngWriter.h"
 
 #include "archive/Dat.h"
-#include "archive/FileFactory.h"
+#include "documents/FileFactory.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "images/ImageOf.h"
@@ -17,7 +17,7 @@ namespace {
 CRavolaFile* LoadTarget(const FileTarget& target, std::unique_ptr<CDat>& archive,
                         std::unique_ptr<CRavolaFile>& lone) {
     if (!target.member.empty()) {
-        archive = std::make_unique<CDat>();
+        archive = std::make_unique<CDat>(CreateFileForName);
         if (!archive->Open(target.path)) {
             LogErr() << "Cannot open " << target.path << std::endl;
             return nullptr;

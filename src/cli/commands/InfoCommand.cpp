@@ -1,3 +1,4 @@
+#include "documents/FileFactory.h"
 #include "Commands.h"
 #include "Documents.h"
 
@@ -66,7 +67,7 @@ void RegisterInfoCommand(CLI::App& app, CliContext& ctx) {
             return;
         }
         bool isArchive = DocumentKindOf(target.path) == DocumentKind::Track;
-        CDat dat;
+        CDat dat(CreateFileForName);
         if (isArchive && !dat.Open(target.path)) {
             LogErr() << "Cannot open " << target.path << std::endl;
             ctx.status = kExitFailed;

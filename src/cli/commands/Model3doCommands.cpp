@@ -1,8 +1,8 @@
 #include "Commands.h"
 #include "Documents.h"
 
-#include "archive/DatDocument.h"
-#include "archive/FileFactory.h"
+#include "documents/DatDocument.h"
+#include "documents/FileFactory.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"

@@ -2,7 +2,7 @@
 #include "commands/TrackDocument.h"
 
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "foundations/Log.h"
 #include "track/Trk.h"
 

@@ -4,8 +4,8 @@
 #include "draw/DrawCommon.h"
 
 #include "ailines/Lp.h"
-#include "ailines/LpChart.h"
-#include "ailines/LpDocument.h"
+#include "drawing/LpChart.h"
+#include "ailines/LpSet.h"
 #include "archive/Dat.h"
 #include "foundations/Log.h"
 #include "render/ImageFile.h"
@@ -39,7 +39,7 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
             ctx.status = kExitFailed;
             return;
         }
-        const CLpDocument* lines = doc.Lines();
+        const CLpSet* lines = doc.Lines();
         if (!lines && doc.Archive())
             lines = doc.Archive()->m_LpSet.get();
         if (!lines) {

@@ -4,15 +4,15 @@
 #include "draw/DrawCommon.h"
 
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "cameras/Cam.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
 #include "render/ImageFile.h"
 #include "render/QtCanvas2D.h"
-#include "track/PlanView.h"
+#include "drawing/PlanView.h"
 #include "track/Trk.h"
-#include "view3d/PlanDraw.h"
+#include "drawing/PlanDraw.h"
 
 #include <QPainter>
 

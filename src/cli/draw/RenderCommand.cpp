@@ -4,13 +4,13 @@
 #include "draw/DrawCommon.h"
 
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
 #include "render/OffscreenGl.h"
 #include "render/SceneView3d.h"
 #include "view3d/SceneDraw.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <cstdio>

@@ -1,8 +1,7 @@
 #include "archive/Dat.h"
 
 #include "ailines/Lp.h"
-#include "ailines/LpDocument.h"
-#include "archive/FileFactory.h"
+#include "ailines/LpSet.h"
 #include "archive/Ini.h"
 #include "archive/PckFile.h"
 #include "foundations/AtomicFile.h"
@@ -58,7 +57,8 @@ void WriteEntry(std::ostream& out, std::int32_t flags, std::int32_t length, std:
 }
 } // namespace
 
-CDat::CDat() : m_LpSet(std::make_unique<CLpDocument>()) {}
+CDat::CDat(MemberFactory factory)
+    : m_LpSet(std::make_unique<CLpSet>()), m_Factory(factory) {}
 
 CDat::~CDat() = default;
 
@@ -104,7 +104,7 @@ void CDat::ReadDirectory() {
     }
     if (m_IsTrkFile) {
         std::string name = m_BaseName + m_Ext;
-        auto file = CreateFileForName(name);
+        auto file = m_Factory(name);
         file->InitEntry(5, 0, 0, name, 0);
         file->m_Dat = this;
         m_Files.Add(file.release());
@@ -129,7 +129,7 @@ void CDat::ReadDirectory() {
         in.Read(field, kNameField);
         std::string name(field, strnlen(field, kNameField));
         std::int32_t offset = ReadInt32(in);
-        auto file = CreateFileForName(name);
+        auto file = m_Factory(name);
         file->InitEntry(flags, length, length2, name, offset);
         file->m_Dat = this;
         m_Files.Add(file.release());
@@ -148,7 +148,7 @@ void CDat::ReadProjectDirectory() {
                               pck.members.size())
                  << std::endl;
     for (const std::string& name : pck.members) {
-        auto file = CreateFileForName(name);
+        auto file = m_Factory(name);
         file->InitEntry(-1, 1, -1, name, 0);
         file->m_Dat = this;
         m_Files.Add(file.release());
@@ -482,68 +482,4 @@ int CDat::SaveAll() {
     }
     LogOut() << std::endl;
     return ok;
-}
-
-void CDat::BuildTree(ITreePanel& panel, TreeItem parent) {
-    LogErr() << "Loading Tree" << std::endl;
-    auto group = [&](const char* text, int image, bool exists) {
-        return exists ? panel.AddItem(parent, text, image) : kNoItem;
-    };
-    TreeItem mips = group("Mip Files", 7, CountKind(KIND_MIP) > 0);
-    TreeItem mi4s = group("Mi4 Files", 7, CountKind(KIND_MI4) > 0);
-    TreeItem srbs = group("Srb Files", 11, CountKind(KIND_SRB) > 0);
-    TreeItem pbfs = group("Pbf Files", 12, CountKind(KIND_PBF) > 0);
-    TreeItem pcxs = group("Pcx Files", 12, CountKind(KIND_PCX) > 0);
-    TreeItem objects = group("3do Files", 0, CountKind(KIND_3DO) > 0);
-    TreeItem setups = group("Setup Files", 21, CountKind(KIND_SETUP) > 0);
-    TreeItem lps = panel.AddItem(parent, "Lp Files", 22);
-    TreeItem inis = panel.AddItem(parent, "Ini Files", 20);
-    TreeItem sounds = group("Sound Files (Wav)", 13, CountKind(KIND_WAV) > 0);
-
-    for (int i = 0; i < m_Files.GetCount(); ++i) {
-        CRavolaFile* f = GetMember(i);
-        try {
-            TreeItem where = kNoItem;
-            switch (f->m_Kind) {
-            case KIND_3DO:
-                where = objects;
-                break;
-            case KIND_MIP:
-                where = mips;
-                break;
-            case KIND_MI4:
-                where = mi4s;
-                break;
-            case KIND_SRB:
-                where = srbs;
-                break;
-            case KIND_PBF:
-                where = pbfs;
-                break;
-            case KIND_PCX:
-                where = pcxs;
-                break;
-            default:
-                if (f->m_Name.rfind("setup", 0) == 0)
-                    where = setups;
-                else if (f->m_Kind == KIND_WAV)
-                    where = sounds;
-            }
-            if (!where)
-                where = parent;
-            f->m_TreeItem = panel.AddItem(where, f->m_Name, TreeImageForName(f->m_Name));
-            panel.SetItemObject(f->m_TreeItem, f);
-            f->AddToTree(f->m_TreeItem, panel);
-        } catch (const std::bad_alloc&) {
-            ShowMessage("Out of Memory Exception");
-        }
-    }
-    for (int i = 0; i < 6; ++i)
-        if (CLp* line = m_LpSet->LineInTreeOrder(i))
-            line->AddToTree(lps, panel);
-    if (m_TrackIni)
-        m_TrackIni->AddToTree(inis, panel);
-    if (m_RecordIni)
-        m_RecordIni->AddToTree(inis, panel);
-    LogErr() << "Done Loading Tree" << std::endl;
 }

@@ -12,14 +12,16 @@
 
 class CIni;
 class CTrackIni;
-class CLpDocument;
+class CLpSet;
 
 // A track archive (.dat), a project (.pck) or a lone .trk, with one file object per member.
 // Members are parsed lazily from their own byte range of the archive (or from the Temp folder
 // in project mode).
-class CDat : public ObjectRoot {
+class CDat : public ObjectRoot, public IMemberLookup {
 public:
-    CDat();
+    // Makes the file object of a member from its name.
+    using MemberFactory = std::unique_ptr<CRavolaFile> (*)(const std::string& name);
+    explicit CDat(MemberFactory factory);
     ~CDat() override;
     CDat(const CDat&) = delete;
     CDat& operator=(const CDat&) = delete;
@@ -32,26 +34,25 @@ public:
     // 1 when every modified member was written; a member that could not be written stays
     // modified.
     int SaveAll();
-    void BuildTree(ITreePanel& panel, TreeItem parent);
 
-    CRavolaFile* FindMain3do() const;
-    CRavolaFile* FindMainCam() const;
-    CRavolaFile* FindMainTrk() const;
-    CRavolaFile* FindSrb(const std::string& base) const;
-    CRavolaFile* FindMip(const std::string& base) const;
-    CRavolaFile* Find3do(const std::string& base) const;
+    CRavolaFile* FindMain3do() const override;
+    CRavolaFile* FindMainCam() const override;
+    CRavolaFile* FindMainTrk() const override;
+    CRavolaFile* FindSrb(const std::string& base) const override;
+    CRavolaFile* FindMip(const std::string& base) const override;
+    CRavolaFile* Find3do(const std::string& base) const override;
     // First member whose name equals `name` ignoring case.
-    CRavolaFile* FindMember(const std::string& name) const;
+    CRavolaFile* FindMember(const std::string& name) const override;
 
     int CountKind(std::int32_t kind) const;
-    CRavolaFile* GetMember(int i) const { return m_Files.GetAtAs<CRavolaFile>(i); }
-    int GetCount() const { return m_Count; }
-    bool IsProject() const { return m_IsProject != 0; }
+    CRavolaFile* GetMember(int i) const override { return m_Files.GetAtAs<CRavolaFile>(i); }
+    int GetCount() const override { return m_Count; }
+    bool IsProject() const override { return m_IsProject != 0; }
     bool IsTrkFile() const { return m_IsTrkFile != 0; }
 
     // The member's stored bytes, bounded by its directory entry and by the archive's size
     // (a project member's bytes are its Temp file).
-    BinaryReader MemberData(const CRavolaFile& member) const;
+    BinaryReader MemberData(const CRavolaFile& member) const override;
     // Whether the member's directory entry lies wholly inside the archive.
     bool MemberInBounds(const CRavolaFile& member) const;
     // Copies the member's stored bytes into a file of its name in `folder`; false, and nothing
@@ -60,8 +61,8 @@ public:
     bool ExtractMemberTo(const CRavolaFile& member, const std::string& folder,
                          std::string& path) const;
     // The Temp folder, and a member's path in it (letter case as found on disk).
-    std::string TempFolder() const;
-    std::string TempPathOf(const std::string& name) const;
+    std::string TempFolder() const override;
+    std::string TempPathOf(const std::string& name) const override;
     // The track folder: drive + directory.
     std::string TrackFolder() const { return m_Drive + m_Dir; }
     // The path the archive was opened from.
@@ -72,7 +73,7 @@ public:
     int m_IsTrkFile = 0;
     std::uint16_t m_Count = 0;
     Vector m_Files{"Files", 41};
-    std::unique_ptr<CLpDocument> m_LpSet;
+    std::unique_ptr<CLpSet> m_LpSet;
     std::unique_ptr<CTrackIni> m_TrackIni;
     std::unique_ptr<CIni> m_RecordIni;
     std::string m_Drive;
@@ -90,5 +91,6 @@ private:
     int WriteArchive(const std::string& path);
 
     BinaryReader m_Archive;
+    MemberFactory m_Factory;
     std::string m_Path;
 };

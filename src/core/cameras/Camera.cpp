@@ -2,22 +2,13 @@
 
 #include "cameras/Cam.h"
 
-namespace {
-CameraEditor& Editor() {
-    static CameraEditor editor;
-    return editor;
-}
-} // namespace
-
-void SetCameraEditor(CameraEditor editor) {
-    Editor() = std::move(editor);
-}
+#include "foundations/Host.h"
 
 void CCamera::Explore() {
-    if (!Editor() || !m_Record)
+    if (!m_Record)
         return;
     CameraRecord copy = *m_Record;
-    if (!Editor()(copy, m_Cam && m_Cam->m_CarCameras))
+    if (!Host().editors->EditCamera(copy, m_Cam && m_Cam->m_CarCameras))
         return;
     // The name is not the editor's to change.
     copy.m_Name = m_Record->m_Name;

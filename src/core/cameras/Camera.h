@@ -18,7 +18,3 @@ public:
     CameraRecord* m_Record;
 };
 
-// The camera editor is the host's dialog: it edits the values of the copy it is given and
-// answers true on OK. Car cameras have no values 10 to 14 to edit.
-using CameraEditor = std::function<bool(CameraRecord& values, bool carCamera)>;
-void SetCameraEditor(CameraEditor editor);

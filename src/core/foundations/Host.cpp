@@ -28,6 +28,15 @@ public:
     void PlayWave(const std::vector<std::uint8_t>&) override {}
 };
 
+class NoEditors : public IEditors {
+public:
+    bool EditCamera(CameraRecord&, bool) override { return false; }
+    bool EditTrackRecord(Observer&) override { return false; }
+    std::optional<std::string> EditImageName(const std::string&) override { return std::nullopt; }
+    void ShowImage(CMip&) override {}
+    void Open3doView(C3do&) override {}
+};
+
 HostServices& Current() {
     static HostServices services = DefaultHost();
     return services;
@@ -41,7 +50,8 @@ HostServices DefaultHost() {
     static NoProgress progress;
     static MemoryProfile profile;
     static NoSound sound;
-    return {&messages, &dialogs, &progress, &profile, &sound};
+    static NoEditors editors;
+    return {&messages, &dialogs, &progress, &profile, &sound, &editors};
 }
 
 HostServices& Host() {
@@ -60,6 +70,8 @@ ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
         cur.profile = services.profile;
     if (services.sound)
         cur.sound = services.sound;
+    if (services.editors)
+        cur.editors = services.editors;
 }
 
 ScopedHost::~ScopedHost() {

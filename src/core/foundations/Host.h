@@ -55,13 +55,35 @@ public:
 };
 
 class IProfile;
+class Observer;
+class CMip;
+class C3do;
+struct CameraRecord;
+
+// The host's windows that the model opens when an object is explored. Each returns whether
+// the user confirmed; without a host nothing opens and nothing changes.
+class IEditors {
+public:
+    virtual ~IEditors() = default;
+    // Edits a copy of a camera's values; the car camera's fixed fields are not offered.
+    virtual bool EditCamera(CameraRecord& values, bool carCamera) = 0;
+    // Edits a track section, wall or altitude record in place.
+    virtual bool EditTrackRecord(Observer& record) = 0;
+    // The new name of a string table entry, or nothing when cancelled.
+    virtual std::optional<std::string> EditImageName(const std::string& current) = 0;
+    // The modal preview of a decoded picture.
+    virtual void ShowImage(CMip& image) = 0;
+    // Opens the 3DO window of a file.
+    virtual void Open3doView(C3do& file) = 0;
+};
 
 struct HostServices {
-    IMessages* messages;
-    IFileDialogs* fileDialogs;
-    IProgressDisplay* progress;
-    IProfile* profile;
-    ISoundPlayer* sound;
+    IMessages* messages = nullptr;
+    IFileDialogs* fileDialogs = nullptr;
+    IProgressDisplay* progress = nullptr;
+    IProfile* profile = nullptr;
+    ISoundPlayer* sound = nullptr;
+    IEditors* editors = nullptr;
 };
 
 // The current services; never null. Defaults: messages go to the error log, questions are

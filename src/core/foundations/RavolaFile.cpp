@@ -1,6 +1,5 @@
 #include "foundations/RavolaFile.h"
 
-#include "archive/Dat.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"

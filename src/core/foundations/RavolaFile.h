@@ -1,13 +1,12 @@
 #pragma once
 
 #include "foundations/BinaryReader.h"
+#include "foundations/MemberLookup.h"
 #include "foundations/Observer.h"
 
 #include <cstdint>
 #include <ostream>
 #include <string>
-
-class CDat;
 
 // Base of every file kind a track can hold: its place in the archive, lazy loading, writing
 // and the raw copies that unpacking and building rely on.
@@ -44,7 +43,7 @@ public:
 
     TreeItem m_TreeItem = kNoItem;
     int m_Loaded = 0;
-    CDat* m_Dat = nullptr;
+    IMemberLookup* m_Dat = nullptr; // the archive that holds the file, if any
     std::string m_Name;
     std::int32_t m_Offset = 0;
     std::int32_t m_Length = 0;

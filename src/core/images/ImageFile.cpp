@@ -1,6 +1,6 @@
 #include "images/ImageFile.h"
 
-#include "archive/Dat.h"
+#include "foundations/MemberLookup.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Paths.h"
@@ -11,11 +11,6 @@
 #include <filesystem>
 
 namespace {
-ImageNameEditor& NameEditor() {
-    static ImageNameEditor editor;
-    return editor;
-}
-
 // The path of the file in the current folder, when the name is a plain file name that opens.
 std::optional<std::string> LocalFile(const std::string& fileName) {
     if (!IsSafeMemberName(fileName))
@@ -31,11 +26,7 @@ std::optional<std::string> LocalFile(const std::string& fileName) {
 }
 } // namespace
 
-void SetImageNameEditor(ImageNameEditor editor) {
-    NameEditor() = std::move(editor);
-}
-
-CImageFile::CImageFile(CDat* dat, std::string name)
+CImageFile::CImageFile(IMemberLookup* dat, std::string name)
     : Observer(KIND_IMAGE), m_Name(std::move(name)), m_Dat(dat) {}
 
 CImageFile::~CImageFile() = default;
@@ -73,9 +64,7 @@ void CImageFile::FindLocalImage() {
 }
 
 bool CImageFile::Rename() {
-    if (!NameEditor())
-        return false;
-    std::optional<std::string> edited = NameEditor()(m_Name);
+    std::optional<std::string> edited = Host().editors->EditImageName(m_Name);
     if (!edited)
         return false;
     m_Name = *edited;

@@ -8,14 +8,14 @@
 #include <optional>
 #include <string>
 
-class CDat;
+class IMemberLookup;
 class CMip;
 
 // An image referenced by name: one per entry of a 3DO file's string table. Exploring it
 // previews the archive's mip or SRB member of that name.
 class CImageFile : public Observer {
 public:
-    CImageFile(CDat* dat, std::string name);
+    CImageFile(IMemberLookup* dat, std::string name);
     ~CImageFile() override;
     void Explore() override;
 
@@ -28,10 +28,6 @@ public:
     std::string m_Name;
     std::int32_t m_StringOffset = 0;
     std::unique_ptr<CMip> m_LocalMip;
-    CDat* m_Dat;
+    IMemberLookup* m_Dat;
 };
 
-// The "Select File..." dialog is the host's: given the current name it answers the edited one,
-// or nothing when cancelled.
-using ImageNameEditor = std::function<std::optional<std::string>(const std::string& current)>;
-void SetImageNameEditor(ImageNameEditor editor);

@@ -1,6 +1,6 @@
 #include "images/ImageOf.h"
 
-#include "archive/Srb.h"
+#include "images/Srb.h"
 #include "images/Mip.h"
 #include "images/Pbf.h"
 

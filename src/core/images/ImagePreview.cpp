@@ -1,17 +1,7 @@
 #include "images/ImagePreview.h"
 
-namespace {
-ImageViewer& Viewer() {
-    static ImageViewer viewer;
-    return viewer;
-}
-} // namespace
-
-void SetImageViewer(ImageViewer viewer) {
-    Viewer() = std::move(viewer);
-}
+#include "foundations/Host.h"
 
 void ShowImagePreview(CMip& image) {
-    if (Viewer())
-        Viewer()(image);
+    Host().editors->ShowImage(image);
 }

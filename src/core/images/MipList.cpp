@@ -1,10 +1,11 @@
 #include "images/MipList.h"
 
-#include "archive/Dat.h"
+#include "foundations/MemberLookup.h"
+#include "foundations/RavolaFile.h"
 #include "images/ImageOf.h"
 #include "images/Mip.h"
 
-CMipList::CMipList(CDat* dat) {
+CMipList::CMipList(IMemberLookup* dat) {
     if (!dat)
         return;
     for (int i = 0; i < dat->GetCount(); ++i)

@@ -4,14 +4,14 @@
 #include <vector>
 
 class BMP;
-class CDat;
+class IMemberLookup;
 class CRavolaFile;
 
 // What the "Mip List" dialog shows: every mip member of the archive, in directory order, and
 // the image of the selected one.
 class CMipList {
 public:
-    explicit CMipList(CDat* dat);
+    explicit CMipList(IMemberLookup* dat);
 
     const std::vector<CRavolaFile*>& Entries() const { return m_Entries; }
     std::vector<std::string> Names() const;

@@ -1,6 +1,6 @@
 #include "model3do/C3do.h"
 
-#include "archive/Dat.h"
+#include "foundations/MemberLookup.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"

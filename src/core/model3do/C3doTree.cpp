@@ -3,7 +3,6 @@
 #include "foundations/Log.h"
 #include "foundations/Profile.h"
 #include "model3do/C3do.h"
-#include "model3do/Document.h"
 #include "model3do/Node.h"
 #include "model3do/Section.h"
 
@@ -42,7 +41,7 @@ void C3do::Explore() {
         ShowMessage("File Cannot be Loaded");
         return;
     }
-    Open3doView(*this);
+    Host().editors->Open3doView(*this);
 }
 
 void C3do::AddPrimRoots(Section& section, TreeItem item, ITreePanel& panel) {

@@ -1,7 +1,7 @@
 #include "model3do/Objects.h"
 
-#include "archive/Dat.h"
-#include "archive/Srb.h"
+#include "foundations/MemberLookup.h"
+#include "images/Srb.h"
 #include "foundations/Format.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"

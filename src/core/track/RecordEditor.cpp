@@ -7,24 +7,17 @@
 
 #include <cstring>
 
-namespace {
-TrackRecordEditor& Editor() {
-    static TrackRecordEditor editor;
-    return editor;
-}
+#include "foundations/Host.h"
 
+namespace {
 bool EditOwned(Observer& record, CTrk* owner) {
-    if (!Editor() || !Editor()(record))
+    if (!Host().editors->EditTrackRecord(record))
         return false;
     if (owner)
         owner->m_Modified = 1;
     return true;
 }
 } // namespace
-
-void SetTrackRecordEditor(TrackRecordEditor editor) {
-    Editor() = std::move(editor);
-}
 
 bool EditTrackRecord(Observer& record) {
     if (auto* s = dynamic_cast<TrackSection*>(&record))

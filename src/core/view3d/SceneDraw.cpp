@@ -1,9 +1,9 @@
 #include "view3d/SceneDraw.h"
 
-#include "archive/Dat.h"
-#include "archive/Srb.h"
+#include "foundations/MemberLookup.h"
+#include "images/Srb.h"
 #include "cameras/Cam.h"
-#include "cameras/CameraDrawing.h"
+#include "drawing/CameraDrawing.h"
 #include "draw/Device3D.h"
 #include "foundations/Format.h"
 #include "foundations/Log.h"
@@ -15,11 +15,11 @@
 #include "model3do/OldNodes.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
-#include "track/TrackDrawing.h"
+#include "drawing/TrackDrawing.h"
 #include "track/Trk.h"
-#include "view3d/PolygonPalette.h"
-#include "view3d/SceneBasics.h"
-#include "view3d/ViewCamera.h"
+#include "drawing/PolygonPalette.h"
+#include "draw/SceneBasics.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
-#include "view3d/ViewCamera.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <cstring>

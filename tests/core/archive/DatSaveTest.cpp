@@ -1,5 +1,6 @@
+#include "documents/FileFactory.h"
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "archive/UnknownFile.h"
 #include "foundations/MemoryTreePanel.h"
 
@@ -44,7 +45,7 @@ TEST(DatSave, EditedMembersAreRewrittenAndTheDirectoryFollows) {
     RecordingHost host;
     TempDir dir;
     WriteFile(dir / "x.dat", MakeArchive({{"a.mip", ToBytes("aaaa")}, {"b.mip", ToBytes("bb")}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "x.dat"), 1);
     // An edited member whose new content is longer than its stored bytes, placed first.
     auto* edited = new Rewritten("EDITED!");
@@ -91,7 +92,7 @@ TEST(SaveAll, WritesModifiedMembersIntoTheTempFolder) {
     RecordingHost host;
     TempDir dir;
     WriteFile(dir / "x.dat", MakeArchive({{"a.mip", ToBytes("aaaa")}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "x.dat"), 1);
     auto* edited = new Rewritten("new");
     edited->InitEntry(5, 4, 4, "b.mip", 0);

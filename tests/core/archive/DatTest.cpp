@@ -1,5 +1,6 @@
+#include "documents/FileFactory.h"
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "foundations/MemoryTreePanel.h"
 
 #include "support/Bytes.h"
@@ -49,7 +50,7 @@ TEST(DatDirectory, ReadsEntriesWithoutReadingMemberData) {
     b.str("xyzPQ");
     WriteFile(dir / "t.dat", b.data());
 
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     ASSERT_EQ(dat.GetCount(), 2);
     CRavolaFile* first = dat.GetMember(0);
@@ -74,7 +75,7 @@ TEST(DatDirectory, EmptyArchiveHasNoMembers) {
     RecordingHost host;
     TempDir dir;
     WriteFile(dir / "e.dat", Bytes().u16(0).data());
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "e.dat"), 1);
     EXPECT_EQ(dat.GetCount(), 0);
     EXPECT_EQ(dat.Open(dir / "missing.dat"), 0);
@@ -90,7 +91,7 @@ TEST(DatDirectory, HostileDirectoriesAreBoundedByTheBytesPresent) {
     b.u16(5).i32(0x7FFFFFFF).i32(0).fixed("big.wav", 13).i32(0x7FFFFFF0);
     b.u16(5).i32(1).fixed("cut", 5);
     WriteFile(dir / "h.dat", b.data());
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "h.dat"), 1);
     ASSERT_EQ(dat.GetCount(), 2);
     EXPECT_NE(host.log.str().find("2 of 65535 entries present"), std::string::npos);
@@ -110,7 +111,7 @@ TEST(DatDirectory, LookupsIgnoreCaseAndUseTheArchivesBaseName) {
                                               {"Tree.Mip", Data("x")},
                                               {"monza.cam", Data("x")},
                                               {"stand.3do", Data("x")}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "monza.dat"), 1);
     EXPECT_EQ(dat.FindMain3do(), dat.GetMember(0));
     EXPECT_EQ(dat.FindMainCam(), dat.GetMember(3));

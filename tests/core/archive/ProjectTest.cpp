@@ -1,5 +1,6 @@
+#include "documents/FileFactory.h"
 #include "archive/Dat.h"
-#include "archive/DatDocument.h"
+#include "documents/DatDocument.h"
 #include "archive/PckFile.h"
 #include "foundations/MemoryTreePanel.h"
 
@@ -228,7 +229,7 @@ TEST(Unpack, UnsafeOrTruncatedMembersAreReportedAndLeftOut) {
     b.u16(5).i32(1).i32(1).fixed("cr\r.mip", 13).i32(2 + 27 * 5);
     b.str("X");
     WriteFile(dir / "track/t.dat", b.data());
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "track/t.dat"), 1);
     EXPECT_EQ(dat.UnpackAll(), 0);
     std::string temp = dir / "track/Temp";
@@ -252,7 +253,7 @@ TEST(ProjectMembers, LoadFromTheirTempFilesMatchingLetterCase) {
     // The .pck lies in a folder not called Temp: the members still come from the sibling Temp.
     fs::create_directories(dir / "proj");
     WriteFile(dir / "proj/t.pck", std::string("t.dat\r\n1\r\nsetup.stp\r\n"));
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "proj/t.pck"), 1);
     ASSERT_EQ(dat.GetCount(), 1);
     CRavolaFile* setup = dat.GetMember(0);

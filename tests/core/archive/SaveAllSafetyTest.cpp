@@ -1,6 +1,7 @@
 // Save All killed at any moment, or stopped by a disk that fills up, leaves every Temp file
 // either as it was or complete.
 
+#include "documents/FileFactory.h"
 #include "support/Fixtures.h"
 
 #include "archive/Dat.h"
@@ -105,7 +106,7 @@ TEST(SaveAllSafety, AKillAtAnyMomentLeavesEveryTempFileOldOrComplete) {
     auto took = std::chrono::microseconds(0);
     {
         TempDir dir;
-        CDat dat;
+        CDat dat(CreateFileForName);
         MakeProject(dir, dat);
         auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(SaveAllInChild(dat, std::nullopt), 0);
@@ -119,7 +120,7 @@ TEST(SaveAllSafety, AKillAtAnyMomentLeavesEveryTempFileOldOrComplete) {
     std::uniform_int_distribution<long> when(0, took.count());
     for (int kill = 0; kill < 8; ++kill) {
         TempDir dir;
-        CDat dat;
+        CDat dat(CreateFileForName);
         MakeProject(dir, dat);
         SaveAllInChild(dat, std::chrono::microseconds(when(rng)));
         for (int i = 0; i < kMembers; ++i)
@@ -130,7 +131,7 @@ TEST(SaveAllSafety, AKillAtAnyMomentLeavesEveryTempFileOldOrComplete) {
 TEST(SaveAllSafety, AFullDiskReportsEachFileAndKeepsItsOldContent) {
     RecordingHost host;
     TempDir dir;
-    CDat dat;
+    CDat dat(CreateFileForName);
     MakeProject(dir, dat);
     EXPECT_EQ(SaveAllInChild(dat, std::nullopt, kNewSize / 2), 1);
     for (int i = 0; i < kMembers; ++i)
@@ -144,7 +145,7 @@ TEST(SaveAllSafety, AFullDiskReportsEachFileAndKeepsItsOldContent) {
 TEST(SaveAllSafety, ABuildStopsWhenAnEditCannotBeSaved) {
     RecordingHost host;
     TempDir dir;
-    CDat dat;
+    CDat dat(CreateFileForName);
     MakeProject(dir, dat);
     WriteFile(dir / "t.dat", std::string("an earlier build"));
     // The disk takes none of the edits, so the build must not pack the old Temp files.

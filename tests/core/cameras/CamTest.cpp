@@ -229,18 +229,18 @@ TEST(Cam, EditorChangesTheRecordOnlyOnOk) {
     CCamera camera(cam.get(), &cam->m_First[0]);
     bool answer = false;
     bool sawCar = true;
-    SetCameraEditor([&](CameraRecord& r, bool car) {
+    ScopedEditors editors;
+    editors.camera = [&](CameraRecord& r, bool car) {
         sawCar = car;
         r.Float(1) = 42;
         r.m_Name = "renamed";
         return answer;
-    });
+    };
     camera.Explore();
     EXPECT_FLOAT_EQ(cam->m_First[0].Float(1), 1.25f);
     EXPECT_EQ(cam->m_Modified, 0);
     answer = true;
     camera.Explore();
-    SetCameraEditor({});
     EXPECT_FALSE(sawCar);
     EXPECT_FLOAT_EQ(cam->m_First[0].Float(1), 42.0f);
     EXPECT_EQ(cam->m_First[0].m_Name, "TV1(0)");

@@ -1,3 +1,4 @@
+#include "documents/FileFactory.h"
 #include "images/ImageFile.h"
 #include "archive/Dat.h"
 #include "images/ImagePreview.h"
@@ -31,9 +32,9 @@ private:
 
 struct PreviewSpy {
     PreviewSpy() {
-        SetImageViewer([this](CMip& m) { shown.push_back(&m); });
+        editors.showImage = [this](CMip& m) { shown.push_back(&m); };
     }
-    ~PreviewSpy() { SetImageViewer({}); }
+    ScopedEditors editors;
     std::vector<CMip*> shown;
 };
 } // namespace
@@ -42,7 +43,7 @@ TEST(ImageFile, ExploreLooksForAMipThenAnSrb) {
     TempDir dir;
     WriteFile(dir / "t.dat",
               MakeArchive({{"tree1.mip", OnePixelMip(1)}, {"bush.srb", MakeSrb(OnePixelMip(47))}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     RecordingHost host;
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     PreviewSpy spy;
@@ -91,18 +92,19 @@ TEST(ImageFile, FindLocalImageInTheCurrentFolder) {
 
 TEST(ImageFile, RenameKeepsTheWholeNewName) {
     CImageFile image(nullptr, "a");
+    ScopedEditors editors;
     EXPECT_FALSE(image.Rename()); // no dialog
     std::optional<std::string> answer = "a much longer texture name";
     std::vector<std::string> shown;
-    SetImageNameEditor([&](const std::string& current) {
+    editors.imageName = [&](const std::string& current) {
         shown.push_back(current);
         return answer;
-    });
+    };
     EXPECT_TRUE(image.Rename());
     EXPECT_EQ(image.m_Name, "a much longer texture name");
     answer.reset();
     EXPECT_FALSE(image.Rename());
-    SetImageNameEditor({});
+    editors.imageName = nullptr;
     EXPECT_EQ(image.m_Name, "a much longer texture name");
     EXPECT_EQ(shown, (std::vector<std::string>{"a", "a much longer texture name"}));
 }
@@ -112,7 +114,7 @@ TEST(MipList, ListsTheArchiveMipsInOrder) {
     WriteFile(dir / "t.dat", MakeArchive({{"b.mip", OnePixelMip(1)},
                                           {"x.srb", MakeSrb(OnePixelMip(1))},
                                           {"a.MIP", OnePixelMip(47)}}));
-    CDat dat;
+    CDat dat(CreateFileForName);
     RecordingHost host;
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     CMipList list(&dat);
@@ -125,7 +127,7 @@ TEST(MipList, ListsTheArchiveMipsInOrder) {
     EXPECT_EQ(list.Preview(-1), nullptr);
 
     WriteFile(dir / "e.dat", MakeArchive({{"x.wav", {1}}}));
-    CDat empty;
+    CDat empty(CreateFileForName);
     ASSERT_EQ(empty.Open(dir / "e.dat"), 1);
     EXPECT_TRUE(CMipList(&empty).Names().empty());
 }

@@ -1,3 +1,4 @@
+#include "documents/FileFactory.h"
 #include "images/Pbf.h"
 #include "archive/Dat.h"
 #include "images/ImagePreview.h"
@@ -87,13 +88,13 @@ TEST(Pbf, ExploreShowsThePreviewOrTheMessage) {
     bad.width = -1;
     WriteFile(dir / "t.dat", MakeArchive({{"good.pbf", MakePbf(good)}, {"bad.pbf", MakePbf(bad)}}));
     RecordingHost host;
-    CDat dat;
+    CDat dat(CreateFileForName);
     ASSERT_EQ(dat.Open(dir / "t.dat"), 1);
     std::vector<CMip*> shown;
-    SetImageViewer([&](CMip& m) { shown.push_back(&m); });
+    ScopedEditors editors;
+    editors.showImage = [&](CMip& m) { shown.push_back(&m); };
     dat.FindMember("good.pbf")->Explore();
     dat.FindMember("bad.pbf")->Explore();
-    SetImageViewer({});
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->m_Image.PixelAt(0, 0), (Rgb{248, 252, 248}));
     EXPECT_EQ(host.messages, std::vector<std::string>{"File Cannot be Loaded"});

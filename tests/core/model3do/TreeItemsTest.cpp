@@ -1,7 +1,7 @@
 #include "Model3doTestUtil.h"
 
 #include "foundations/MemoryTreePanel.h"
-#include "model3do/Document.h"
+#include "documents/Document3do.h"
 
 #include "support/Fixtures.h"
 #include "support/Model3doBuilder.h"

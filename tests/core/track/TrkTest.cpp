@@ -242,16 +242,17 @@ TEST(Trk, RecordEditorsMarkTheFileOnOk) {
     auto trk = Read(MakeTrk(SampleTrkLayout()));
     bool answer = false;
     std::vector<Observer*> edited;
-    SetTrackRecordEditor([&](Observer& record) {
+    ScopedEditors editors;
+    editors.trackRecord = [&](Observer& record) {
         edited.push_back(&record);
         return answer;
-    });
+    };
     trk->m_Sections[1].Explore();
     EXPECT_EQ(trk->m_Modified, 0);
     answer = true;
     trk->m_Walls[0].Explore();
     trk->m_Altitudes[3].Explore();
-    SetTrackRecordEditor({});
+    editors.trackRecord = nullptr;
     trk->m_Sections[0].Explore(); // no editor: nothing happens
     EXPECT_EQ(trk->m_Modified, 1);
     EXPECT_EQ(edited, (std::vector<Observer*>{&trk->m_Sections[1], &trk->m_Walls[0],

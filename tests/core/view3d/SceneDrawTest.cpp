@@ -7,8 +7,8 @@
 #include "model3do/Objects.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
-#include "view3d/PlanDraw.h"
-#include "view3d/ViewCamera.h"
+#include "drawing/PlanDraw.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "draw/RecordingDevice3D.h"
 #include "foundations/Profile.h"
-#include "view3d/PointTools.h"
-#include "view3d/PolygonPalette.h"
-#include "view3d/SceneBasics.h"
-#include "view3d/ViewCamera.h"
+#include "draw/PointTools.h"
+#include "drawing/PolygonPalette.h"
+#include "draw/SceneBasics.h"
+#include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
 #include "foundations/Log.h"

@@ -1,0 +1,111 @@
+#include "documents/TrackTree.h"
+#include "documents/FileFactory.h"
+#include "documents/DatDocument.h"
+
+#include "archive/Dat.h"
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "foundations/Paths.h"
+#include "foundations/Progress.h"
+#include "model3do/C3do.h"
+
+#include <filesystem>
+
+CDatDocument::CDatDocument(ITreePanel& panel) : m_Panel(panel) {}
+
+CDatDocument::~CDatDocument() {
+    if (m_DocItem)
+        m_Panel.DeleteItem(m_DocItem);
+}
+
+bool CDatDocument::Open(const std::string& path) {
+    m_Path = AbsolutePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_Path, ec) || !BinaryReader::OpenFile(m_Path))
+        return false;
+    m_DocItem =
+        m_Panel.AddItem(m_Panel.GetRootItem(), StrFormat("TrackFile File %s", m_Path.c_str()), 4);
+    m_Dat = std::make_unique<CDat>(CreateFileForName);
+    CProgress progress;
+    progress.Update(
+        EndsWithNoCase(m_Path, ".pck") ? "Reading Pck Project file" : "Reading Dat file", 0);
+    m_Dat->Open(m_Path);
+    BuildTrackTree(*m_Dat, m_Panel, m_DocItem);
+
+    progress.Update("Reading Track.3do (Graphical Definition)", 30);
+    m_Main3do = m_Dat->FindMain3do();
+    if (m_Main3do) {
+        auto* object = dynamic_cast<C3do*>(m_Main3do);
+        if (object)
+            object->m_AskBeforeTree = 1;
+        m_Main3do->Load(1);
+        if (object)
+            object->m_AskBeforeTree = 0;
+    } else {
+        LogErr() << "Cannot Find Main Track.3do file (Non track file type)" << std::endl;
+    }
+
+    progress.Update("Reading Track.cam (Cameras)", 70);
+    m_MainCam = m_Dat->FindMainCam();
+    if (m_MainCam)
+        m_MainCam->Load(1);
+    else
+        LogErr() << "Cannot Find Main Camera file" << std::endl;
+
+    progress.Update("Reading Track.trk (Track Definition)", 80);
+    m_MainTrk = m_Dat->FindMainTrk();
+    if (m_MainTrk)
+        m_MainTrk->Load(1);
+    else
+        LogErr() << "Cannot Find Main Trk file" << std::endl;
+
+    progress.Update("Reading Track.trk (Track Definition)", 100);
+    return true;
+}
+
+std::string CDatDocument::SavePathFor(const std::string& path) const {
+    if (m_Dat && m_Dat->IsProject())
+        return path;
+    SplitPathResult parts = SplitPath(path);
+    return parts.drive + parts.dir + parts.base + ".tmp";
+}
+
+bool CDatDocument::Save(const std::string& path) {
+    if (!m_Dat)
+        return false;
+    return m_Dat->Write(SavePathFor(path)) != 0;
+}
+
+bool CDatDocument::SaveInPlace() {
+    if (!m_Dat)
+        return false;
+    if (m_Dat->IsProject())
+        return OnBuildTrack();
+    return Save(m_Path);
+}
+
+bool CDatDocument::OnUnpackAll() {
+    return m_Dat && m_Dat->UnpackAll();
+}
+
+void CDatDocument::OnSaveAll() {
+    if (m_Dat)
+        m_Dat->SaveAll();
+}
+
+bool CDatDocument::OnBuildTrack() {
+    if (!m_Dat || !m_Dat->IsProject() || !m_Dat->m_OutputName) {
+        ShowMessage("Can only build a new track from a .pck project file");
+        return false;
+    }
+    const std::string& output = *m_Dat->m_OutputName;
+    // The output name comes from a hand-editable file: it names a file of the track folder,
+    // nothing elsewhere. (An empty name fails as a folder when the archive is opened.)
+    if (!output.empty() && !IsSafeMemberName(output)) {
+        ShowMessage(StrFormat("Cannot build: the output name \"%s\" is not a plain file name",
+                              output.c_str()));
+        return false;
+    }
+    return Save(StrFormat("%s%s", m_Dat->TrackFolder().c_str(), output.c_str()));
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "documents/Edit.h"
+#include "foundations/TreePanel.h"
+
+#include <memory>
+#include <string>
+
+class CCam;
+class CDat;
+class CRavolaFile;
+class CTrk;
+
+// The document behind a track window: a track archive, a project or a lone TRK file.
+class CDatDocument : public CEditableDocument {
+public:
+    explicit CDatDocument(ITreePanel& panel);
+    ~CDatDocument(); // removes the document's items from the tree
+    CDatDocument(const CDatDocument&) = delete;
+    CDatDocument& operator=(const CDatDocument&) = delete;
+
+    // Opens the path; false only when the file cannot be opened at all.
+    bool Open(const std::string& path);
+    // The document's save: a project builds its archive at `path`; any other track writes a
+    // complete archive beside `path` with the extension "tmp", never over the opened file.
+    bool Save(const std::string& path);
+    // The plain Save of the framework (the document's own path): a project builds its output
+    // archive rather than overwriting the project file.
+    bool SaveInPlace();
+
+    // Menu commands.
+    bool OnUnpackAll();
+    void OnSaveAll();
+    bool OnBuildTrack();
+    // "Export Trk to Excel" and "Export Cameras to Excel": the main file's CSV table, written to
+    // `path`, or to the file chosen in the save dialog when it is null. False when there is no
+    // main file, the dialog was cancelled or the file could not be written.
+    bool OnExportTrk(const std::string* path = nullptr);
+    bool OnExportCam(const std::string* path = nullptr);
+    // "Update Track": recomputes the main TRK's section starts and length.
+    bool OnUpdateTrack();
+
+    CTrk* MainTrk() const;
+    CCam* MainCam() const;
+
+    // The path plain Save writes to: the output archive for a project, the .tmp otherwise.
+    std::string SavePathFor(const std::string& path) const;
+
+    ITreePanel& m_Panel;
+    TreeItem m_DocItem = kNoItem;
+    std::unique_ptr<CDat> m_Dat;
+    CRavolaFile* m_Main3do = nullptr;
+    CRavolaFile* m_MainCam = nullptr;
+    CRavolaFile* m_MainTrk = nullptr;
+    std::string m_Path;
+};

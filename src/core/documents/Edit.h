@@ -1,0 +1,70 @@
+#pragma once
+
+#include "documents/Change.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// One reversible change to a document's files: what changed, the values before and after.
+// Apply and Revert are each other's inverse; the editor's undo stack only wraps them. Applying
+// marks the file modified; reverting puts its mark back as it was before the edit.
+class CEdit {
+public:
+    CEdit(std::string text, CRavolaFile* file) : m_Text(std::move(text)), m_File(file) {}
+    virtual ~CEdit() = default;
+    CEdit(const CEdit&) = delete;
+    CEdit& operator=(const CEdit&) = delete;
+
+    // The name of the step, as the Edit menu shows it ("Undo Move Point").
+    const std::string& Text() const { return m_Text; }
+    CRavolaFile* File() const { return m_File; }
+
+    // Both return what changed, for the document to announce.
+    Change Apply();
+    Change Revert();
+
+protected:
+    virtual Change DoApply() = 0;
+    virtual Change DoRevert() = 0;
+
+private:
+    std::string m_Text;
+    CRavolaFile* m_File;
+    int m_ModifiedBefore = 0;
+};
+
+// Several edits applied in order and reverted in reverse, as one step.
+class CEditGroup : public CEdit {
+public:
+    CEditGroup(std::string text, CRavolaFile* file) : CEdit(std::move(text), file) {}
+    void Add(std::unique_ptr<CEdit> edit) { m_Edits.push_back(std::move(edit)); }
+    bool Empty() const { return m_Edits.empty(); }
+
+protected:
+    Change DoApply() override;
+    Change DoRevert() override;
+
+private:
+    std::vector<std::unique_ptr<CEdit>> m_Edits;
+};
+
+// The part every document shares: its revision and its change signal. Every edit reaches the
+// model through Apply/Revert here, so windows, the tree and the undo stack hear of it.
+class CEditableDocument {
+public:
+    virtual ~CEditableDocument() = default;
+
+    void Apply(CEdit& edit);
+    void Revert(CEdit& edit);
+    // For changes made outside an edit (a reload, a save clearing the modified marks).
+    void Announce(const Change& change);
+
+    // Counts every change announced; a view compares it to the one it last drew.
+    std::uint64_t Revision() const { return m_Revision; }
+    ChangeSignal& Changed() { return m_Changed; }
+
+private:
+    std::uint64_t m_Revision = 0;
+    ChangeSignal m_Changed;
+};

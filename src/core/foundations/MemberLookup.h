@@ -1,0 +1,32 @@
+#pragma once
+
+#include "foundations/BinaryReader.h"
+
+#include <string>
+
+class CRavolaFile;
+
+// What a file kind may ask of the archive that holds it: its own bytes, its Temp file, and the
+// other members it refers to by name. The archive implements it; the kinds know no more of it.
+class IMemberLookup {
+public:
+    virtual ~IMemberLookup() = default;
+
+    virtual CRavolaFile* FindMain3do() const = 0;
+    virtual CRavolaFile* FindMainCam() const = 0;
+    virtual CRavolaFile* FindMainTrk() const = 0;
+    virtual CRavolaFile* FindSrb(const std::string& base) const = 0;
+    virtual CRavolaFile* FindMip(const std::string& base) const = 0;
+    virtual CRavolaFile* Find3do(const std::string& base) const = 0;
+    // First member whose name equals `name` ignoring case.
+    virtual CRavolaFile* FindMember(const std::string& name) const = 0;
+    virtual CRavolaFile* GetMember(int i) const = 0;
+    virtual int GetCount() const = 0;
+
+    // The member's stored bytes, bounded by its entry and the archive (a project member's
+    // bytes are its Temp file).
+    virtual BinaryReader MemberData(const CRavolaFile& member) const = 0;
+    virtual bool IsProject() const = 0;
+    virtual std::string TempFolder() const = 0;
+    virtual std::string TempPathOf(const std::string& name) const = 0;
+};
