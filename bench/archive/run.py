@@ -12,13 +12,13 @@ import sys
 import tempfile
 import time
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
+from interleave import interleave  # noqa: E402
+
 def run(cmd, cwd=None):
     start = time.perf_counter()
     subprocess.run(cmd, cwd=cwd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return time.perf_counter() - start
-
-def best(n, fn):
-    return min(fn() for _ in range(n))
 
 def peak_kib(cmd, cwd=None):
     out = subprocess.run(["/usr/bin/time", "-f", "%M"] + cmd, cwd=cwd, check=True,
@@ -48,7 +48,7 @@ def main():
     ap.add_argument("--stradel", default=os.path.join(os.path.dirname(__file__), "../../build/src/cli/stradel"))
     ap.add_argument("--size-mib", type=int, default=1024)
     ap.add_argument("--members", type=int, default=2000)
-    ap.add_argument("--repeat", type=int, default=3)
+    ap.add_argument("--repeat", type=int, default=5)
     ap.add_argument("--dir", default=None, help="scratch folder (default: a new temporary one)")
     args = ap.parse_args()
     exe = os.path.abspath(args.stradel)
@@ -75,8 +75,7 @@ def main():
             with open(catted, "wb") as out:
                 subprocess.run(["cat"] + names, cwd=temp, check=True, stdout=out)
             return time.perf_counter() - start
-        t_build = best(args.repeat, build)
-        t_cat = best(args.repeat, cat)
+        (t_build, s_build), (t_cat, s_cat) = interleave([build, cat], args.repeat)
 
         # Unpack a copy of the archive in its own folder, against cp -r of the Temp folder.
         other = os.path.join(scratch, "other")
@@ -89,26 +88,31 @@ def main():
             dest = os.path.join(scratch, "copy")
             shutil.rmtree(dest, ignore_errors=True)
             return run(["cp", "-r", temp, dest])
-        t_unpack = best(args.repeat, unpack)
-        t_cp = best(args.repeat, copy)
+        (t_unpack, s_unpack), (t_cp, s_cp) = interleave([unpack, copy], args.repeat)
 
         # Opening reads only the directory: same directory, tiny members.
         small = os.path.join(scratch, "small")
         small_temp, _ = make_project(small, args.members, 16)
         run([exe, "build", os.path.join(small_temp, "bench.pck")])
-        t_open_big = best(args.repeat, lambda: run([exe, "info", archive]))
-        t_open_small = best(args.repeat, lambda: run([exe, "info", os.path.join(small, "bench.dat")]))
+        (t_open_big, s_open_big), (t_open_small, s_open_small) = interleave(
+            [lambda: run([exe, "info", archive]),
+             lambda: run([exe, "info", os.path.join(small, "bench.dat")])], args.repeat)
 
         shutil.rmtree(os.path.join(other, "Temp"), ignore_errors=True)
         mem_unpack = peak_kib([exe, "unpack", os.path.join(other, "bench.dat")])
         os.remove(archive)
         mem_build = peak_kib([exe, "build", pck])
 
-        print("%-34s %8s %8s %8s %8s" % ("", "stradel", "bound", "ratio", "target"))
-        print("%-34s %7.2fs %7.2fs %8.2f %8s" % ("unpack vs cp -r", t_unpack, t_cp, t_unpack / t_cp, "<= 1.3"))
-        print("%-34s %7.2fs %7.2fs %8.2f %8s" % ("build vs cat", t_build, t_cat, t_build / t_cat, "<= 1.3"))
-        print("%-34s %7.3fs %7.3fs %8.2f %8s" % ("open 1 GiB vs open tiny members", t_open_big, t_open_small,
-                                                 t_open_big / t_open_small, "~ 1"))
+        print("median of %d interleaved runs after a warm-up of each; spread = (max - min) / median"
+              % args.repeat)
+        print("%-34s %8s %8s %8s %8s %15s" % ("", "stradel", "bound", "ratio", "target", "spread"))
+        print("%-34s %7.2fs %7.2fs %8.2f %8s %6.0f%% %6.0f%%" % ("unpack vs cp -r", t_unpack, t_cp, t_unpack / t_cp,
+                                                               "<= 1.3", s_unpack * 100, s_cp * 100))
+        print("%-34s %7.2fs %7.2fs %8.2f %8s %6.0f%% %6.0f%%" % ("build vs cat", t_build, t_cat, t_build / t_cat,
+                                                               "<= 1.3", s_build * 100, s_cat * 100))
+        print("%-34s %7.3fs %7.3fs %8.2f %8s %6.0f%% %6.0f%%" % ("open 1 GiB vs open tiny members", t_open_big,
+                                                               t_open_small, t_open_big / t_open_small, "~ 1",
+                                                               s_open_big * 100, s_open_small * 100))
         print("%-34s %6.1fMiB %6dMiB %8.2f %8s" % ("peak memory, unpack", mem_unpack / 1024, 64, mem_unpack / 1024 / 64, "<= 1"))
         print("%-34s %6.1fMiB %6dMiB %8.2f %8s" % ("peak memory, build", mem_build / 1024, 64, mem_build / 1024 / 64, "<= 1"))
     finally:

@@ -1,9 +1,12 @@
 // Reads and writes a generated variant-0 3DO of about a million nodes and reports, in one run,
-// the times against a plain read of the same bytes, the node rates and the peak memory.
+// the times against a plain read of the same bytes, the node rates, the cost of entering as
+// many new nodes as the editor makes them, and the peak memory.
 #include "foundations/BinaryReader.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
+#include "model3do/Groups.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -160,6 +163,43 @@ double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
+double PlainRead(const std::string& path, std::size_t size) {
+    auto t0 = std::chrono::steady_clock::now();
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes(size);
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return Seconds(t0);
+}
+
+// As the editor makes nodes: each a new object entered at the next free position, so the
+// positions are consecutive. Returns the seconds, or -1 when a node is not found again.
+double InsertNewNodes(std::int64_t count) {
+    C3do file;
+    auto t0 = std::chrono::steady_clock::now();
+    for (std::int32_t at = 0; at < count; ++at) {
+        auto* node = new NodeFour(0, nullptr);
+        node->m_File = &file;
+        file.m_Repository.Add(node, at);
+    }
+    double t = Seconds(t0);
+    for (std::int32_t at = 0; at < count; at += 1009)
+        if (!file.m_Repository.Find(at))
+            return -1;
+    return t;
+}
+
+struct Figure {
+    double median;
+    double spread;
+};
+
+Figure Summary(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    std::size_t n = v.size();
+    double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {median, median > 0 ? (v.back() - v.front()) / median : 0};
+}
+
 long MaxRssKb() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
@@ -223,21 +263,21 @@ int main(int argc, char** argv) {
     }
     double size = static_cast<double>(std::filesystem::file_size(path));
 
-    const int runs = 3;
-    double plain = 1e9, readT = 1e9, writeT = 1e9;
-    for (int r = 0; r < runs; ++r) {
-        auto t0 = std::chrono::steady_clock::now();
-        {
-            std::ifstream in(path, std::ios::binary);
-            std::vector<char> bytes(static_cast<std::size_t>(size));
-            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        plain = std::min(plain, Seconds(t0));
+    // Each side is run once to warm the cache and the allocator, then the sides alternate;
+    // each figure is the median of its runs, with the spread (max - min) / median.
+    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
+    std::vector<double> plain, readT, writeT, insertT;
+    for (int r = -1; r < runs; ++r) {
+        double t = PlainRead(path, static_cast<std::size_t>(size));
+        if (r >= 0)
+            plain.push_back(t);
 
         C3do file;
-        t0 = std::chrono::steady_clock::now();
+        auto t0 = std::chrono::steady_clock::now();
         file.LoadFromPath(path);
-        readT = std::min(readT, Seconds(t0));
+        t = Seconds(t0);
+        if (r >= 0)
+            readT.push_back(t);
         if (file.m_Repository.Count() != static_cast<std::size_t>(nodes)) {
             std::cerr << "read " << file.m_Repository.Count() << " nodes of " << nodes << "\n";
             return 1;
@@ -247,20 +287,39 @@ int main(int argc, char** argv) {
             std::ofstream out((dir / "out.3do").string(), std::ios::binary);
             file.WriteToStream(out);
         }
-        writeT = std::min(writeT, Seconds(t0));
+        t = Seconds(t0);
+        if (r >= 0)
+            writeT.push_back(t);
+
+        t = InsertNewNodes(nodes);
+        if (t < 0) {
+            std::cerr << "inserted nodes are not found again\n";
+            return 1;
+        }
+        if (r >= 0)
+            insertT.push_back(t);
     }
     long long peak = ReadPeakBytes(argv[0], path);
     std::filesystem::remove_all(dir);
 
-    double readRate = nodes / readT / 1e6, writeRate = nodes / writeT / 1e6;
-    double readRatio = readT / plain, memRatio = peak / size;
-    bool ok = readRate >= 5 && writeRate >= 5 && readRatio <= 10 && peak > 0 && memRatio <= 8;
-    std::printf("model3do: %lld nodes, file %.1f MB (best of %d runs)\n",
+    Figure byte = Summary(plain), read = Summary(readT), write = Summary(writeT),
+           insert = Summary(insertT);
+    double readRate = nodes / read.median / 1e6, writeRate = nodes / write.median / 1e6;
+    double readRatio = read.median / byte.median, memRatio = peak / size;
+    double insertRatio = insert.median / read.median;
+    bool ok = readRate >= 5 && writeRate >= 5 && readRatio <= 10 && peak > 0 && memRatio <= 8 &&
+              insertRatio <= 2;
+    std::printf("model3do: %lld nodes, file %.1f MB (median of %d interleaved runs after a "
+                "warm-up of each; spread = (max - min) / median)\n",
                 static_cast<long long>(nodes), size / 1e6, runs);
-    std::printf("  %-12s %8.3f s\n", "byte read", plain);
-    std::printf("  %-12s %8.3f s  %6.2f M nodes/s (>= 5)  %5.2fx byte read (<= 10)\n", "3DO read",
-                readT, readRate, readRatio);
-    std::printf("  %-12s %8.3f s  %6.2f M nodes/s (>= 5)\n", "3DO write", writeT, writeRate);
+    std::printf("  %-12s %8.3f s  spread %3.0f%%\n", "byte read", byte.median, byte.spread * 100);
+    std::printf("  %-12s %8.3f s  spread %3.0f%%  %6.2f M nodes/s (>= 5)  %5.2fx byte read "
+                "(<= 10)\n",
+                "3DO read", read.median, read.spread * 100, readRate, readRatio);
+    std::printf("  %-12s %8.3f s  spread %3.0f%%  %6.2f M nodes/s (>= 5)\n", "3DO write",
+                write.median, write.spread * 100, writeRate);
+    std::printf("  %-12s %8.3f s  spread %3.0f%%  %5.2fx 3DO read (<= 2)\n", "insert new",
+                insert.median, insert.spread * 100, insertRatio);
     std::printf("  %-12s %8.1f MB %5.2fx file size (<= 8)\n", "peak memory", peak / 1e6, memRatio);
     std::printf("%s\n", ok ? "PASS" : "FAIL");
     return ok ? 0 : 1;

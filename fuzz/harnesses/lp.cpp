@@ -3,6 +3,7 @@
 #include "FuzzSupport.h"
 
 #include "ailines/Lp.h"
+#include "foundations/BinaryIO.h"
 #include "foundations/MemoryTreePanel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -11,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lp.m_Name = "race.lp";
     BinaryReader in = ReaderOver(data, size);
     lp.m_Loaded = lp.ReadFromStream(in);
-    // Records are only believed when their bytes are there.
-    FUZZ_CHECK(lp.m_Records.size() * CLp::kRecordSize <= size);
+    // A count is believed as far as its bytes go, and a bounded way beyond (read as 0).
+    FUZZ_CHECK(lp.m_Records.size() * CLp::kRecordSize <= size + kMissingRecordsAllowance);
     FUZZ_CHECK(lp.m_Loaded || lp.m_Records.empty());
     FUZZ_CHECK(static_cast<std::size_t>(lp.m_RecordCount) == lp.m_Records.size());
     MemoryTreePanel panel;

@@ -9,21 +9,16 @@
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 
-#include <filesystem>
 #include <sstream>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzHost host;
-    // Sub-objects of a file outside an archive are looked for in the current folder: an empty
-    // one, for this input only (the fuzzer's own paths may be relative).
+    // Sub-objects of a file outside an archive are looked for in its folder: an empty one, for
+    // this input only.
     std::string dir = FreshScratch();
-    struct Back {
-        std::string cwd = std::filesystem::current_path().string();
-        ~Back() { std::filesystem::current_path(cwd); }
-    } back;
-    std::filesystem::current_path(dir);
 
     C3do object;
+    object.m_Folder = dir;
     BinaryReader in = ReaderOver(data, size);
     object.m_Loaded = object.ReadFromStream(in);
     FUZZ_CHECK(object.m_Variant >= 0 && object.m_Variant <= 2);

@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 
+#include "foundations/BinaryIO.h"
 #include "foundations/MemoryTreePanel.h"
 #include "track/Trk.h"
 
@@ -14,8 +15,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CTrk trk;
     BinaryReader in = ReaderOver(data, size);
     trk.m_Loaded = trk.ReadFromStream(in);
-    FUZZ_CHECK(trk.m_Sections.size() <= size && trk.m_Walls.size() <= size &&
-               trk.m_Altitudes.size() <= size);
+    // Records a file cut short does not hold read as 0, in bounded memory.
+    FUZZ_CHECK((trk.m_Sections.size() + trk.m_Walls.size() + trk.m_Altitudes.size()) * 32 <=
+               size + kMissingRecordsAllowance);
     MemoryTreePanel panel;
     TreeItem item = panel.AddItem(panel.GetRootItem(), "track.trk", TreeImage::Trk);
     panel.SetItemObject(item, &trk);

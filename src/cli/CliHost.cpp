@@ -96,6 +96,9 @@ public:
               << std::endl;
         return yes;
     }
+    void OutOfMemory() override { m_OutOfMemory = true; }
+
+    bool m_OutOfMemory = false;
 
 private:
     std::ostream& m_Log;
@@ -113,6 +116,10 @@ CliHost::CliHost(std::ostream& err)
     services.progress = m_Progress.get();
     services.profile = &m_Profile;
     m_Scope = std::make_unique<ScopedHost>(services);
+}
+
+bool CliHost::RanOutOfMemory() const {
+    return m_Messages->m_OutOfMemory;
 }
 
 CliHost::~CliHost() {

@@ -24,6 +24,8 @@ public:
     CliAnswers& Answers() { return m_Answers; }
     // The stream both log channels write to.
     std::ostream& Log() { return *m_Log; }
+    // Whether a read ran out of memory and went on with part of the file.
+    bool RanOutOfMemory() const;
 
 private:
     class Messages;

@@ -3,6 +3,9 @@
 #include "foundations/AtomicFile.h"
 #include "foundations/Log.h"
 
+#include <iostream>
+#include <new>
+
 void AddQuestionOptions(CLI::App& command, CliAnswers& answers) {
     auto yesNo = [](bool& target) {
         return [&target](const std::string& value) { target = value == "yes"; };
@@ -38,4 +41,22 @@ int WithOutput(CliContext& ctx, const std::string& outputPath,
         return kExitFailed;
     }
     return kExitOk;
+}
+
+int RunCommandLine(CLI::App& app, CliContext& ctx, int argc, char** argv) {
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = app.exit(e, std::cout, std::cerr);
+        return rc == 0 ? kExitOk : kExitUsage;
+    } catch (const std::bad_alloc&) {
+        std::cerr << "stradel: out of memory" << std::endl;
+        return kExitFailed;
+    }
+    // A read that caught it kept part of the file: what the command made of that is incomplete.
+    if (ctx.host.RanOutOfMemory()) {
+        std::cerr << "stradel: out of memory; the results are incomplete" << std::endl;
+        return kExitFailed;
+    }
+    return ctx.status;
 }

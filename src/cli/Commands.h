@@ -27,6 +27,10 @@ void AddQuestionOptions(CLI::App& command, CliAnswers& answers);
 int WithOutput(CliContext& ctx, const std::string& outputPath,
                const std::function<int(std::ostream&)>& write);
 
+// Parses the command line and runs the command: its status, kExitUsage for a usage error,
+// kExitFailed when memory ran out (even where a read caught it and went on).
+int RunCommandLine(CLI::App& app, CliContext& ctx, int argc, char** argv);
+
 // Each command file registers its subcommand; the callback stores the exit status in ctx.
 void RegisterTreeCommand(CLI::App& app, CliContext& ctx);
 void RegisterArchiveCommands(CLI::App& app, CliContext& ctx);

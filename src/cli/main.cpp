@@ -52,11 +52,5 @@ int main(int argc, char** argv) {
         app.add_subcommand(c.name, c.description);
 #endif
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        int rc = app.exit(e, std::cout, std::cerr);
-        return rc == 0 ? kExitOk : kExitUsage;
-    }
-    return ctx.status;
+    return RunCommandLine(app, ctx, argc, argv);
 }

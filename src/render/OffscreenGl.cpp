@@ -22,6 +22,9 @@ bool OffscreenGl::Create(int width, int height) {
         m_Error = "image size out of range";
         return false;
     }
+    // The frame first: when memory runs short it fails here, as an allocation failure, rather
+    // than inside the library's context set-up, which does not survive one.
+    m_Impl->buffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
     if (m_Impl->context)
         OSMesaDestroyContext(m_Impl->context);
     m_Impl->context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);
@@ -31,7 +34,6 @@ bool OffscreenGl::Create(int width, int height) {
     }
     m_Width = width;
     m_Height = height;
-    m_Impl->buffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
     return MakeCurrent();
 }
 

@@ -96,6 +96,19 @@ TEST(RenderCommand, LabelsPointsAndReportsMissingSubObjects) {
     EXPECT_TRUE(dark);
 }
 
+TEST(RenderCommand, RunningOutOfMemoryFailsTheCommand) {
+    TempDir dir;
+    WriteFile(dir / "sq.3do", RedSquare());
+    ChildOptions options;
+    options.workDir = dir.path().string();
+    options.memoryLimit = std::uint64_t{1} << 30; // the frame alone needs 1 GB
+    ChildResult r = RunToolChild(
+        STRADEL_EXE, {"render", "sq.3do", "-o", "out.png", "--size", "16000x16000"}, options);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("stradel: out of memory"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.png"));
+}
+
 TEST(RenderCommand, RefusesBadOptions) {
     TempDir dir;
     WriteFile(dir / "sq.3do", RedSquare());

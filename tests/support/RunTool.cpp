@@ -77,6 +77,12 @@ ChildResult RunToolChild(const std::string& exe, const std::vector<std::string>&
             };
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
+        if (options.memoryLimit) {
+            struct rlimit limit {
+                options.memoryLimit, options.memoryLimit
+            };
+            ::setrlimit(RLIMIT_AS, &limit);
+        }
         ::execv(exe.c_str(), cargv.data());
         ::_exit(127);
     }

@@ -23,6 +23,8 @@ struct ChildOptions {
     // RLIMIT_FSIZE in bytes (0: none); SIGXFSZ is ignored, so a write past it fails with EFBIG
     // as it would on a full disk.
     std::uint64_t fileSizeLimit = 0;
+    // RLIMIT_AS in bytes (0: none): allocations past it fail as when memory runs out.
+    std::uint64_t memoryLimit = 0;
 };
 struct ChildResult : ToolResult {
     bool killed = false; // ended by the kill rather than by itself

@@ -1,6 +1,7 @@
 #include "Commands.h"
 #include "Documents.h"
 #include "documents/FileKinds.h"
+#include "documents/WriteQuestions.h"
 
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"
@@ -76,6 +77,7 @@ void RegisterSave(CLI::App& app, CliContext& ctx) {
             ok = doc.Track()->SaveInPlace();
         } else if (CRavolaFile* lone = doc.File()) {
             std::string path = AbsolutePath(*file);
+            AskBeforeWriting(*lone);
             ok = lone->SaveAs(&path) != 0;
         }
         ctx.status = ok ? kExitOk : kExitFailed;

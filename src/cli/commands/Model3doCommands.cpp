@@ -3,6 +3,7 @@
 
 #include "documents/DatDocument.h"
 #include "documents/FileKinds.h"
+#include "documents/WriteQuestions.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
@@ -69,7 +70,8 @@ void RegisterStats(CLI::App& app, CliContext& ctx) {
         if (C3do* object = Target3do(doc))
             object->Load(1);
         ScopedLogs toStdout(ctx.out, LogErr());
-        PrintNodeStatistics();
+        if (C3do* object = Target3do(doc))
+            object->m_NodeStatistics.Print(LogOut());
         ctx.out.flush();
         ctx.status = kExitOk;
     });
@@ -116,6 +118,7 @@ void RegisterResave(CLI::App& app, CliContext& ctx) {
             ctx.status = kExitFailed;
             return;
         }
+        AskBeforeWriting(*file);
         auto* object = dynamic_cast<C3do*>(file);
         int ok = opts->aliases && object ? object->SaveToPath(opts->out) : file->SaveAs(&opts->out);
         if (!ok && opts->aliases && object)

@@ -39,7 +39,7 @@ void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
             return;
         }
         ctx.status = WithOutput(ctx, opts->output, [&](std::ostream& out) {
-            PrintTree(doc.Panel(), out, opts->expand, opts->images);
+            PrintTree(doc.Panel(), out, opts->expand, opts->images, true);
             return kExitOk;
         });
     });

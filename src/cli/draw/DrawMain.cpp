@@ -15,11 +15,5 @@ int main(int argc, char** argv) {
     RegisterPlanCommand(app, ctx);
     RegisterChartCommand(app, ctx);
 
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::ParseError& e) {
-        int rc = app.exit(e, std::cout, std::cerr);
-        return rc == 0 ? kExitOk : kExitUsage;
-    }
-    return ctx.status;
+    return RunCommandLine(app, ctx, argc, argv);
 }

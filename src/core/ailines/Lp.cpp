@@ -14,15 +14,21 @@ int CLp::ReadFromStream(BinaryReader& in) {
         return 0;
     }
     std::int32_t declared = ReadInt32(in);
-    // The count is only as good as the bytes behind it.
+    // Records the file does not hold read as 0, within a bound a hostile count cannot pass.
     std::uint64_t present = in.Remaining() / kRecordSize;
-    if (declared < 0 || static_cast<std::uint64_t>(declared) > present) {
+    if (declared < 0 ||
+        static_cast<std::uint64_t>(declared) > present + kMissingRecordsAllowance / kRecordSize) {
         LogErr() << StrFormat("LP file %s declares %d records but holds %llu", m_Name.c_str(),
                               declared, static_cast<unsigned long long>(present))
                  << std::endl;
         m_RecordCount = 0;
         return 0;
     }
+    if (static_cast<std::uint64_t>(declared) > present)
+        LogErr() << StrFormat("LP file %s is cut short: it declares %d records and holds %llu; "
+                              "the missing values read as 0",
+                              m_Name.c_str(), declared, static_cast<unsigned long long>(present))
+                 << std::endl;
     m_RecordCount = declared;
     m_Records.resize(static_cast<std::size_t>(declared));
     for (LpRecord& r : m_Records) {

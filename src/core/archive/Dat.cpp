@@ -55,6 +55,13 @@ void WriteEntry(std::ostream& out, std::int32_t flags, std::int32_t length, std:
     out.write(field, kNameField);
     WriteInt32(out, offset);
 }
+// A cancelled write: the temporary file goes, the target stays as it was.
+int Cancelled(AtomicFileWriter& out) {
+    LogOut() << std::endl;
+    LogErr() << "Cancelled: " << out.Path() << " is left as it was" << std::endl;
+    return 0;
+}
+
 } // namespace
 
 CDat::CDat(MemberFactory factory)
@@ -71,6 +78,7 @@ int CDat::Open(const std::string& path) {
     SplitPathResult parts = SplitPath(m_Path);
     m_Drive = parts.drive;
     m_Dir = parts.dir;
+    m_DocumentFolder = FolderOf(m_Path);
     m_BaseName = parts.base;
     m_Ext = parts.ext;
     if (EqualsNoCase(m_Ext, ".pck")) {
@@ -252,17 +260,17 @@ int CDat::CountKind(std::int32_t kind) const {
     return n;
 }
 
-int CDat::Write(const std::string& path) {
+int CDat::Write(const std::string& path, const BeforeWrite& beforeWrite) {
     if (!m_IsProject && AbsolutePath(path) == m_Path) {
         // Members are read lazily from the opened archive; it is never written.
         ShowMessage(StrFormat("Cannot open %s for writing : %s", path.c_str(),
                               "it is the archive that is open"));
         return 0;
     }
-    return m_IsProject ? WriteProject(path) : WriteArchive(path);
+    return m_IsProject ? WriteProject(path, beforeWrite) : WriteArchive(path, beforeWrite);
 }
 
-int CDat::WriteProject(const std::string& path) {
+int CDat::WriteProject(const std::string& path, const BeforeWrite& beforeWrite) {
     AtomicFileWriter out(path);
     if (!out.IsOpen()) {
         CannotWrite(path, out);
@@ -289,7 +297,7 @@ int CDat::WriteProject(const std::string& path) {
         }
     }
     // A build would pack the Temp file of an edit that could not be saved.
-    if (!SaveAll())
+    if (!SaveAll(beforeWrite))
         return 0;
 
     std::vector<std::int32_t> lengths;
@@ -326,6 +334,8 @@ int CDat::WriteProject(const std::string& path) {
         progress.Update("Building Dat File..", 0);
         for (int i = 0; i < m_Count; ++i) {
             CRavolaFile* f = GetMember(i);
+            if (progress.Cancelled())
+                return Cancelled(out);
             progress.Update(f->m_Name, Percent(i, m_Count));
             std::streamoff before = os.tellp();
             if (!f->CopyFromTemp(os)) {
@@ -349,7 +359,7 @@ int CDat::WriteProject(const std::string& path) {
     return CommitArchive(out, path);
 }
 
-int CDat::WriteArchive(const std::string& path) {
+int CDat::WriteArchive(const std::string& path, const BeforeWrite& beforeWrite) {
     AtomicFileWriter out(path);
     if (!out.IsOpen()) {
         CannotWrite(path, out);
@@ -364,6 +374,8 @@ int CDat::WriteArchive(const std::string& path) {
     for (int i = 0; i < m_Count; ++i) {
         CRavolaFile* f = GetMember(i);
         if (f->m_Modified && f->m_Loaded) {
+            if (beforeWrite)
+                beforeWrite(*f);
             std::ostringstream buf;
             if (!f->WriteToStream(buf))
                 return 0;
@@ -396,6 +408,8 @@ int CDat::WriteArchive(const std::string& path) {
         progress.Update("Saving Dat File..", 0);
         for (int i = 0; i < m_Count; ++i) {
             CRavolaFile* f = GetMember(i);
+            if (progress.Cancelled())
+                return Cancelled(out);
             progress.Update(f->m_Name, Percent(i, m_Count));
             if (rewritten[i])
                 os.write(written[i].data(), static_cast<std::streamsize>(written[i].size()));
@@ -431,6 +445,11 @@ int CDat::UnpackAll() {
             CRavolaFile* f = GetMember(i);
             if (f->m_Name.empty())
                 continue;
+            if (progress.Cancelled()) {
+                LogOut() << std::endl;
+                LogErr() << "Cancelled: " << pck.Path() << " is left as it was" << std::endl;
+                return 0;
+            }
             progress.Update("Temp/" + f->m_Name, Percent(i, count));
             // A name the project cannot list would be extracted and then lost to the project.
             bool safe = IsSafeMemberName(f->m_Name) && PckCanHoldName(f->m_Name);
@@ -466,7 +485,7 @@ int CDat::UnpackAll() {
     return failures == 0 ? 1 : 0;
 }
 
-int CDat::SaveAll() {
+int CDat::SaveAll(const BeforeWrite& beforeWrite) {
     LogOut() << "saving files..." << std::endl;
     int ok = 1;
     for (int i = 0; i < m_Count; ++i) {
@@ -474,6 +493,8 @@ int CDat::SaveAll() {
         if (!f->m_Modified)
             continue;
         LogOut() << f->m_Name << " is Modified..Saving" << std::endl;
+        if (beforeWrite)
+            beforeWrite(*f);
         // An edit that did not reach its Temp file is still unsaved.
         if (f->WriteToTemp())
             f->m_Modified = 0;

@@ -6,6 +6,7 @@
 #include "foundations/Vector.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,14 +27,20 @@ public:
     CDat(const CDat&) = delete;
     CDat& operator=(const CDat&) = delete;
 
+    // Called with each member just before its writer runs, so that the document can ask what
+    // the writer needs to know (see AskBeforeWriting).
+    using BeforeWrite = std::function<void(CRavolaFile&)>;
+
     int Open(const std::string& path);
     void ReadDirectory();
-    int Write(const std::string& path);
-    // 1 when every member was extracted and the project written.
+    // A cancel in the progress window leaves the file at `path` as it was.
+    int Write(const std::string& path, const BeforeWrite& beforeWrite = {});
+    // 1 when every member was extracted and the project written; a cancel keeps the old
+    // project file.
     int UnpackAll();
     // 1 when every modified member was written; a member that could not be written stays
     // modified.
-    int SaveAll();
+    int SaveAll(const BeforeWrite& beforeWrite = {});
 
     CRavolaFile* FindMain3do() const override;
     CRavolaFile* FindMainCam() const override;
@@ -65,6 +72,7 @@ public:
     std::string TempPathOf(const std::string& name) const override;
     // The track folder: drive + directory.
     std::string TrackFolder() const { return m_Drive + m_Dir; }
+    std::string DocumentFolder() const override { return m_DocumentFolder; }
     // The path the archive was opened from.
     const std::string& OpenedPath() const { return m_Path; }
     std::uint64_t ArchiveSize() const { return m_Archive.Size(); }
@@ -87,10 +95,11 @@ public:
 private:
     CRavolaFile* FindByBaseAndType(const std::string& base, const char* type) const;
     void ReadProjectDirectory();
-    int WriteProject(const std::string& path);
-    int WriteArchive(const std::string& path);
+    int WriteProject(const std::string& path, const BeforeWrite& beforeWrite);
+    int WriteArchive(const std::string& path, const BeforeWrite& beforeWrite);
 
     BinaryReader m_Archive;
     MemberFactory m_Factory;
     std::string m_Path;
+    std::string m_DocumentFolder;
 };

@@ -1,6 +1,8 @@
 #include "documents/DatDocument.h"
 #include "documents/FileKinds.h"
 #include "documents/TrackTree.h"
+#include "documents/RecordExplore.h"
+#include "documents/WriteQuestions.h"
 
 #include "archive/Dat.h"
 #include "foundations/Format.h"
@@ -13,6 +15,10 @@
 #include <filesystem>
 
 CDatDocument::CDatDocument(ITreePanel& panel) : m_Panel(panel) {}
+
+bool CDatDocument::ExploreRecord(Observer& record) {
+    return ExploreRecordThrough(*this, record);
+}
 
 CDatDocument::~CDatDocument() {
     if (m_DocItem)
@@ -31,20 +37,38 @@ bool CDatDocument::Open(const std::string& path) {
     progress.Update(
         EndsWithNoCase(m_Path, ".pck") ? "Reading Pck Project file" : "Reading Dat file", 0);
     m_Dat->Open(m_Path);
+    for (int i = 0; i < m_Dat->GetCount(); ++i)
+        if (CRavolaFile* member = m_Dat->GetMember(i))
+            member->m_EditHost = this;
     BuildTrackTree(*m_Dat, m_Panel, m_DocItem);
+    // A cancel keeps what was read: the archive and its tree, and the main files loaded
+    // before it; the others stay unread (and unset) until the track is opened again.
+    auto cancelled = [&] {
+        if (!progress.Cancelled())
+            return false;
+        LogErr() << "Reading cancelled" << std::endl;
+        progress.Update("Reading cancelled", 100);
+        return true;
+    };
+    if (cancelled())
+        return true;
 
     progress.Update("Reading Track.3do (Graphical Definition)", 30);
     m_Main3do = m_Dat->FindMain3do();
     if (m_Main3do) {
+        // The document asks before the reader starts; the reader only takes the answer.
         auto* object = dynamic_cast<C3do*>(m_Main3do);
-        if (object)
-            object->m_AskBeforeTree = 1;
+        if (object && !object->m_Loaded && C3do::HasTreeToRead(object->MemberReader()))
+            object->m_ReadOptions.readTree =
+                AskYesNo(kReadTrackTreeQuestion, Question::ReadTrackTree);
         m_Main3do->Load(1);
         if (object)
-            object->m_AskBeforeTree = 0;
+            object->m_ReadOptions = {};
     } else {
         LogErr() << "Cannot Find Main Track.3do file (Non track file type)" << std::endl;
     }
+    if (cancelled())
+        return true;
 
     progress.Update("Reading Track.cam (Cameras)", 70);
     m_MainCam = m_Dat->FindMainCam();
@@ -52,6 +76,8 @@ bool CDatDocument::Open(const std::string& path) {
         m_MainCam->Load(1);
     else
         LogErr() << "Cannot Find Main Camera file" << std::endl;
+    if (cancelled())
+        return true;
 
     progress.Update("Reading Track.trk (Track Definition)", 80);
     m_MainTrk = m_Dat->FindMainTrk();
@@ -74,7 +100,7 @@ std::string CDatDocument::SavePathFor(const std::string& path) const {
 bool CDatDocument::Save(const std::string& path) {
     if (!m_Dat)
         return false;
-    return m_Dat->Write(SavePathFor(path)) != 0;
+    return m_Dat->Write(SavePathFor(path), AskBeforeWriting) != 0;
 }
 
 bool CDatDocument::SaveInPlace() {
@@ -91,7 +117,7 @@ bool CDatDocument::OnUnpackAll() {
 
 void CDatDocument::OnSaveAll() {
     if (m_Dat)
-        m_Dat->SaveAll();
+        m_Dat->SaveAll(AskBeforeWriting);
 }
 
 bool CDatDocument::OnBuildTrack() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/Edit.h"
+#include "foundations/EditHost.h"
 #include "foundations/TreePanel.h"
 
 #include <memory>
@@ -12,7 +13,7 @@ class CRavolaFile;
 class CTrk;
 
 // The document behind a track window: a track archive, a project or a lone TRK file.
-class CDatDocument : public CEditableDocument {
+class CDatDocument : public CEditableDocument, public IRecordEditHost {
 public:
     explicit CDatDocument(ITreePanel& panel);
     ~CDatDocument(); // removes the document's items from the tree
@@ -37,8 +38,12 @@ public:
     // main file, the dialog was cancelled or the file could not be written.
     bool OnExportTrk(const std::string* path = nullptr);
     bool OnExportCam(const std::string* path = nullptr);
-    // "Update Track": recomputes the main TRK's section starts and length.
+    // "Update Track": recomputes the main TRK's section starts and length, as one edit (none
+    // when nothing changed).
     bool OnUpdateTrack();
+
+    // A record of one of the archive's members explored: its editor's result becomes an edit.
+    bool ExploreRecord(Observer& record) override;
 
     CTrk* MainTrk() const;
     CCam* MainCam() const;

@@ -1,6 +1,7 @@
 #include "documents/DatDocument.h"
 
 #include "cameras/Cam.h"
+#include "documents/UpdateTrackEdit.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Host.h"
 #include "track/Trk.h"
@@ -64,6 +65,6 @@ bool CDatDocument::OnUpdateTrack() {
         ShowMessage("No Track Present");
         return false;
     }
-    trk->UpdateTrack();
+    Do(CUpdateTrackEdit::Compute(*trk));
     return true;
 }

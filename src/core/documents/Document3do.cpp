@@ -1,14 +1,37 @@
 #include "documents/Document3do.h"
+#include "documents/RecordExplore.h"
 
-#include "documents/PointEditor.h"
 #include "documents/TableEdits.h"
+#include "documents/WriteQuestions.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
 
-CMy3DOEditorDoc::CMy3DOEditorDoc(ITreePanel& panel, C3do* file) : m_3do(file), m_Panel(panel) {}
+CMy3DOEditorDoc::CMy3DOEditorDoc(ITreePanel& panel, C3do* file) : m_3do(file), m_Panel(panel) {
+    Attach();
+}
+
+void CMy3DOEditorDoc::Attach() {
+    if (!m_3do)
+        return;
+    if (!m_3do->m_Document)
+        m_3do->m_Document = this;
+    if (!m_3do->m_EditHost)
+        m_3do->m_EditHost = this;
+}
+
+bool CMy3DOEditorDoc::ExploreRecord(Observer& record) {
+    return ExploreRecordThrough(*this, record);
+}
 
 CMy3DOEditorDoc::~CMy3DOEditorDoc() {
+    // A file shown but not owned outlives the document: it must not point back to it.
+    if (m_3do && !m_OwnsFile) {
+        if (m_3do->m_Document == this)
+            m_3do->m_Document = nullptr;
+        if (m_3do->m_EditHost == this)
+            m_3do->m_EditHost = nullptr;
+    }
     if (m_OwnsFile && m_3do) {
         if (m_3do->m_TreeItem)
             m_Panel.DeleteItem(m_3do->m_TreeItem);
@@ -19,6 +42,7 @@ CMy3DOEditorDoc::~CMy3DOEditorDoc() {
 int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
     m_Owned = std::make_unique<C3do>(this);
     m_3do = m_Owned.get();
+    Attach();
     m_3do->m_Name = path;
     m_3do->m_Loaded = m_3do->LoadFromPath(path);
     m_OwnsFile = 1;
@@ -35,25 +59,25 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
         return 0;
     }
     m_3do->Load(1);
+    AskBeforeWriting(*m_3do);
     m_3do->SaveAs(&path);
     return 0;
 }
 
-std::unique_ptr<CEdit> CMy3DOEditorDoc::OnInsertPoint() {
+CEdit* CMy3DOEditorDoc::OnInsertPoint() {
     if (!m_3do) {
         ShowMessage("No Object Present");
         return nullptr;
     }
     auto point = std::make_unique<Point3D>(m_3do, m_3do->m_PointCount);
-    if (auto xyz = RunPointEditor(*m_3do, point->m_Index, {0, 0, 0})) {
-        point->m_X = (*xyz)[0];
-        point->m_Y = (*xyz)[1];
-        point->m_Z = (*xyz)[2];
-    }
+    Point3D* added = point.get();
     auto edit = std::make_unique<CAddPointEdit>(*m_3do, std::move(point));
-    Apply(*edit);
+    CEdit* done = edit.get();
+    Do(std::move(edit));
+    // The point stays whether or not its editor is confirmed.
+    ExplorePoint(*this, *added, nullptr);
     RebuildFileItems(*m_3do, m_Panel);
-    return edit;
+    return done;
 }
 
 namespace {
@@ -69,24 +93,26 @@ template <class T> std::unique_ptr<T> FourValuesFromEditor() {
 
 } // namespace
 
-std::unique_ptr<CEdit> CMy3DOEditorDoc::OnAddPlane() {
+CEdit* CMy3DOEditorDoc::OnAddPlane() {
     if (!m_3do) {
         ShowMessage("No Object Present");
         return nullptr;
     }
     auto edit = MakeAddPlaneEdit(*m_3do, FourValuesFromEditor<CPlanes>());
-    Apply(*edit);
+    CEdit* done = edit.get();
+    Do(std::move(edit));
     RebuildFileItems(*m_3do, m_Panel);
-    return edit;
+    return done;
 }
 
-std::unique_ptr<CEdit> CMy3DOEditorDoc::OnAddNormal() {
+CEdit* CMy3DOEditorDoc::OnAddNormal() {
     if (!m_3do) {
         ShowMessage("No Object Present");
         return nullptr;
     }
     auto edit = MakeAddNormalEdit(*m_3do, FourValuesFromEditor<CNormals>());
-    Apply(*edit);
+    CEdit* done = edit.get();
+    Do(std::move(edit));
     RebuildFileItems(*m_3do, m_Panel);
-    return edit;
+    return done;
 }

@@ -2,6 +2,7 @@
 
 #include "documents/Edit.h"
 #include "documents/FileItems.h"
+#include "foundations/EditHost.h"
 #include "foundations/TreePanel.h"
 
 #include <functional>
@@ -11,7 +12,7 @@
 class C3do;
 
 // The document that shows one 3DO file and offers the table insert commands.
-class CMy3DOEditorDoc : public CEditableDocument {
+class CMy3DOEditorDoc : public CEditableDocument, public IRecordEditHost {
 public:
     // A document that shows a file it does not own (explored from a track).
     explicit CMy3DOEditorDoc(ITreePanel& panel, C3do* file = nullptr);
@@ -24,17 +25,23 @@ public:
     // Writes the file (not its alias file); 0 as the framework expects.
     int OnSaveDocument(const std::string& path);
 
-    // Each adds a record through an edit applied here and returns it for the undo stack
+    // Each adds a record through an edit done here (kept in the undo history) and returns it
     // (null without a file); the record stays whether or not its editor is confirmed.
-    std::unique_ptr<CEdit> OnInsertPoint();
-    std::unique_ptr<CEdit> OnAddPlane();
-    std::unique_ptr<CEdit> OnAddNormal();
+    CEdit* OnInsertPoint();
+    CEdit* OnAddPlane();
+    CEdit* OnAddNormal();
     void OnAddString() {}
+
+    // A point of the file explored from the tree: the points editor's changes become edits.
+    bool ExploreRecord(Observer& record) override;
 
     C3do* m_3do = nullptr;
     int m_OwnsFile = 0;
 
 private:
+    // Makes this the file's document and edit host unless it already has them.
+    void Attach();
+
     ITreePanel& m_Panel;
     std::unique_ptr<C3do> m_Owned;
 };

@@ -47,3 +47,31 @@ void CEditableDocument::Announce(const Change& change) {
     ++m_Revision;
     m_Changed.Emit(change);
 }
+
+void CEditableDocument::Do(std::unique_ptr<CEdit> edit) {
+    if (!edit)
+        return;
+    Apply(*edit);
+    m_Done.push_back(std::move(edit));
+    m_Undone.clear();
+}
+
+bool CEditableDocument::Undo() {
+    if (m_Done.empty())
+        return false;
+    std::unique_ptr<CEdit> edit = std::move(m_Done.back());
+    m_Done.pop_back();
+    Revert(*edit);
+    m_Undone.push_back(std::move(edit));
+    return true;
+}
+
+bool CEditableDocument::Redo() {
+    if (m_Undone.empty())
+        return false;
+    std::unique_ptr<CEdit> edit = std::move(m_Undone.back());
+    m_Undone.pop_back();
+    Apply(*edit);
+    m_Done.push_back(std::move(edit));
+    return true;
+}

@@ -58,6 +58,15 @@ public:
 
     void Apply(CEdit& edit);
     void Revert(CEdit& edit);
+
+    // The undo history: Do applies an edit and keeps it (dropping what was undone); Undo and
+    // Redo step through it. False when there is nothing to step over.
+    void Do(std::unique_ptr<CEdit> edit);
+    bool Undo();
+    bool Redo();
+    // The edits Undo and Redo would step over next, or null.
+    const CEdit* NextUndo() const { return m_Done.empty() ? nullptr : m_Done.back().get(); }
+    const CEdit* NextRedo() const { return m_Undone.empty() ? nullptr : m_Undone.back().get(); }
     // For changes made outside an edit (a reload, a save clearing the modified marks).
     void Announce(const Change& change);
 
@@ -68,4 +77,6 @@ public:
 private:
     std::uint64_t m_Revision = 0;
     ChangeSignal m_Changed;
+    std::vector<std::unique_ptr<CEdit>> m_Done;
+    std::vector<std::unique_ptr<CEdit>> m_Undone;
 };

@@ -5,7 +5,7 @@
 #include "documents/FileKinds.h"
 #include "documents/NewNode.h"
 #include "documents/NodeEdits.h"
-#include "documents/PointEditor.h"
+#include "documents/RecordExplore.h"
 #include "documents/TableEdits.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
@@ -17,6 +17,7 @@
 #include "model3do/Node.h"
 #include "model3do/NodeCopy.h"
 #include "model3do/NodeFactory.h"
+#include "model3do/NodeStatistics.h"
 
 TreeMenu TreeMenuFor(const Observer* object) {
     if (!object)
@@ -55,39 +56,48 @@ C3do* CObjectTreeCommands::FileOfItem(TreeItem item) const {
     return nullptr;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::Commit(CRavolaFile& file, std::unique_ptr<CEdit> edit) {
+CEdit* CObjectTreeCommands::Commit(CRavolaFile& file, std::unique_ptr<CEdit> edit) {
+    CEditableDocument* doc = DocumentFor(file);
+    CEdit* done = edit.get();
+    if (doc) {
+        doc->Do(std::move(edit));
+    } else {
+        edit->Apply();
+        m_Unowned.push_back(std::move(edit));
+    }
+    return done;
+}
+
+CEditableDocument* CObjectTreeCommands::DocumentFor(CRavolaFile& file) const {
     CEditableDocument* doc = m_DocumentOf ? m_DocumentOf(file) : nullptr;
     if (!doc)
         if (auto* c3do = dynamic_cast<C3do*>(&file))
             doc = c3do->m_Document;
-    if (doc)
-        doc->Apply(*edit);
-    else
-        edit->Apply();
-    return edit;
+    return doc;
 }
 
 void CObjectTreeCommands::Announce(CRavolaFile& file, const Change& change) {
-    CEditableDocument* doc = m_DocumentOf ? m_DocumentOf(file) : nullptr;
-    if (!doc)
-        if (auto* c3do = dynamic_cast<C3do*>(&file))
-            doc = c3do->m_Document;
+    CEditableDocument* doc = DocumentFor(file);
     if (doc)
         doc->Announce(change);
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::Explore(TreeItem selected) {
+CEdit* CObjectTreeCommands::Explore(TreeItem selected) {
     Observer* object = selected ? m_Panel.GetItemObject(selected) : nullptr;
     if (!object)
         return nullptr;
     IEditors& editors = *Host().editors;
     C3do* file = FileOfItem(selected);
     if (auto* point = dynamic_cast<Point3D*>(object)) {
-        C3do& owner = point->m_Owner ? *point->m_Owner : *file;
-        auto xyz = RunPointEditor(owner, point->m_Index, {point->m_X, point->m_Y, point->m_Z});
-        if (!xyz)
-            return nullptr;
-        return Commit(owner, MakePointEdit(owner, *point, *xyz));
+        // The points editor makes its own edits through the document.
+        if (point->m_Owner && !point->m_Owner->m_EditHost) {
+            CEditableDocument* doc = DocumentFor(*point->m_Owner);
+            CEditableDocument scratch;
+            ExplorePoint(doc ? *doc : scratch, *point, nullptr);
+        } else {
+            point->Explore();
+        }
+        return nullptr;
     }
     if (!file) {
         object->Explore();
@@ -158,8 +168,7 @@ void CObjectTreeCommands::OutputTree(TreeItem selected, const std::string& path)
         LogErr() << StrFormat("Cannot Open %s for writing", path.c_str()) << std::endl;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::PutInSlot(const Target& t, Node* node,
-                                                      const char* text) {
+CEdit* CObjectTreeCommands::PutInSlot(const Target& t, Node* node, const char* text) {
     if (!t.holder) {
         ShowMessage(StrFormat("Failed to replace node could not location (%s)",
                               t.node->Describe().c_str()));
@@ -169,7 +178,7 @@ std::unique_ptr<CEdit> CObjectTreeCommands::PutInSlot(const Target& t, Node* nod
                                                                SlotOf(*t.holder, t.node), node));
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::RemoveNode(TreeItem selected) {
+CEdit* CObjectTreeCommands::RemoveNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node || !AskYesNo("I'm removing a tree Node OK?", Question::RemoveNode))
         return nullptr;
@@ -181,7 +190,7 @@ std::unique_ptr<CEdit> CObjectTreeCommands::RemoveNode(TreeItem selected) {
     return edit;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::ReplaceNode(TreeItem selected) {
+CEdit* CObjectTreeCommands::ReplaceNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
@@ -195,7 +204,7 @@ std::unique_ptr<CEdit> CObjectTreeCommands::ReplaceNode(TreeItem selected) {
     return edit;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::CutNode(TreeItem selected) {
+CEdit* CObjectTreeCommands::CutNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
@@ -223,7 +232,7 @@ void CObjectTreeCommands::CopyNode(TreeItem selected) {
     m_CutIsCopy = true;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::PasteNode(TreeItem selected) {
+CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node || !m_CutNode)
         return nullptr;
@@ -242,23 +251,23 @@ std::unique_ptr<CEdit> CObjectTreeCommands::PasteNode(TreeItem selected) {
     return edit;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::InsertPoint(TreeItem selected) {
+CEdit* CObjectTreeCommands::InsertPoint(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
     auto point = std::make_unique<Point3D>(t.file, t.file->m_PointCount);
-    // The point is added whether or not its editor is confirmed.
-    if (auto xyz = RunPointEditor(*t.file, point->m_Index, {0, 0, 0})) {
-        point->m_X = (*xyz)[0];
-        point->m_Y = (*xyz)[1];
-        point->m_Z = (*xyz)[2];
-    }
+    Point3D* added = point.get();
     auto edit = Commit(*t.file, std::make_unique<CAddPointEdit>(*t.file, std::move(point)));
+    // The point stays whether or not its editor is confirmed; the editor opens without a
+    // document, and what it confirms is a second edit.
+    CEditableDocument* doc = DocumentFor(*t.file);
+    CEditableDocument scratch;
+    ExplorePoint(doc ? *doc : scratch, *added, nullptr);
     RebuildFileItems(*t.file, m_Panel);
     return edit;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::InsertPlane(TreeItem selected) {
+CEdit* CObjectTreeCommands::InsertPlane(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
@@ -272,7 +281,7 @@ std::unique_ptr<CEdit> CObjectTreeCommands::InsertPlane(TreeItem selected) {
     return edit;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::InsertString(TreeItem selected) {
+CEdit* CObjectTreeCommands::InsertString(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
@@ -284,7 +293,7 @@ std::unique_ptr<CEdit> CObjectTreeCommands::InsertString(TreeItem selected) {
     return edit;
 }
 
-std::unique_ptr<CEdit> CObjectTreeCommands::InsertChildNode(TreeItem selected) {
+CEdit* CObjectTreeCommands::InsertChildNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
@@ -312,7 +321,9 @@ void CObjectTreeCommands::SelectPoint(TreeItem selected) {
 }
 
 void CObjectTreeCommands::View3doStats() {
-    PrintNodeStatistics();
+    // The counts of the last tree read, whatever item is selected.
+    if (Host().lastTreeRead)
+        Host().lastTreeRead->Counts().Print(LogOut());
 }
 
 void CObjectTreeCommands::Refresh(const Change& change) {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class C3do;
 class CRavolaFile;
@@ -20,7 +21,7 @@ TreeMenu TreeMenuFor(const Observer* object);
 // The commands of the tree panel's pop-up menu, without the window: each acts on the selected
 // item and does nothing for an item without object or of the wrong kind. A command that
 // changes the model applies one edit through the file's document and returns it (null when
-// nothing changed), so the editor's undo stack only keeps it; the tree is rebuilt after.
+// nothing changed); the document keeps it in its undo history. The tree is rebuilt after.
 class CObjectTreeCommands {
 public:
     // The document that announces a file's changes; null applies edits unannounced.
@@ -29,20 +30,20 @@ public:
 
     // "Open" / "Explore": a table record opens its editor and comes back as an edit; other
     // objects explore themselves.
-    std::unique_ptr<CEdit> Explore(TreeItem selected);
+    CEdit* Explore(TreeItem selected);
     void SetTopOfDrawingTree(TreeItem selected);
     // "Output Tree" into `path` ("tree.txt" in the folder the host chooses).
     void OutputTree(TreeItem selected, const std::string& path);
-    std::unique_ptr<CEdit> RemoveNode(TreeItem selected);
-    std::unique_ptr<CEdit> ReplaceNode(TreeItem selected);
-    std::unique_ptr<CEdit> CutNode(TreeItem selected);
+    CEdit* RemoveNode(TreeItem selected);
+    CEdit* ReplaceNode(TreeItem selected);
+    CEdit* CutNode(TreeItem selected);
     // Keeps a copy of the node and its sub-tree; each "Paste Node" puts a fresh copy of it.
     void CopyNode(TreeItem selected);
-    std::unique_ptr<CEdit> PasteNode(TreeItem selected);
-    std::unique_ptr<CEdit> InsertPoint(TreeItem selected);
-    std::unique_ptr<CEdit> InsertPlane(TreeItem selected);
-    std::unique_ptr<CEdit> InsertString(TreeItem selected);
-    std::unique_ptr<CEdit> InsertChildNode(TreeItem selected);
+    CEdit* PasteNode(TreeItem selected);
+    CEdit* InsertPoint(TreeItem selected);
+    CEdit* InsertPlane(TreeItem selected);
+    CEdit* InsertString(TreeItem selected);
+    CEdit* InsertChildNode(TreeItem selected);
     void SelectPoint(TreeItem selected);
     void View3doStats();
 
@@ -61,10 +62,13 @@ private:
     };
     Target NodeAt(TreeItem selected) const;
     C3do* FileOfItem(TreeItem item) const;
-    std::unique_ptr<CEdit> Commit(CRavolaFile& file, std::unique_ptr<CEdit> edit);
+    CEditableDocument* DocumentFor(CRavolaFile& file) const;
+    CEdit* Commit(CRavolaFile& file, std::unique_ptr<CEdit> edit);
     void Announce(CRavolaFile& file, const Change& change);
-    std::unique_ptr<CEdit> PutInSlot(const Target& t, Node* node, const char* text);
+    CEdit* PutInSlot(const Target& t, Node* node, const char* text);
 
     ITreePanel& m_Panel;
     DocumentOf m_DocumentOf;
+    // Edits of files without a document: done, and kept as long as the commands.
+    std::vector<std::unique_ptr<CEdit>> m_Unowned;
 };

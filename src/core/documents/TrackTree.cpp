@@ -63,6 +63,7 @@ void BuildTrackTree(CDat& dat, ITreePanel& panel, TreeItem parent) {
             f->AddToTree(f->m_TreeItem, panel);
         } catch (const std::bad_alloc&) {
             ShowMessage("Out of Memory Exception");
+            NoteOutOfMemory();
         }
     }
     for (int i = 0; i < 6; ++i)

@@ -4,7 +4,8 @@
 #include "draw/PointTools.h"
 #include "foundations/Host.h"
 #include "foundations/Profile.h"
-#include "foundations/PtsEdit.h"
+#include "documents/PointEdits.h"
+#include "documents/PointsEditor.h"
 #include "foundations/ValueDialogs.h"
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
@@ -111,10 +112,6 @@ bool IsAction(int id) {
         if (a == id)
             return true;
     return false;
-}
-
-double& Coordinate(Point3D& p, int axis) {
-    return axis == 0 ? p.m_X : axis == 1 ? p.m_Y : p.m_Z;
 }
 
 // The point's place in its file's table (its own index field is only set when it is added).
@@ -260,54 +257,25 @@ void View3doModel::SelectViewpoint() {
     C3do* file = File();
     if (!file)
         return;
-    CPtsEdit dialog;
-    dialog.m_X = static_cast<float>(file->m_Centre[0]);
-    dialog.m_Y = static_cast<float>(file->m_Centre[1]);
-    dialog.m_Z = static_cast<float>(file->m_Centre[2]);
-    if (!RunDialog(dialog))
-        return;
-    View3doChange change;
-    change.what = View3doChange::What::Centre;
-    change.file = file;
-    change.text = "Select Viewpoint";
-    const float after[3] = {dialog.m_X, dialog.m_Y, dialog.m_Z};
-    for (int i = 0; i < 3; ++i) {
-        change.centreBefore[i] = file->m_Centre[i];
-        change.centreAfter[i] = after[i];
-        file->m_Centre[i] = after[i];
-    }
-    Commit(change);
+    CPtsEdit dialog = CPtsEdit::ForViewpoint(m_Document, *file);
+    if (RunDialog(dialog))
+        dialog.OnOk();
     Redraw();
 }
 
 void View3doModel::ReplaceCoordinates(int axis) {
-    static const char* const kAxis[] = {"X", "Y", "Z"};
     CEditTwoFVar dialog;
-    dialog.m_Label1 = std::string("Old ") + kAxis[axis] + " Value";
-    dialog.m_Label2 = std::string("New ") + kAxis[axis] + " Value";
+    dialog.m_Label1 = ReplaceOldLabel(axis);
+    dialog.m_Label2 = ReplaceNewLabel(axis);
     if (!RunDialog(dialog))
         return;
     C3do* file = File();
     if (!file)
         return;
-    View3doChange change;
-    change.what = View3doChange::What::ReplaceCoordinates;
-    change.file = file;
-    change.text = std::string("Replace ") + kAxis[axis] + "'s";
-    for (std::size_t i = 0; i < file->m_Points.size(); ++i) {
-        Point3D* p = file->m_Points[i].get();
-        double& c = Coordinate(*p, axis);
-        if (std::fabs(static_cast<float>(c) - dialog.m_Value1) <= 0.01f) {
-            View3doChange::PointValue v;
-            v.index = static_cast<int>(i);
-            CopyPosition(*p, v.before);
-            c = dialog.m_Value2;
-            CopyPosition(*p, v.after);
-            change.points.push_back(v);
-        }
-    }
-    if (!change.points.empty())
-        Commit(change);
+    auto edit = std::make_unique<CReplaceCoordinatesEdit>(*file, axis, dialog.m_Value1,
+                                                          dialog.m_Value2);
+    if (edit->Count() > 0)
+        m_Document.Do(std::move(edit));
 }
 
 void View3doModel::SetNormalSquareSize() {
@@ -376,35 +344,11 @@ void View3doModel::FinishDrag() {
     m_DragPoint = nullptr;
     if (!point)
         return;
-    View3doChange change;
-    change.what = View3doChange::What::MovePoint;
-    change.file = point->m_Owner;
-    change.text = "Move Point";
-    View3doChange::PointValue v;
-    v.index = IndexOf(point->m_Owner, point);
-    for (int i = 0; i < 3; ++i)
-        v.before[i] = m_DragStart[i];
-    CopyPosition(*point, v.after);
-    if (v.before[0] == v.after[0] && v.before[1] == v.after[1] && v.before[2] == v.after[2])
-        return;
-    change.points.push_back(v);
-    Commit(change);
-}
-
-void View3doModel::MovePointTo(Point3D& point, float x, float y, float z) {
-    View3doChange change;
-    change.what = View3doChange::What::MovePoint;
-    change.file = point.m_Owner;
-    change.text = "Move Point";
-    View3doChange::PointValue v;
-    v.index = IndexOf(point.m_Owner, &point);
-    CopyPosition(point, v.before);
-    point.m_X = x;
-    point.m_Y = y;
-    point.m_Z = z;
-    CopyPosition(point, v.after);
-    change.points.push_back(v);
-    Commit(change);
+    const PointXyz before = {m_DragStart[0], m_DragStart[1], m_DragStart[2]};
+    const PointXyz after = PositionOf(*point);
+    // The drag has moved the point already; the edit keeps the step.
+    if (before != after)
+        m_Document.Do(std::make_unique<CPointMoveEdit>("Move Point", *point, before, after));
 }
 
 void View3doModel::LeftDoubleClick() {
@@ -412,52 +356,11 @@ void View3doModel::LeftDoubleClick() {
     Point3D* point = file ? file->m_SelectedPoint : nullptr;
     if (!point)
         return;
-    CPtsEdit dialog;
-    dialog.m_X = static_cast<float>(point->m_X);
-    dialog.m_Y = static_cast<float>(point->m_Y);
-    dialog.m_Z = static_cast<float>(point->m_Z);
-    const int index = IndexOf(file, point);
-    dialog.m_IndexText = std::to_string(index);
-    dialog.m_OnUpdate = [this, point](float x, float y, float z) { MovePointTo(*point, x, y, z); };
-    dialog.m_OnViewCenter = [this, file](float x, float y, float z) {
-        View3doChange change;
-        change.what = View3doChange::What::Centre;
-        change.file = file;
-        change.text = "View Center";
-        const float after[3] = {x, y, z};
-        for (int i = 0; i < 3; ++i) {
-            change.centreBefore[i] = file->m_Centre[i];
-            change.centreAfter[i] = after[i];
-            file->m_Centre[i] = after[i];
-        }
-        Commit(change);
-    };
-    dialog.m_OnAlias = [file, index](const std::string& text) {
-        if (index >= 0)
-            file->SetPointAlias(index, text);
-    };
+    CPtsEdit dialog(m_Document, *point, &m_Document);
+    dialog.m_IndexText = std::to_string(IndexOf(file, point));
     if (RunDialog(dialog))
-        MovePointTo(*point, dialog.m_X, dialog.m_Y, dialog.m_Z);
+        dialog.OnOk();
     Redraw();
-}
-
-void View3doModel::Commit(const View3doChange& change) {
-    if (m_RecordChange) {
-        m_RecordChange(change);
-        return;
-    }
-    // Nobody keeps the step: the file is changed all the same, so it must be saved.
-    if (change.what != View3doChange::What::Centre && change.file)
-        change.file->m_Modified = 1;
-    Change c;
-    c.file = change.file;
-    if (change.what == View3doChange::What::MovePoint && change.points.size() == 1 && change.file) {
-        c.target = ChangeTarget::Record;
-        c.index = change.points[0].index;
-        if (c.index >= 0 && c.index < static_cast<int>(change.file->m_Points.size()))
-            c.object = change.file->m_Points[static_cast<std::size_t>(c.index)].get();
-    }
-    m_Document.Announce(c);
 }
 
 void View3doModel::Redraw() {

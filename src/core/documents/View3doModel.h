@@ -58,23 +58,6 @@ constexpr int ShowVertexNormals = 32897;
 inline constexpr const char* kDoubleBufferingMessage =
     "you must reopen a new display for this setting will to effect";
 
-// A change the view made to its file, already applied, with the values it replaced, so that
-// the editor can keep it as one reversible step.
-struct View3doChange {
-    enum class What { MovePoint, ReplaceCoordinates, Centre };
-    struct PointValue {
-        int index = -1;
-        double before[3] = {0, 0, 0};
-        double after[3] = {0, 0, 0};
-    };
-    What what = What::MovePoint;
-    C3do* file = nullptr;
-    std::string text; // the step's name: "Move Point", "Replace X's", "Select Viewpoint"
-    std::vector<PointValue> points; // a moved point; every replaced point
-    double centreBefore[3] = {0, 0, 0};
-    double centreAfter[3] = {0, 0, 0};
-};
-
 // The 3DO view without its window: display settings (read from the profile at creation and
 // written back at destruction), camera, commands with their check marks, picking, the point
 // drag and the dialogs it opens. Views of one document keep their own settings and camera;
@@ -113,28 +96,25 @@ public:
     void LeftButtonDown(int x, int y, bool shift, bool ctrl);
     void LeftButtonUp();
     void MiddleButtonDown(int x, int y);
-    // Ends a point drag: the move it made, if any, is handed on (see m_RecordChange).
+    // Ends a point drag: the move it made, if any, becomes one edit of the document.
     void MiddleButtonUp();
     void MouseMove(int x, int y, bool ctrl);
     void LeftDoubleClick();
 
-    // The window repaints itself; the editor's undo stack keeps the changes. When no one
-    // records changes, the view marks the file modified itself and announces the change.
+    // The window repaints itself. Changes to the file are edits of the document, which the
+    // editor's undo stack keeps.
     std::function<void()> m_Invalidate;
-    std::function<void(const View3doChange&)> m_RecordChange;
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 
 private:
     void Redraw();
-    void Commit(const View3doChange& change);
     void FinishDrag();
     void PickPoint(int x, int y);
     void SelectViewpoint();
     void ReplaceCoordinates(int axis);
     void SetNormalSquareSize();
     void SetSortOrder(int value);
-    void MovePointTo(Point3D& point, float x, float y, float z);
 
     CMy3DOEditorDoc& m_Document;
     IProfile& m_Profile;

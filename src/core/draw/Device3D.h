@@ -1,13 +1,15 @@
 #pragma once
 
+#include "images/Texture.h"
+
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-// Textures are 128 x 128 RGB bytes, rows from the bottom, as the images hand them over.
-constexpr int kTextureSize = 128;
+// Textures are kTextureSize x kTextureSize RGB bytes, rows from the bottom, as the images
+// hand them over.
 using TextureRgb = std::vector<std::uint8_t>;
 
 // A colour component as an 8-bit frame buffer holds it. Both OpenGL paths hand colours over

@@ -83,6 +83,9 @@ template <class T> T& Deref(T* p) {
 template <class T> T& Deref(const std::unique_ptr<T>& p) {
     return *p;
 }
+template <class T> T& Deref(std::unique_ptr<T>& p) {
+    return *p;
+}
 } // namespace plan
 
 struct PlanExtents {

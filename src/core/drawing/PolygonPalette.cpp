@@ -9,7 +9,6 @@ namespace {
 const float kCycle[12][3] = {{1, 0, 0},    {0, 1, 0},       {0, 0, 1},       {1, 1, 0},
                              {1, 0, 1},    {0, 1, 1},       {0.5f, 0, 0},    {0, 0.5f, 0},
                              {0, 0, 0.5f}, {0.5f, 0.5f, 0}, {0.5f, 0, 0.5f}, {0, 0.5f, 0.5f}};
-unsigned long long g_CycleCounter = 0;
 } // namespace
 
 RgbColour PolygonPaletteEntry(int index) {
@@ -18,14 +17,10 @@ RgbColour PolygonPaletteEntry(int index) {
     return {c.red, c.green, c.blue};
 }
 
-std::array<float, 3> NextCycleColour() {
-    const float* c = kCycle[g_CycleCounter % 12];
-    ++g_CycleCounter;
+std::array<float, 3> ColourCycle::Next() {
+    const float* c = kCycle[m_Counter % 12];
+    ++m_Counter;
     return {c[0], c[1], c[2]};
-}
-
-unsigned long long CycleCounter() {
-    return g_CycleCounter;
 }
 
 RgbColour SplitColourWord(std::int32_t word) {

@@ -13,6 +13,14 @@ RgbColour PolygonPaletteEntry(int index);
 RgbColour SplitColourWord(std::int32_t word);
 // A palette index for 0-254 (logging a black entry other than 0 and 31), else the word split.
 RgbColour PaletteRuleColour(std::int32_t word);
-// The next colour of the process-wide 12-colour cycle; the cycle never restarts.
-std::array<float, 3> NextCycleColour();
-unsigned long long CycleCounter();
+// The 12-colour cycle of "random colours". Each view owns one: it runs on across polygons and
+// frames of that view and never restarts.
+class ColourCycle {
+public:
+    std::array<float, 3> Next();
+    // How many colours the cycle has given.
+    unsigned long long Count() const { return m_Counter; }
+
+private:
+    unsigned long long m_Counter = 0;
+};

@@ -4,6 +4,8 @@
 #include "foundations/Profile.h"
 #include "foundations/ValueDialogs.h"
 
+#include <iostream>
+
 namespace {
 
 class QuietMessages : public IMessages {
@@ -58,7 +60,10 @@ HostServices DefaultHost() {
     static NoSound sound;
     static NoEditors editors;
     static CancelValueDialogs valueDialogs;
-    return {&messages, &dialogs, &progress, &profile, &sound, &editors, &valueDialogs};
+    HostServices services{&messages, &dialogs, &progress, &profile, &sound, &editors, &valueDialogs};
+    services.out = &std::cout;
+    services.err = &std::cerr;
+    return services;
 }
 
 HostServices& Host() {
@@ -81,6 +86,12 @@ ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
         cur.editors = services.editors;
     if (services.valueDialogs)
         cur.valueDialogs = services.valueDialogs;
+    if (services.lastTreeRead)
+        cur.lastTreeRead = services.lastTreeRead;
+    if (services.out)
+        cur.out = services.out;
+    if (services.err)
+        cur.err = services.err;
 }
 
 ScopedHost::~ScopedHost() {
@@ -89,6 +100,10 @@ ScopedHost::~ScopedHost() {
 
 void ShowMessage(const std::string& text) {
     Host().messages->MessageBox(text);
+}
+
+void NoteOutOfMemory() {
+    Host().messages->OutOfMemory();
 }
 
 bool AskYesNo(const std::string& text, Question kind) {

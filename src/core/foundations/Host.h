@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     virtual void MessageBox(const std::string& text) = 0;
     // A yes/no question; true for yes.
     virtual bool AskYesNo(const std::string& text, Question kind) = 0;
+    // The model ran out of memory and went on with what it had (it has told the user in its
+    // own words already); a host that reports success or failure must report failure.
+    virtual void OutOfMemory() {}
 };
 
 struct FileDialogRequest {
@@ -47,6 +51,8 @@ public:
     virtual void Show() = 0;
     virtual void Set(const std::string& text, int position) = 0;
     virtual void Close() = 0;
+    // Whether the user asked to stop the operation (the window's Cancel); polled between steps.
+    virtual bool CancelRequested() { return false; }
 };
 
 class ISoundPlayer {
@@ -61,6 +67,7 @@ class IValueDialogs;
 class Observer;
 class CMip;
 class C3do;
+class LastTreeRead;
 struct CameraRecord;
 
 // The host's windows that the model opens when an object is explored. Each returns whether
@@ -117,10 +124,16 @@ struct HostServices {
     ISoundPlayer* sound = nullptr;
     IEditors* editors = nullptr;
     IValueDialogs* valueDialogs = nullptr; // foundations/ValueDialogs.h
+    // Where reads record their node counts for "View 3do Stats"; none keeps them by default.
+    LastTreeRead* lastTreeRead = nullptr;
+    // The normal and the error log channel (Log.h binds them).
+    std::ostream* out = nullptr;
+    std::ostream* err = nullptr;
 };
 
 // The current services; never null. Defaults: messages go to the error log, questions are
-// answered no, dialogs are cancelled, progress and sound do nothing, the profile is in memory.
+// answered no, dialogs are cancelled, progress and sound do nothing, the profile is in memory,
+// the log channels are the process's standard output and error streams.
 HostServices& Host();
 HostServices DefaultHost();
 
@@ -139,3 +152,4 @@ private:
 // Shorthands used throughout the model.
 void ShowMessage(const std::string& text);
 bool AskYesNo(const std::string& text, Question kind = Question::Other);
+void NoteOutOfMemory();

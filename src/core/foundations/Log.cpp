@@ -1,37 +1,37 @@
 #include "foundations/Log.h"
 
+#include "foundations/Host.h"
+
 #include <iostream>
 
-namespace {
-std::ostream* g_Out = &std::cout;
-std::ostream* g_Err = &std::cerr;
-} // namespace
+// The channels are the host's: they live in HostServices with its other services.
 
 std::ostream& LogOut() {
-    return *g_Out;
+    return *Host().out;
 }
 std::ostream& LogErr() {
-    return *g_Err;
+    return *Host().err;
 }
 
 void BindLogs(std::ostream& out, std::ostream& err) {
-    g_Out = &out;
-    g_Err = &err;
+    Host().out = &out;
+    Host().err = &err;
 }
 
 void ResetLogs() {
     BindLogs(std::cout, std::cerr);
 }
 
-ScopedLogs::ScopedLogs(std::ostream& out, std::ostream& err) : m_PrevOut(g_Out), m_PrevErr(g_Err) {
+ScopedLogs::ScopedLogs(std::ostream& out, std::ostream& err)
+    : m_PrevOut(Host().out), m_PrevErr(Host().err) {
     // Pending text of the previous binding must not appear later on the new one.
-    g_Out->flush();
-    g_Err->flush();
+    m_PrevOut->flush();
+    m_PrevErr->flush();
     BindLogs(out, err);
 }
 
 ScopedLogs::~ScopedLogs() {
-    g_Out->flush();
-    g_Err->flush();
+    Host().out->flush();
+    Host().err->flush();
     BindLogs(*m_PrevOut, *m_PrevErr);
 }

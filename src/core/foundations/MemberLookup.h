@@ -28,5 +28,10 @@ public:
     virtual BinaryReader MemberData(const CRavolaFile& member) const = 0;
     virtual bool IsProject() const = 0;
     virtual std::string TempFolder() const = 0;
+    // The folder the archive lies in: where its members' files outside it are looked for.
+    virtual std::string TrackFolder() const = 0;
     virtual std::string TempPathOf(const std::string& name) const = 0;
+    // The folder the archive or project was opened from, where files its members name are
+    // looked for outside it.
+    virtual std::string DocumentFolder() const = 0;
 };

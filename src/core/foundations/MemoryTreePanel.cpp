@@ -1,5 +1,6 @@
 #include "foundations/MemoryTreePanel.h"
 
+#include <algorithm>
 #include <vector>
 
 MemoryTreePanel::MemoryTreePanel() {
@@ -7,22 +8,67 @@ MemoryTreePanel::MemoryTreePanel() {
 }
 
 const MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) const {
-    auto it = m_Items.find(item);
-    return it == m_Items.end() ? nullptr : &it->second;
+    auto number = static_cast<std::uint32_t>(item);
+    if (number == 0 || number > m_Slots.size())
+        return nullptr;
+    const Item& i = m_Slots[number - 1];
+    return i.live && i.generation == static_cast<std::uint32_t>(item >> 32) ? &i : nullptr;
 }
 
 MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) {
-    auto it = m_Items.find(item);
-    return it == m_Items.end() ? nullptr : &it->second;
+    return const_cast<Item*>(static_cast<const MemoryTreePanel*>(this)->Find(item));
+}
+
+void MemoryTreePanel::Release(TreeItem item) {
+    auto number = static_cast<std::uint32_t>(item);
+    Item& i = m_Slots[number - 1];
+    i = Item{};
+    i.generation = static_cast<std::uint32_t>(item >> 32);
+    m_Free.push_back(number);
+    --m_Live;
+    if (!m_Pending.empty())
+        m_Pending.erase(item);
+}
+
+void MemoryTreePanel::AddChildrenLater(TreeItem item, Fill fill) {
+    if (Find(item) && fill)
+        m_Pending[item] = std::move(fill);
+}
+
+void MemoryTreePanel::FillNow(TreeItem item) const {
+    if (m_Pending.empty())
+        return;
+    auto it = m_Pending.find(item);
+    if (it == m_Pending.end())
+        return;
+    Fill fill = std::move(it->second);
+    m_Pending.erase(it);
+    // The panel is only logically const: the children were always there to be read.
+    fill(const_cast<MemoryTreePanel&>(*this), item);
 }
 
 TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
+    if (parent)
+        FillNow(parent); // the held children come first
     Item* p = parent ? Find(parent) : nullptr;
     if (parent && !p)
         return kNoItem;
-    TreeItem id = m_NextId++;
-    Item item;
-    item.text = text;
+    std::uint32_t number;
+    if (!m_Free.empty()) {
+        number = m_Free.back();
+        m_Free.pop_back();
+        ++m_Slots[number - 1].generation;
+    } else {
+        m_Slots.emplace_back();
+        number = static_cast<std::uint32_t>(m_Slots.size());
+    }
+    Item& item = m_Slots[number - 1];
+    TreeItem id = (static_cast<TreeItem>(item.generation) << 32) | number;
+    item.live = true;
+    ++m_Live;
+    item.length = static_cast<std::uint32_t>(text.size());
+    item.text = std::make_unique_for_overwrite<char[]>(text.size());
+    std::copy(text.begin(), text.end(), item.text.get());
     item.image = TreeImageIndex(image);
     item.parent = parent;
     TreeItem& last = p ? p->last : m_LastTop;
@@ -32,7 +78,6 @@ TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, Tree
     else if (p)
         p->first = id;
     last = id;
-    m_Items.emplace(id, std::move(item));
     if (m_Root)
         Find(m_Root)->expanded = true;
     return id;
@@ -71,7 +116,7 @@ void MemoryTreePanel::DeleteItem(TreeItem item) {
         pending.pop_back();
         for (TreeItem c = Find(cur)->first; c; c = Find(c)->next)
             pending.push_back(c);
-        m_Items.erase(cur);
+        Release(cur);
     }
 }
 
@@ -91,6 +136,7 @@ TreeItem MemoryTreePanel::GetParentItem(TreeItem item) const {
 }
 
 TreeItem MemoryTreePanel::GetChildItem(TreeItem item) const {
+    FillNow(item);
     const Item* i = Find(item);
     return i ? i->first : kNoItem;
 }
@@ -102,7 +148,7 @@ TreeItem MemoryTreePanel::GetNextSiblingItem(TreeItem item) const {
 
 std::string MemoryTreePanel::GetItemText(TreeItem item) const {
     const Item* i = Find(item);
-    return i ? i->text : std::string();
+    return i ? std::string(i->text.get(), i->length) : std::string();
 }
 
 int MemoryTreePanel::GetItemImage(TreeItem item) const {
@@ -115,33 +161,60 @@ bool MemoryTreePanel::IsExpanded(TreeItem item) const {
     return i && i->expanded;
 }
 
-void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images) {
-    // Depth-first without recursion: node trees can be thousands of levels deep.
+namespace {
+const char kSpaces[] = "                                                                ";
+} // namespace
+
+void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release) {
+    // Depth-first without recursion: node trees can be thousands of levels deep. The stack holds
+    // the path from the top: each frame is an item whose subtree is being printed. A child's
+    // expansion only changes what lies below it, never its siblings, so the next sibling is
+    // taken once an item's subtree is done. With `release` the done item is deleted then:
+    // expanding only ever looks at the item being expanded, its ancestors and the items it adds.
     struct Frame {
         TreeItem item;
-        int depth;
+        std::size_t depth;
     };
     std::vector<Frame> stack;
     for (TreeItem top = panel.GetRootItem(); top; top = panel.GetNextSiblingItem(top)) {
-        stack.push_back({top, 0});
-        while (!stack.empty()) {
-            Frame f = stack.back();
-            stack.pop_back();
-            out << std::string(static_cast<std::size_t>(f.depth) * 2, ' ');
-            if (images)
-                out << panel.GetItemImage(f.item) << '|';
-            out << panel.GetItemText(f.item) << '\n';
-            if (expand && panel.GetChildItem(f.item)) {
-                TreeItemExpanding(panel, f.item);
-                panel.Expand(f.item);
+        TreeItem item = top;
+        std::size_t depth = 0;
+        while (item) {
+            for (std::size_t left = depth * 2; left > 0;) {
+                std::size_t n = std::min(left, sizeof kSpaces - 1);
+                out.write(kSpaces, static_cast<std::streamsize>(n));
+                left -= n;
             }
-            // Children are pushed in reverse so that the first is printed first; a child's own
-            // expansion only changes what lies below it, never its siblings.
-            std::vector<TreeItem> children;
-            for (TreeItem c = panel.GetChildItem(f.item); c; c = panel.GetNextSiblingItem(c))
-                children.push_back(c);
-            for (auto it = children.rbegin(); it != children.rend(); ++it)
-                stack.push_back({*it, f.depth + 1});
+            if (images)
+                out << panel.GetItemImage(item) << '|';
+            out << panel.GetItemText(item) << '\n';
+            if (expand && panel.GetChildItem(item)) {
+                TreeItemExpanding(panel, item);
+                panel.Expand(item);
+            }
+            if (TreeItem child = panel.GetChildItem(item)) {
+                stack.push_back({item, depth});
+                item = child;
+                ++depth;
+                continue;
+            }
+            // Done with a leaf: go to the next sibling of it or of the nearest ancestor.
+            for (;;) {
+                TreeItem next = depth > 0 ? panel.GetNextSiblingItem(item) : kNoItem;
+                if (release && depth > 0)
+                    panel.DeleteItem(item);
+                if (next) {
+                    item = next;
+                    break;
+                }
+                if (stack.empty()) {
+                    item = kNoItem;
+                    break;
+                }
+                item = stack.back().item;
+                depth = stack.back().depth;
+                stack.pop_back();
+            }
         }
     }
 }

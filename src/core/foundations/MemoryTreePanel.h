@@ -2,8 +2,12 @@
 
 #include "foundations/TreePanel.h"
 
+#include <cstdint>
+#include <deque>
+#include <memory>
 #include <ostream>
 #include <unordered_map>
+#include <vector>
 
 // A tree panel held in memory, for the command-line tool and tests. It starts with its one
 // top-level item "All Objects" (image 0), as the editor's panel does.
@@ -24,24 +28,39 @@ public:
     TreeItem GetRootItem() const override { return m_Root; }
     std::string GetItemText(TreeItem item) const override;
     int GetItemImage(TreeItem item) const override;
+    // Held until the item's children are looked at, added to, or it is deleted.
+    void AddChildrenLater(TreeItem item, Fill fill) override;
 
     bool IsExpanded(TreeItem item) const;
     bool IsRedrawOn() const { return m_Redraw; }
-    std::size_t ItemCount() const { return m_Items.size(); }
+    std::size_t ItemCount() const { return m_Live; }
 
 private:
     struct Item {
-        std::string text;
+        // Exactly as long as the text: a large tree holds a million of these at once.
+        std::unique_ptr<char[]> text;
+        std::uint32_t length = 0;
         int image = 0;
         Observer* object = nullptr;
         TreeItem parent = kNoItem, first = kNoItem, last = kNoItem, next = kNoItem, prev = kNoItem;
         bool expanded = false;
+        bool live = false;
+        // Counts the reuses of the slot: a handle names one item, never a later one.
+        std::uint32_t generation = 0;
     };
     const Item* Find(TreeItem item) const;
     Item* Find(TreeItem item);
+    // Runs the item's held fill, if any; reading children is const to callers.
+    void FillNow(TreeItem item) const;
 
-    std::unordered_map<TreeItem, Item> m_Items;
-    TreeItem m_NextId = 1;
+    void Release(TreeItem item);
+
+    // A handle is the generation above the slot's number + 1; freed slots are reused, so a tree
+    // printed as it is walked takes the room of its widest part only.
+    std::deque<Item> m_Slots;
+    std::vector<std::uint32_t> m_Free;
+    std::size_t m_Live = 0;
+    mutable std::unordered_map<TreeItem, Fill> m_Pending;
     TreeItem m_Root = kNoItem;
     TreeItem m_LastTop = kNoItem;
     bool m_Redraw = true;
@@ -50,5 +69,8 @@ private:
 // Prints the tree one item per line, two spaces of indentation per level. With `expand`, each
 // item that has children is expanded (its object asked for its children) before they are
 // printed, as a user clicking every expand button from top to bottom would. With `images`,
-// each line is the indentation, the image index, '|' and the text.
-void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images);
+// each line is the indentation, the image index, '|' and the text. With `release`, every item
+// below the top level is deleted once it and its subtree are printed, so a tree expanded in
+// full is never held whole; the lines are the same.
+void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images,
+               bool release = false);

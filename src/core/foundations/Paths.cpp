@@ -54,6 +54,15 @@ SplitPathResult SplitPath(const std::string& path) {
     return r;
 }
 
+std::string FolderOf(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty())
+        parent = ".";
+    std::error_code ec;
+    fs::path absolute = fs::absolute(parent, ec);
+    return (ec ? parent : absolute.lexically_normal()).string();
+}
+
 std::string ResolveInFolder(const std::string& dir, const std::string& name) {
     fs::path folder(dir.empty() ? "." : dir);
     fs::path exact = folder / name;
@@ -72,6 +81,12 @@ bool IsSafeMemberName(const std::string& name) {
     if (name.empty() || name == "." || name == "..")
         return false;
     return name.find_first_of("/\\") == std::string::npos && name.find('\0') == std::string::npos;
+}
+
+std::optional<std::string> PathInFolder(const std::string& folder, const std::string& fileName) {
+    if (folder.empty() || !IsSafeMemberName(fileName))
+        return std::nullopt;
+    return ResolveInFolder(folder, fileName);
 }
 
 FolderIndex::FolderIndex(std::string dir) : m_Dir(std::move(dir)) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -21,6 +22,10 @@ struct SplitPathResult {
 };
 SplitPathResult SplitPath(const std::string& path);
 
+// The folder that holds the file at `path`, made absolute ("." resolved) so that it stays
+// right when the current folder changes.
+std::string FolderOf(const std::string& path);
+
 // The path of `name` inside `dir`: the exact name when it exists, else the first entry whose
 // name matches ignoring case, else the exact name (for creating it).
 std::string ResolveInFolder(const std::string& dir, const std::string& name);
@@ -41,5 +46,11 @@ private:
 
 // A name taken from a file may only be used as a single path component of our own folders.
 bool IsSafeMemberName(const std::string& name);
+
+// Where a file named inside a model file (a sub-object, texture or sprite outside the archive)
+// is looked for: in the folder of the document being read, never the process's current one.
+// Nothing without a folder or for a name that is not a plain file name; letter case is
+// ignored, as the files come from Windows.
+std::optional<std::string> PathInFolder(const std::string& folder, const std::string& fileName);
 
 std::string AbsolutePath(const std::string& path);

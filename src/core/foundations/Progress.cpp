@@ -20,3 +20,9 @@ void CProgress::Update(const std::string& text, int position) {
         m_Shown = false;
     }
 }
+
+bool CProgress::Cancelled() {
+    if (!m_Cancelled && m_Shown)
+        m_Cancelled = Host().progress->CancelRequested();
+    return m_Cancelled;
+}

@@ -13,9 +13,13 @@ public:
 
     void Update(const std::string& text, int position);
     bool IsShown() const { return m_Shown; }
+    // Whether the user asked to stop: once asked, the operation stays cancelled. An operation
+    // polls it between its steps; a read keeps what it has read, a write leaves the old file.
+    bool Cancelled();
 
     std::string m_Text = "Loading .....Please Wait";
 
 private:
     bool m_Shown = false;
+    bool m_Cancelled = false;
 };

@@ -41,6 +41,10 @@ std::string CRavolaFile::TempPath() const {
     return m_Dat ? m_Dat->TempPathOf(m_Name) : std::string();
 }
 
+std::string CRavolaFile::LookupFolder() const {
+    return m_Dat ? m_Dat->DocumentFolder() : m_Folder;
+}
+
 std::int64_t CRavolaFile::CopyRawTo(std::ostream& out) {
     BinaryReader in = MemberReader();
     return CopyBytes(in, out, in.Size());
@@ -85,6 +89,7 @@ int CRavolaFile::ReadFile(const std::string& path) {
     auto in = BinaryReader::OpenFile(path);
     if (!in)
         return 0;
+    m_Folder = FolderOf(path);
     return ReadFromStream(*in);
 }
 

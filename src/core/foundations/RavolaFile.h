@@ -2,6 +2,7 @@
 
 #include "foundations/BinaryReader.h"
 #include "foundations/Host.h"
+#include "foundations/EditHost.h"
 #include "foundations/MemberLookup.h"
 #include "foundations/Observer.h"
 
@@ -42,10 +43,16 @@ public:
     BinaryReader MemberReader() const;
     // Where the member lives in its project's Temp folder.
     std::string TempPath() const;
+    // The folder of the document being read, where the files this one names are looked for
+    // outside an archive: the archive's folder for a member, else the folder a lone file was
+    // read from (empty for a file made in memory: nothing is looked for).
+    std::string LookupFolder() const;
 
     TreeItem m_TreeItem = kNoItem;
     int m_Loaded = 0;
     IMemberLookup* m_Dat = nullptr; // the archive that holds the file, if any
+    // The document whose undo stack the file's record edits go to; null outside the editor.
+    IRecordEditHost* m_EditHost = nullptr;
     std::string m_Name;
     std::int32_t m_Offset = 0;
     std::int32_t m_Length = 0;
@@ -56,6 +63,8 @@ public:
     // disk holds it (and leaves the file modified).
     std::uint64_t m_SaveCount = 0;
     int m_Verbose = 0;
+    // The folder a lone file was read from (set by LoadFromPath).
+    std::string m_Folder;
 
 protected:
     // Opens the path and parses it with ReadFromStream; 0 when it cannot be opened.

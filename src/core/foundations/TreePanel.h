@@ -3,6 +3,7 @@
 #include "foundations/TreeImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class Observer;
@@ -36,6 +37,12 @@ public:
     virtual std::string GetItemText(TreeItem item) const = 0;
     // The image index, as a host prints it.
     virtual int GetItemImage(TreeItem item) const = 0;
+
+    // Adds the children of a new, childless item. A panel may put this off until the item's
+    // children are first looked at or added to (a long list then need not be held whole); the
+    // default adds them now. `fill` adds items under the item it is given only.
+    using Fill = std::function<void(ITreePanel& panel, TreeItem item)>;
+    virtual void AddChildrenLater(TreeItem item, Fill fill) { fill(*this, item); }
 };
 
 // The tree's notifications, turned into calls of the item's object; items without an object

@@ -31,6 +31,25 @@ std::string FormatDialogFloat(float value) {
     return buf;
 }
 
+std::string FormatDialogDouble(double value) {
+    char buf[40];
+    for (int digits = 6; digits <= 17; ++digits) {
+        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
+        if (std::strtod(buf, nullptr) == value)
+            break;
+    }
+    return buf;
+}
+
+std::optional<double> ParseDialogDouble(const std::string& text) {
+    const char* s = text.c_str();
+    char* end = nullptr;
+    double v = std::strtod(s, &end);
+    if (end == s || !OnlySpaces(end) || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
 std::optional<std::int32_t> ParseDialogInt(const std::string& text) {
     const char* s = text.c_str();
     char* end = nullptr;
@@ -67,6 +86,11 @@ std::optional<std::string> CValueDialog::Accept(const std::vector<std::string>& 
             auto v = ParseDialogInt(t);
             if (!v)
                 return std::string(kNotAnInteger);
+            values.push_back(*v);
+        } else if (TypeOf(i) == FieldType::Double) {
+            auto v = ParseDialogDouble(t);
+            if (!v)
+                return std::string(kNotANumber);
             values.push_back(*v);
         } else {
             auto v = ParseDialogFloat(t);

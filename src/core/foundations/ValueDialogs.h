@@ -26,7 +26,7 @@ public:
     std::optional<std::string> Accept(const std::vector<std::string>& texts);
 
 protected:
-    enum class FieldType { Integer, Float };
+    enum class FieldType { Integer, Float, Double };
     virtual FieldType TypeOf(int field) const = 0;
     // Stores a value that has been checked to fit the field's type.
     virtual void Store(int field, double value) = 0;
@@ -44,6 +44,10 @@ std::string FormatDialogFloat(float value);
 // number are allowed; an integer must fit 32 bits, a float must be finite as a float.
 std::optional<std::int32_t> ParseDialogInt(const std::string& text);
 std::optional<float> ParseDialogFloat(const std::string& text);
+// Coordinates held as doubles: shown with enough digits to read back the same double, so an OK
+// without a change stores exactly what was there.
+std::string FormatDialogDouble(double value);
+std::optional<double> ParseDialogDouble(const std::string& text);
 
 class CEditOneVar : public CValueDialog {
 public:

@@ -56,3 +56,15 @@ ObjectRoot* Vector::ReleaseLast() {
     delete elm;
     return object;
 }
+
+void Vector::RemoveLast() {
+    if (m_Index.empty())
+        return;
+    v_elm* last = m_Index.back();
+    m_Index.pop_back();
+    if (m_Index.empty())
+        m_Head = nullptr;
+    else
+        m_Index.back()->m_Next = nullptr;
+    delete last;
+}

@@ -33,6 +33,8 @@ public:
     void RemoveAll();
     // Takes the last object out of the list and hands it to the caller (null when empty).
     ObjectRoot* ReleaseLast();
+    // Removes (and destroys, when owned) the last element; an undone append.
+    void RemoveLast();
 
     const std::string& GetName() const { return m_Name; }
     int GetId() const { return m_Id; }

@@ -1,5 +1,6 @@
 #include "images/Bmp.h"
 
+#include "foundations/Host.h"
 #include "foundations/Log.h"
 
 #include <algorithm>
@@ -35,6 +36,7 @@ int BMP::Create(std::uint32_t width, std::uint32_t height, const std::uint8_t* r
         m_Pixels.assign(static_cast<std::size_t>(rowSize) * h, 0);
     } catch (const std::bad_alloc&) {
         LogOut() << "Out of memory trying to allocate a buffer for BMP file.\n";
+        NoteOutOfMemory();
         return 0;
     }
     m_PixelSize = rowSize * h;

@@ -4,6 +4,7 @@
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Paths.h"
+#include "foundations/RavolaFile.h"
 #include "images/ImageOf.h"
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
@@ -11,14 +12,11 @@
 #include <filesystem>
 
 namespace {
-// The path of the file in the current folder, when the name is a plain file name that opens.
-std::optional<std::string> LocalFile(const std::string& fileName) {
-    if (!IsSafeMemberName(fileName))
+// The path of the file in the folder, when the name is a plain file name that opens there.
+std::optional<std::string> LocalFile(const std::string& folder, const std::string& fileName) {
+    if (folder.empty() || !IsSafeMemberName(fileName))
         return std::nullopt;
     std::error_code ec;
-    std::string folder = std::filesystem::current_path(ec).string();
-    if (ec)
-        return std::nullopt;
     std::string path = ResolveInFolder(folder, fileName);
     if (!std::filesystem::is_regular_file(path, ec) || !BinaryReader::OpenFile(path))
         return std::nullopt;
@@ -50,16 +48,17 @@ void CImageFile::Explore() {
 }
 
 void CImageFile::FindLocalImage() {
-    if (auto path = LocalFile(StrFormat("%s.MIP", m_Name.c_str()))) {
+    const std::string folder = m_Owner ? m_Owner->LookupFolder() : std::string();
+    if (auto path = LocalFile(folder, StrFormat("%s.MIP", m_Name.c_str()))) {
         auto mip = std::make_unique<CMip>();
         mip->m_Name = *path;
         mip->m_Loaded = mip->LoadFromPath(*path);
         m_LocalMip = std::move(mip);
         return;
     }
-    if (LocalFile(StrFormat("%s.SRB", m_Name.c_str())))
+    if (LocalFile(folder, StrFormat("%s.SRB", m_Name.c_str())))
         return;
-    if (LocalFile(StrFormat("%s.3DO", m_Name.c_str())))
+    if (LocalFile(folder, StrFormat("%s.3DO", m_Name.c_str())))
         ShowMessage("Don't have a 3do handler");
 }
 

@@ -8,5 +8,9 @@ class BMP;
 constexpr int kTextureSize = 128;
 
 // The image stretched onto a 128 x 128 canvas by nearest-neighbour sampling: red, green, blue
-// bytes, bottom row first. An empty image gives a black canvas.
+// bytes, bottom row first. An empty image gives the placeholder picture.
 std::vector<std::uint8_t> MakeTexturePixels(const BMP& image);
+
+// The canvas a mip without a picture leaves: a magenta and black checker of 16-pixel squares
+// crossed by two white diagonals, so that a missing picture is plain to see.
+std::vector<std::uint8_t> PlaceholderTexturePixels();

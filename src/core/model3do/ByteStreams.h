@@ -9,6 +9,7 @@
 
 class C3do;
 class NodeRepository;
+class NodeStatistics;
 
 // Cursor over the bytes of a 3DO file held in memory. Reads outside the bytes yield zeros and
 // never touch memory beyond them.
@@ -82,6 +83,8 @@ public:
     bool m_TooDeep = false;
     // Where the records read are entered, when not the file's own repository (a copy).
     NodeRepository* m_Repository = nullptr;
+    // Where the read counts the nodes it makes.
+    NodeStatistics* m_Statistics = nullptr;
     // Where node records may lie (a PRIM chunk's data): an offset that leads elsewhere would
     // read other chunks' bytes as nodes.
     std::int64_t m_NodesBegin = 0;

@@ -2,6 +2,7 @@
 
 #include "foundations/MemberLookup.h"
 #include "foundations/AtomicFile.h"
+#include "foundations/BinaryIO.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -20,12 +21,13 @@ namespace {
 
 constexpr double kFixedPoint = 19685.0;
 
-const char* const kTreeQuestion =
+} // namespace
+
+const char* const kReadTrackTreeQuestion =
     "Do You want to read the Track 3DO Tree this time? (NO Recommended)\n\n(Note: To improve "
     "loading speed the track.3do file can be ignored when you want to work on other files. To "
     "load the tree close and open the file again this time select YES";
-
-} // namespace
+const char* const kTrack3doQuestion = "Is this a Track 3do File";
 
 std::int32_t ReadNodeCode(NodeStream& in) {
     std::int32_t code = in.I32();
@@ -59,6 +61,8 @@ void C3do::Reset() {
     m_SelectedPoint = nullptr;
     m_MayBeTrack3do = 0;
     m_TreeRead = false;
+    m_PrimRead = false;
+    m_NodeStatistics.Clear();
     m_CycleReports.clear();
     m_ListedNodes = 0;
     m_FileImage.clear();
@@ -93,6 +97,7 @@ int C3do::ReadFromStream(BinaryReader& in) {
     m_FileImageLength = static_cast<std::int32_t>(m_FileImage.size());
 
     NodeStream stream(m_FileImage.data(), m_FileImage.size(), this, m_Variant);
+    stream.m_Statistics = &m_NodeStatistics;
     m_CurrentStream = &stream;
     ReadSections(stream, bodyLength);
     if (m_Verbose)
@@ -161,6 +166,8 @@ int C3do::ReadFromStream(BinaryReader& in) {
             break;
     }
     m_CurrentStream = nullptr;
+    if (m_PrimRead && Host().lastTreeRead)
+        Host().lastTreeRead->Record(m_NodeStatistics, true);
     return result;
 }
 
@@ -224,11 +231,63 @@ void C3do::ReadPoints(NodeStream& in, Section& s, bool fixedPoint) {
 }
 
 bool C3do::AskForTree() {
-    return m_AskBeforeTree ? AskYesNo(kTreeQuestion, Question::ReadTrackTree) : true;
+    return m_ReadOptions.readTree;
+}
+
+bool C3do::HasTreeToRead(BinaryReader in) {
+    const std::uint64_t start = in.Tell();
+    std::uint8_t header[12] = {};
+    if (in.Read(header, sizeof header) < sizeof header ||
+        (std::memcmp(header, "4OD3", 4) != 0 && std::memcmp(header, "3OD3", 4) != 0)) {
+        // The headerless reader asks when its name table fits the file.
+        in.Seek(start);
+        std::int32_t v[5] = {};
+        for (auto& x : v)
+            x = ReadInt32(in);
+        const std::int64_t names = std::int64_t{v[2]} + v[3] + v[4];
+        return v[2] >= 0 && v[3] >= 0 && v[4] >= 0 &&
+               static_cast<std::uint64_t>(names) <= in.Remaining() / 8;
+    }
+    std::int32_t bodyLength;
+    std::memcpy(&bodyLength, header + 8, 4);
+    const std::uint64_t end =
+        std::min<std::uint64_t>(in.Size(), start + 12 + static_cast<std::uint64_t>(
+                                                            std::max<std::int32_t>(bodyLength, 0)));
+    // The chunk walk of ReadSections.
+    std::uint64_t p = start + 12;
+    while (p < end) {
+        in.Seek(p);
+        std::uint8_t c = 0;
+        while (p < end && in.Read(&c, 1) == 1 && c == 0x20)
+            ++p;
+        if (end - p < 12)
+            return false;
+        in.Seek(p);
+        std::uint8_t chunk[12];
+        in.Read(chunk, sizeof chunk);
+        if (std::memcmp(chunk, "MIRP", 4) == 0)
+            return true;
+        std::int32_t length;
+        std::memcpy(&length, chunk + 8, 4);
+        if (length < 0)
+            return false;
+        p += 12 + static_cast<std::uint64_t>(length);
+    }
+    return false;
+}
+
+bool C3do::WantsTrack3doAnswer() const {
+    if (m_Variant == 2 || !m_MayBeTrack3do || !m_TreeRead || !m_Root)
+        return false;
+    for (int i = 0; i < m_Sections.GetCount(); ++i)
+        if (m_Sections.GetAtAs<Section>(i)->Is("MIRP"))
+            return true;
+    return false;
 }
 
 void C3do::ReadPrim(NodeStream& in, Section& s) {
-    ResetNodeStatistics();
+    m_NodeStatistics.Clear();
+    m_PrimRead = true;
     bool yes = AskForTree();
     m_PrimDataOffset = s.m_DataOffset;
     s.m_RootOffset = m_RootOffset = in.I32();
@@ -315,6 +374,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         return nullptr;
     } catch (const std::bad_alloc&) {
         ShowMessage("Out of Memory Exception");
+        NoteOutOfMemory();
         return nullptr;
     }
 }
@@ -323,6 +383,7 @@ int C3do::LoadFromPath(const std::string& path) {
     auto in = BinaryReader::OpenFile(path);
     if (!in)
         return 0;
+    m_Folder = FolderOf(path);
     ReadFromStream(*in);
     ReadAliases(path);
     return 1;
@@ -347,6 +408,7 @@ void C3do::AddNormal(CNormals* normal) {
 void C3do::AddString(const std::string& text, std::int32_t offset) {
     auto* entry = new CImageFile(m_Dat, text);
     entry->m_StringOffset = offset;
+    entry->m_Owner = this;
     m_Strings.Add(entry);
 }
 
@@ -449,12 +511,12 @@ void C3do::WriteAliases(const std::string& path) {
 C3do* C3do::FindSubObject(const std::string& name) {
     if (m_Dat)
         return dynamic_cast<C3do*>(m_Dat->Find3do(name));
-    if (!IsSafeMemberName(name))
+    std::optional<std::string> path = PathInFolder(LookupFolder(), name + ".3do");
+    if (!path)
         return nullptr;
     auto object = std::make_unique<C3do>();
-    std::string path = name + ".3do";
-    object->m_Name = path;
-    if (!object->LoadFromPath(path))
+    object->m_Name = name + ".3do";
+    if (!object->LoadFromPath(*path))
         return nullptr;
     object->m_Loaded = 1;
     m_LocalSubObjects.push_back(std::move(object));

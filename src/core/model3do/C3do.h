@@ -3,6 +3,7 @@
 #include "foundations/RavolaFile.h"
 #include "foundations/Vector.h"
 #include "model3do/NodeRepository.h"
+#include "model3do/NodeStatistics.h"
 #include "model3do/Tables.h"
 
 #include <array>
@@ -18,6 +19,21 @@ class Node;
 class ByteWriter;
 class NodeStream;
 class Section;
+
+// What the reader is told before it starts (the document asks the user first).
+struct C3doReadOptions {
+    bool readTree = true; // false: the tables are read, the node tree is not
+};
+
+// What the writer is told before it starts.
+struct C3doWriteOptions {
+    bool track3do = false; // the answer to "Is this a Track 3do File"
+};
+
+// The question a document asks before reading a track's own 3DO file.
+extern const char* const kReadTrackTreeQuestion;
+// The question a document asks before writing a file that may be a track's own 3DO.
+extern const char* const kTrack3doQuestion;
 
 // A 3DO object file: a single object or a whole track's graphical definition. It owns its
 // sections, tables, strings and, through the repository, every node of its tree.
@@ -53,7 +69,8 @@ public:
     void ReadAliases(const std::string& path);
     void WriteAliases(const std::string& path);
     static std::string AliasPathFor(const std::string& path);
-    // The 3DO file of that base name: the archive's member, else "<name>.3do" here.
+    // The 3DO file of that base name: the archive's member, else "<name>.3do" in the file's
+    // folder.
     C3do* FindSubObject(const std::string& name);
 
     // Reads the node tree whose root lies at base + offset (base + the PRIM root offset
@@ -70,7 +87,12 @@ public:
     Vector m_Sections{"Sections", 0};
     Vector m_Strings{"strings", 0};
     Vector m_Aliases{"aliases", 0};
-    int m_AskBeforeTree = 0;
+    C3doReadOptions m_ReadOptions;
+    C3doWriteOptions m_WriteOptions;
+    // Whether reading these bytes would come to a node tree (so a document asks first).
+    static bool HasTreeToRead(BinaryReader in);
+    // Whether writing would want the answer to kTrack3doQuestion.
+    bool WantsTrack3doAnswer() const;
     std::vector<std::unique_ptr<CPlanes>> m_Planes;
     int m_PlaneCount = 0;
     std::vector<std::unique_ptr<CHandles>> m_Handles;
@@ -102,8 +124,13 @@ public:
     std::vector<std::uint8_t> m_FileImage;
     std::int32_t m_FileImageLength = 0;
 
+    // The flavor counts of the last read of this file.
+    NodeStatistics m_NodeStatistics;
+
     // Whether the node tree was read (the user may decline it for a track's own 3DO).
     bool m_TreeRead = false;
+    // Whether the last read met a PRIM chunk (which starts the statistics over).
+    bool m_PrimRead = false;
     // Traversals that already logged a cycle in this file.
     std::set<std::string> m_CycleReports;
     // Node items listed so far; bounds what a file that repeats shared records can add.
@@ -111,7 +138,7 @@ public:
     // The bytes while the tree is read (polygons fetch points through it).
     NodeStream* m_CurrentStream = nullptr;
     TreeItem m_RepositoryItem = kNoItem;
-    // Sub-objects loaded from the current folder for a file outside an archive.
+    // Sub-objects loaded from the file's folder for a file outside an archive.
     std::vector<std::unique_ptr<C3do>> m_LocalSubObjects;
 
     // Headerless format.
@@ -135,6 +162,10 @@ private:
     // Copies a chunk as it was read (header and data).
     void KeepChunk(ByteWriter& out, const Section& s);
     void ClearWrittenMarks();
+    void WriteHandleRecords(ByteWriter& out);
+    // The chunks in the order they are written: those read, and one for each table that has
+    // records but no chunk (owned by `added` for the write).
+    std::vector<Section*> SectionsToWrite(std::vector<std::unique_ptr<Section>>& added);
 
     std::unique_ptr<std::vector<std::uint8_t>> m_ReadBytes;
 };

@@ -7,6 +7,7 @@
 // the points, children before parents.
 
 #include "foundations/Format.h"
+#include "foundations/Host.h"
 #include "foundations/Log.h"
 #include "images/ImageFile.h"
 #include "model3do/ByteStreams.h"
@@ -33,6 +34,7 @@ int C3do::ReadHeaderless(BinaryReader& in) {
     m_ReadBytes = std::make_unique<std::vector<std::uint8_t>>(
         in.ReadBytes(static_cast<std::size_t>(in.Remaining())));
     NodeStream stream(m_ReadBytes->data(), m_ReadBytes->size(), this, 2);
+    stream.m_Statistics = &m_NodeStatistics;
     m_OldValue0 = stream.I32();
     m_RootOffset = stream.I32();
     for (auto& c : m_OldNameCounts)
@@ -68,6 +70,8 @@ int C3do::ReadHeaderless(BinaryReader& in) {
     m_CurrentStream = nullptr;
     if (m_Root)
         m_TopNode = m_Root->GetTop();
+    if (Host().lastTreeRead)
+        Host().lastTreeRead->Record(m_NodeStatistics, false);
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "model3do/Section.h"
 
 #include <cstring>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -42,6 +43,13 @@ void C3do::ClearWrittenMarks() {
         n->m_Written = false;
 }
 
+void C3do::WriteHandleRecords(ByteWriter& out) {
+    for (const auto& h : m_Handles) {
+        out.I32(RoundToInt32(h->m_Values[0].m_Value));
+        out.I32(RoundToInt32(h->m_Values[1].m_Value));
+    }
+}
+
 void C3do::KeepChunk(ByteWriter& out, const Section& s) {
     std::size_t from = static_cast<std::size_t>(s.m_DataOffset) - 12;
     std::size_t length = 12 + static_cast<std::size_t>(s.m_ReadLength);
@@ -61,9 +69,7 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
         KeepChunk(out, s);
         return;
     }
-    m_OverlayWrite = 0;
-    if (m_MayBeTrack3do && AskYesNo("Is this a Track 3do File", Question::Track3do))
-        m_OverlayWrite = 1;
+    m_OverlayWrite = m_MayBeTrack3do && m_WriteOptions.track3do ? 1 : 0;
     if (m_OverlayWrite) {
         m_Root->OverlayWrite(out);
         KeepChunk(out, s);
@@ -107,6 +113,46 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
     out.Seek(static_cast<std::size_t>(e));
 }
 
+std::vector<Section*> C3do::SectionsToWrite(std::vector<std::unique_ptr<Section>>& added) {
+    std::vector<Section*> order;
+    auto has = [&](const char* tag) {
+        for (int i = 0; i < m_Sections.GetCount(); ++i)
+            if (m_Sections.GetAtAs<Section>(i)->Is(tag))
+                return true;
+        return false;
+    };
+    // A table that gained records in a file without its chunk gets one, or the save would
+    // drop them: tables before the tree, handles after it (only there do they find nodes).
+    auto make = [&](const char* tag) {
+        added.push_back(std::make_unique<Section>(this));
+        added.back()->Init(tag, 0);
+        return added.back().get();
+    };
+    std::vector<Section*> tables;
+    if (m_PointCount > 0 && !has("SZYX") && !has("PERP"))
+        tables.push_back(make("SZYX"));
+    if (m_PlaneCount > 0 && !has("NALP"))
+        tables.push_back(make("NALP"));
+    if (m_NormalCount > 0 && !has("MRON"))
+        tables.push_back(make("MRON"));
+    if (StringCount() > 0 && !has("NRTS"))
+        tables.push_back(make("NRTS"));
+    bool placed = false;
+    for (int i = 0; i < m_Sections.GetCount(); ++i) {
+        Section* s = m_Sections.GetAtAs<Section>(i);
+        if (!placed && s->Is("MIRP")) {
+            order.insert(order.end(), tables.begin(), tables.end());
+            placed = true;
+        }
+        order.push_back(s);
+    }
+    if (!placed)
+        order.insert(order.end(), tables.begin(), tables.end());
+    if (m_HandleCount > 0 && !has("DNAH"))
+        order.push_back(make("DNAH"));
+    return order;
+}
+
 int C3do::WriteToStream(std::ostream& stream) {
     if (m_Variant == 2)
         return WriteHeaderless(stream);
@@ -121,11 +167,13 @@ int C3do::WriteToStream(std::ostream& stream) {
     // elsewhere, so that reading the written file gives the same tables (and not twice as
     // many). Handles go to the first of their chunks after the PRIM chunk when there is one,
     // since only those can find their trees when the file is read.
+    std::vector<std::unique_ptr<Section>> added;
+    std::vector<Section*> order = SectionsToWrite(added);
     int handleChunk = -1;
     int handleChunkAfterPrim = -1;
     bool primSeen = false;
-    for (int i = 0; i < m_Sections.GetCount(); ++i) {
-        const Section& s = *m_Sections.GetAtAs<Section>(i);
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        const Section& s = *order[static_cast<std::size_t>(i)];
         primSeen = primSeen || s.Is("MIRP");
         if (s.Is("DNAH") && handleChunk < 0)
             handleChunk = i;
@@ -134,7 +182,19 @@ int C3do::WriteToStream(std::ostream& stream) {
     }
     if (handleChunkAfterPrim >= 0)
         handleChunk = handleChunkAfterPrim;
-    auto writeChunk = [&](Section& s) {
+    std::set<std::string> appendedTables;
+    std::size_t handleRecords = 0; // where the handle records went, 0 for nowhere
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        Section& s = *order[static_cast<std::size_t>(i)];
+        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS");
+        bool empty = (appended &&
+                      !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) ||
+                     (s.Is("DNAH") && i != handleChunk);
+        if (empty) {
+            s.m_Length = 0;
+            ChunkHeader(out, s, 0);
+            continue;
+        }
         if (s.Is("SZYX") || s.Is("PERP")) {
             s.m_Length = m_PointCount * 16;
             ChunkHeader(out, s, s.m_Length);
@@ -185,66 +245,17 @@ int C3do::WriteToStream(std::ostream& stream) {
         } else if (s.Is("DNAH")) {
             s.m_Length = m_HandleCount * 8;
             ChunkHeader(out, s, s.m_Length);
-            for (const auto& h : m_Handles) {
-                out.I32(RoundToInt32(h->m_Values[0].m_Value));
-                out.I32(RoundToInt32(h->m_Values[1].m_Value));
-            }
+            handleRecords = out.Tell();
+            WriteHandleRecords(out);
         } else {
             ShowMessage("Unable to Write Section No Writer Present For this type");
         }
-    };
-    // A table that has records but no chunk (records added in the editor) gets one, before
-    // the tree and the handles, so that reading finds the names before the handles use them.
-    bool missingWritten = false;
-    auto writeMissing = [&] {
-        if (missingWritten)
-            return;
-        missingWritten = true;
-        auto has = [&](const char* a, const char* b) {
-            for (int k = 0; k < m_Sections.GetCount(); ++k) {
-                const Section* t = m_Sections.GetAtAs<Section>(k);
-                if (t->Is(a) || (b && t->Is(b)))
-                    return true;
-            }
-            return false;
-        };
-        const struct {
-            const char* tag;
-            const char* other;
-            bool records;
-        } tables[] = {{"SZYX", "PERP", m_PointCount > 0},
-                      {"NALP", nullptr, m_PlaneCount > 0},
-                      {"MRON", nullptr, m_NormalCount > 0},
-                      {"NRTS", nullptr, StringCount() > 0}};
-        for (const auto& t : tables) {
-            if (!t.records || has(t.tag, t.other))
-                continue;
-            Section made(this);
-            std::memcpy(made.m_Tag.data(), t.tag, 4);
-            writeChunk(made);
-        }
-    };
-    std::set<std::string> appendedTables;
-    for (int i = 0; i < m_Sections.GetCount(); ++i) {
-        Section& s = *m_Sections.GetAtAs<Section>(i);
-        bool appended = s.Is("NALP") || s.Is("MRON") || s.Is("NRTS");
-        bool empty = (appended &&
-                      !appendedTables.insert(std::string(s.m_Tag.begin(), s.m_Tag.end())).second) ||
-                     (s.Is("DNAH") && i != handleChunk);
-        if (s.Is("MIRP") || s.Is("DNAH"))
-            writeMissing();
-        if (empty) {
-            s.m_Length = 0;
-            ChunkHeader(out, s, 0);
-            continue;
-        }
-        writeChunk(s);
     }
-    writeMissing();
-    if (handleChunk < 0 && m_HandleCount > 0) {
-        Section made(this);
-        std::memcpy(made.m_Tag.data(), "DNAH", 4);
-        writeChunk(made);
+    // Writing the tree settles the handles' tree offsets; a HAND chunk before PRIM was written
+    // with the old ones, and the next save would write other bytes.
+    if (handleRecords) {
+        out.Seek(handleRecords);
+        WriteHandleRecords(out);
     }
     if (m_Variant == 1) {
         out.Seek(out.Written());

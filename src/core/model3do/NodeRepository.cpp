@@ -6,12 +6,14 @@
 
 namespace {
 
-// Records that lie near each other in the file land near each other in the map, and a tree
-// is read mostly in file order, so lookups stay in cache.
-std::size_t HashPosition(std::int32_t position, std::size_t mask) {
-    auto p = static_cast<std::uint32_t>(position);
-    return ((p >> 2) ^ (p >> 23) * 0x9E3779B1u) & mask;
+// Fibonacci hashing: the top bits of the product by 2^32 / phi. Consecutive positions (the
+// editor numbers the nodes it makes one after another) land far apart, so linear probing finds
+// short runs however the positions are spaced.
+std::size_t HashPosition(std::int32_t position, unsigned shift) {
+    return (static_cast<std::uint32_t>(position) * 0x9E3779B9u) >> shift;
 }
+
+constexpr unsigned kFirstBits = 14;
 
 struct Group {
     const char* label;
@@ -78,6 +80,7 @@ void NodeRepository::Clear() {
     m_Direct.clear();
     m_Begin = m_End = 0;
     m_Used = 0;
+    m_Shift = 32;
     m_HaveFreeSlot = m_PendingCell = false;
     m_Arena.Release();
 }
@@ -102,7 +105,9 @@ void NodeRepository::SetRange(std::int32_t begin, std::int32_t end) {
 
 void NodeRepository::Grow() {
     m_HaveFreeSlot = false;
-    std::size_t size = m_ByPosition.empty() ? 0x4000 : m_ByPosition.size() * 2;
+    unsigned bits = m_ByPosition.empty() ? kFirstBits : 33 - m_Shift;
+    std::size_t size = std::size_t{1} << bits;
+    m_Shift = 32 - bits;
     std::vector<Slot> old;
     old.swap(m_ByPosition);
     m_ByPosition.assign(size, Slot{0, -1});
@@ -110,7 +115,7 @@ void NodeRepository::Grow() {
     for (const Slot& s : old) {
         if (s.index < 0)
             continue;
-        std::size_t i = HashPosition(s.position, mask);
+        std::size_t i = HashPosition(s.position, m_Shift);
         while (m_ByPosition[i].index >= 0)
             i = (i + 1) & mask;
         m_ByPosition[i] = s;
@@ -132,7 +137,7 @@ Node* NodeRepository::FindForAdd(std::int32_t position) {
     if ((m_Used + 1) * 2 > m_ByPosition.size())
         Grow();
     std::size_t mask = m_ByPosition.size() - 1;
-    std::size_t i = HashPosition(position, mask);
+    std::size_t i = HashPosition(position, m_Shift);
     for (; m_ByPosition[i].index >= 0; i = (i + 1) & mask)
         if (m_ByPosition[i].position == position)
             return m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];
@@ -146,7 +151,7 @@ void NodeRepository::AddToMap(std::int32_t position, std::int32_t index) {
     if ((m_Used + 1) * 2 > m_ByPosition.size())
         Grow();
     std::size_t mask = m_ByPosition.size() - 1;
-    std::size_t i = HashPosition(position, mask);
+    std::size_t i = HashPosition(position, m_Shift);
     while (m_ByPosition[i].index >= 0) {
         if (m_ByPosition[i].position == position) {
             // A later entry replaces the earlier one, which is still owned here.
@@ -204,7 +209,7 @@ Node* NodeRepository::Find(std::int32_t position) const {
     if (m_ByPosition.empty())
         return nullptr;
     std::size_t mask = m_ByPosition.size() - 1;
-    for (std::size_t i = HashPosition(position, mask); m_ByPosition[i].index >= 0;
+    for (std::size_t i = HashPosition(position, m_Shift); m_ByPosition[i].index >= 0;
          i = (i + 1) & mask)
         if (m_ByPosition[i].position == position)
             return m_Order[static_cast<std::size_t>(m_ByPosition[i].index)];

@@ -71,6 +71,8 @@ private:
         std::int32_t index;
     };
     std::vector<Slot> m_ByPosition;
+    // m_ByPosition has 2^(32 - m_Shift) slots.
+    unsigned m_Shift = 32;
     std::size_t m_Used = 0;
     std::vector<Node*> m_Order;
     std::vector<Node*> m_Kept;

@@ -163,11 +163,14 @@ int NodeSrb::LoadSprite() {
         if (file->m_Dat)
             m_Sprite = dynamic_cast<CSrb*>(file->m_Dat->FindSrb(name));
         if (!m_Sprite) {
-            // A name from the file only ever becomes a plain file name in this folder.
+            // A name from the file only ever becomes a plain file name in the file's folder.
             m_OwnSprite = std::make_unique<CSrb>();
-            std::string path = StrFormat("%s.srb", name.c_str());
-            m_OwnSprite->m_Name = path;
-            if (!IsSafeMemberName(name) || !m_OwnSprite->LoadFromPath(path))
+            std::string fileName = StrFormat("%s.srb", name.c_str());
+            m_OwnSprite->m_Name = fileName;
+            std::optional<std::string> path =
+                IsSafeMemberName(name) ? PathInFolder(file->LookupFolder(), fileName)
+                                       : std::nullopt;
+            if (!path || !m_OwnSprite->LoadFromPath(*path))
                 LogErr() << "Failed to Find Image File (either in track or locally)" << name
                          << ".srb" << std::endl;
             else

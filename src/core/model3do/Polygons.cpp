@@ -34,9 +34,10 @@ NodePolygon::NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, T
     m_Icon = icon;
 }
 
-void NodePolygon::Allocate(std::int32_t n, bool zero) {
+void NodePolygon::Allocate(std::int32_t n, bool zero, bool texCoords) {
     const PolygonLayout& l = Layout();
-    std::size_t per = 1 + (l.textured ? 2 : 0) + l.valuesA + l.valuesB + l.values20;
+    const bool uv = l.textured || texCoords;
+    std::size_t per = 1 + (uv ? 2 : 0) + l.valuesA + l.valuesB + l.values20;
     m_VertexCount = n;
     m_Block.reset();
     m_Vertices = m_VertexValuesA = m_VertexValuesB = m_VertexValues20 = nullptr;
@@ -51,7 +52,7 @@ void NodePolygon::Allocate(std::int32_t n, bool zero) {
     std::int32_t* p = m_Block.get();
     m_Vertices = p;
     p += count;
-    if (l.textured) {
+    if (uv) {
         m_U = reinterpret_cast<float*>(p);
         m_V = reinterpret_cast<float*>(p + count);
         p += 2 * count;
@@ -142,7 +143,9 @@ std::string NodePolygon::Describe() {
 }
 
 int NodePolygon::InitNew() {
-    Allocate(4);
+    // The new-node command gives every new polygon texture coordinates, flat ones included
+    // (they keep them without writing them).
+    Allocate(4, true, true);
     for (int i = 0; i < 4; ++i)
         m_Vertices[i] = i;
     return 1;

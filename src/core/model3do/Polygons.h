@@ -29,8 +29,8 @@ public:
     std::int32_t OverlayWrite(ByteWriter& out) override { return Node::OverlayWrite(out); }
     void ComputePlane();
     // Sizes every array the layout needs for n vertices (zero-filled unless the caller fills
-    // them all).
-    void Allocate(std::int32_t n, bool zero = true);
+    // them all), and (u, v) arrays also for a flat layout when asked.
+    void Allocate(std::int32_t n, bool zero = true, bool texCoords = false);
     virtual const PolygonLayout& Layout() const = 0;
 
     std::int32_t m_TextureWord = 0;

@@ -74,6 +74,7 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
                 parent, StrFormat("(%d) File: %s", e->m_StringOffset, e->m_Name.c_str()),
                 TreeImage::File);
             panel.SetItemObject(item, e);
+            e->FindLocalImage();
         }
     } else if (Is("MIRP")) {
         file.AddPrimRoots(*this, parent, panel);

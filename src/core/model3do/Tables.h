@@ -15,6 +15,8 @@ public:
     Point3D(C3do* owner, std::int32_t index)
         : Observer(KIND_POINT3D), m_Index(index), m_Owner(owner) {}
     std::string Describe() const;
+    // Opens the points editor through the file's document; nothing without one.
+    void Explore() override;
 
     double m_W = 0;
     double m_X = 0, m_Y = 0, m_Z = 0;

@@ -29,14 +29,24 @@ bool EditTrackRecord(Observer& record) {
     return EditOwned(record, nullptr);
 }
 
+namespace {
+// In the editor the document runs the editor, so that the change can be undone.
+bool ByDocument(Observer& record, CTrk* owner) {
+    return owner && owner->m_EditHost && owner->m_EditHost->ExploreRecord(record);
+}
+} // namespace
+
 void TrackSection::Explore() {
-    EditTrackRecord(*this);
+    if (!ByDocument(*this, m_Trk))
+        EditTrackRecord(*this);
 }
 void WallSection::Explore() {
-    EditTrackRecord(*this);
+    if (!ByDocument(*this, m_Trk))
+        EditTrackRecord(*this);
 }
 void AltitudeSection::Explore() {
-    EditTrackRecord(*this);
+    if (!ByDocument(*this, m_Trk))
+        EditTrackRecord(*this);
 }
 
 TreeImage TrackSection::TreeImage() const {

@@ -30,7 +30,52 @@ bool AddProduct(std::uint64_t& total, std::uint64_t a, std::uint64_t b) {
     return true;
 }
 
+struct RecordTable {
+    std::uint64_t count;
+    std::uint64_t diskBytes;
+    std::uint64_t memoryBytes;
+};
+
+// Takes from the budget the memory of the records, in file order, that the bytes present do
+// not hold; false when it does not suffice.
+template <std::size_t N>
+bool MissingRecordsFit(const RecordTable (&tables)[N], std::uint64_t present,
+                       std::uint64_t& budget) {
+    for (const RecordTable& t : tables) {
+        const std::uint64_t have = std::min(t.count, present / t.diskBytes);
+        present = have == t.count ? present - have * t.diskBytes : 0;
+        const std::uint64_t missing = t.count - have;
+        if (missing > budget / t.memoryBytes)
+            return false;
+        budget -= missing * t.memoryBytes;
+    }
+    return true;
+}
+
 const char* kDegree = "\xC2\xB0";
+
+// The values listed under a section's item.
+void AddSectionValues(ITreePanel& panel, TreeItem item, const TrackSection& s) {
+    panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Start = %d", s.m_Start), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Length = %d", s.m_Length), TreeImage::Value);
+    panel.AddItem(item,
+                  StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
+                            OrientationDegrees(s.m_Orientation), kDegree),
+                  TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), TreeImage::Value);
+    panel.AddItem(item,
+                  StrFormat("Curvature = %d %f%s", s.m_Curvature,
+                            CurvatureDegrees(s.m_Curvature), kDegree),
+                  TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), TreeImage::Value);
+    panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart), TreeImage::Value);
+}
 } // namespace
 
 int CTrk::LoadFromPath(const std::string& path) {
@@ -42,7 +87,7 @@ int CTrk::LoadFromPath(const std::string& path) {
     return ReadFromStream(*in);
 }
 
-bool CTrk::CheckTablesFit(const BinaryReader& in) const {
+bool CTrk::CheckTablesFit(const BinaryReader& in, std::uint64_t& budget) const {
     if (m_SectionCount < 0 || m_LateralCount < 0 || m_WallBlockSize < 0) {
         LogErr() << StrFormat("Cannot read %s: its header gives a negative count (%d sections, "
                               "%d laterals, wall block of %d bytes)",
@@ -52,11 +97,25 @@ bool CTrk::CheckTablesFit(const BinaryReader& in) const {
     }
     const auto n = static_cast<std::uint64_t>(m_SectionCount);
     const auto l = static_cast<std::uint64_t>(m_LateralCount);
+    const std::uint64_t wallBytes = IsCompact() ? kCompactWallBytes : kFullWallBytes;
+    const auto block = static_cast<std::uint64_t>(m_WallBlockSize);
     std::uint64_t need = 4 * (IsCompact() ? kCompactLaterals : kFullLaterals);
     bool fits = AddProduct(need, n, 4) && AddProduct(need, n * l, kAltitudeBytes) &&
-                AddProduct(need, static_cast<std::uint64_t>(m_WallBlockSize), 1) &&
-                AddProduct(need, n, kSectionBytes);
-    if (!fits || need > in.Remaining()) {
+                AddProduct(need, block, 1) && AddProduct(need, n, kSectionBytes);
+    // A file cut short reads its missing values as 0; the records they stand for may take
+    // only a bounded amount of memory beyond what the bytes present account for.
+    // A quarter of the common allowance: a record here is listed with up to 14 tree items,
+    // which must stay within bounded memory too.
+    budget = kMissingRecordsAllowance / 4;
+    const RecordTable tables[] = {
+        {IsCompact() ? kCompactLaterals : kFullLaterals, 4, 4},
+        {n, 4, 4},
+        {n * l, kAltitudeBytes, sizeof(AltitudeSection)},
+        {block / wallBytes, wallBytes, sizeof(WallSection)},
+        {block % wallBytes, 1, 1},
+        {n, kSectionBytes, sizeof(TrackSection)},
+    };
+    if (!fits || !MissingRecordsFit(tables, in.Remaining(), budget)) {
         LogErr() << StrFormat("Cannot read %s: its header asks for %s bytes of tables (%d "
                               "sections, %d laterals) but only %llu bytes follow it",
                               m_Name.c_str(),
@@ -91,7 +150,8 @@ int CTrk::ReadFromStream(BinaryReader& in) {
     m_SectionCount = ReadInt32(in);
     m_WallBlockSize = ReadInt32(in);
     m_Header6 = ReadInt32(in);
-    if (!CheckTablesFit(in))
+    std::uint64_t budget = 0;
+    if (!CheckTablesFit(in, budget))
         return 0;
 
     const bool compact = IsCompact();
@@ -142,6 +202,7 @@ int CTrk::ReadFromStream(BinaryReader& in) {
                               m_Name.c_str(), m_WallBlockSize, static_cast<int>(wallBytes), tail)
                  << std::endl;
         m_WallBlockTail = in.ReadBytes(tail);
+        m_WallBlockTail.resize(tail, 0);
     }
 
     m_Sections.resize(n);
@@ -150,8 +211,9 @@ int CTrk::ReadFromStream(BinaryReader& in) {
         ReadSection(in, s);
         if (!compact)
             continue;
-        if (s.m_WallCount < 0 ||
-            static_cast<std::uint64_t>(s.m_WallCount) * kSideRecordBytes > in.Remaining()) {
+        const RecordTable sides[] = {{static_cast<std::uint64_t>(s.m_WallCount),
+                                      kSideRecordBytes, sizeof(s.m_SideRecords[0])}};
+        if (s.m_WallCount < 0 || !MissingRecordsFit(sides, in.Remaining(), budget)) {
             LogErr() << StrFormat("Cannot read %s: a section gives %d side records, more than "
                                   "the file holds",
                                   m_Name.c_str(), s.m_WallCount)
@@ -164,6 +226,10 @@ int CTrk::ReadFromStream(BinaryReader& in) {
             for (std::int32_t& v : side)
                 v = ReadInt32(in);
     }
+    if (budget < kMissingRecordsAllowance / 4)
+        LogErr() << StrFormat("%s is cut short: the values missing from its end read as 0",
+                              m_Name.c_str())
+                 << std::endl;
     m_TablesPresent = 1;
     return 1;
 }
@@ -280,78 +346,67 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             StrFormat("Track Section Offsets[%d] %d ", static_cast<int>(i), m_SectionOffsets[i]),
             TreeImage::File);
 
-    TreeItem altitudes =
-        panel.AddItem(parent, StrFormat("Altitudes %lld", static_cast<long long>(m_AltitudeCount)),
-                      TreeImage::File);
-    for (std::size_t k = 0; k < m_Altitudes.size(); ++k) {
-        AltitudeSection& a = m_Altitudes[k];
-        const auto l = static_cast<std::size_t>(m_LateralCount);
-        TreeItem item =
-            panel.AddItem(altitudes,
-                          StrFormat("[%d]Altitudes for Section[%d (%d of %d)] start=%d ",
-                                    static_cast<int>(k), static_cast<int>(k / l),
-                                    static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
-                          TreeImage::File);
-        panel.SetItemObject(item, &a);
-        panel.AddItem(item, StrFormat("Delta 1 = %d", a.m_Delta1), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Delta 2 = %d", a.m_Delta2), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Delta 3 = %d", a.m_Delta3), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Start Height = %d", a.m_StartHeight), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Delta 4 = %d", a.m_Delta4), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Delta 5 = %d", a.m_Delta5), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unknown (X?) = %d", a.m_UnknownX), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), TreeImage::Value);
-    }
+    // The three long lists and each record's values are added when the panel needs them: a
+    // large track has millions of these lines.
+    TreeItem altitudes = panel.AddItem(
+        parent, StrFormat("Altitudes %lld", static_cast<long long>(m_AltitudeCount)), TreeImage::File);
+    panel.AddChildrenLater(altitudes, [this](ITreePanel& p, TreeItem list) {
+        for (std::size_t k = 0; k < m_Altitudes.size(); ++k) {
+            AltitudeSection& a = m_Altitudes[k];
+            const auto l = static_cast<std::size_t>(m_LateralCount);
+            TreeItem item = p.AddItem(
+                list,
+                StrFormat("[%d]Altitudes for Section[%d (%d of %d)] start=%d ",
+                          static_cast<int>(k), static_cast<int>(k / l),
+                          static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
+                TreeImage::File);
+            p.SetItemObject(item, &a);
+            p.AddChildrenLater(item, [&a](ITreePanel& q, TreeItem at) {
+                q.AddItem(at, StrFormat("Delta 1 = %d", a.m_Delta1), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 2 = %d", a.m_Delta2), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 3 = %d", a.m_Delta3), TreeImage::Value);
+                q.AddItem(at, StrFormat("Start Height = %d", a.m_StartHeight), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 4 = %d", a.m_Delta4), TreeImage::Value);
+                q.AddItem(at, StrFormat("Delta 5 = %d", a.m_Delta5), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unknown (X?) = %d", a.m_UnknownX), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), TreeImage::Value);
+            });
+        }
+    });
 
     progress.Update("Loading Walls", 50);
-    TreeItem walls = panel.AddItem(
-        parent, StrFormat("Walls %lld", static_cast<long long>(m_WallCount)), TreeImage::File);
-    for (std::size_t k = 0; k < m_Walls.size(); ++k) {
-        WallSection& w = m_Walls[k];
-        TreeItem item =
-            panel.AddItem(walls, StrFormat("Walls[%d] ", static_cast<int>(k)), TreeImage::File);
-        panel.SetItemObject(item, &w);
-        panel.AddItem(item, StrFormat("From = %d", w.m_From), TreeImage::Value);
-        panel.AddItem(item, StrFormat("To = %d", w.m_To), TreeImage::Value);
-        panel.AddItem(item,
-                      StrFormat("Surface = %d = %s", w.m_Surface, SurfaceName(w.m_Surface).c_str()),
-                      TreeImage::Value);
-        panel.AddItem(item, StrFormat("Height = %d", w.m_Height), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk1 = %d", w.m_Unk1), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk2 = %d", w.m_Unk2), TreeImage::Value);
-    }
+    TreeItem walls =
+        panel.AddItem(parent, StrFormat("Walls %lld", static_cast<long long>(m_WallCount)), TreeImage::File);
+    panel.AddChildrenLater(walls, [this](ITreePanel& p, TreeItem list) {
+        for (std::size_t k = 0; k < m_Walls.size(); ++k) {
+            WallSection& w = m_Walls[k];
+            TreeItem item = p.AddItem(list, StrFormat("Walls[%d] ", static_cast<int>(k)), TreeImage::File);
+            p.SetItemObject(item, &w);
+            p.AddChildrenLater(item, [&w](ITreePanel& q, TreeItem at) {
+                q.AddItem(at, StrFormat("From = %d", w.m_From), TreeImage::Value);
+                q.AddItem(at, StrFormat("To = %d", w.m_To), TreeImage::Value);
+                q.AddItem(
+                    at, StrFormat("Surface = %d = %s", w.m_Surface, SurfaceName(w.m_Surface).c_str()),
+                    TreeImage::Value);
+                q.AddItem(at, StrFormat("Height = %d", w.m_Height), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unk1 = %d", w.m_Unk1), TreeImage::Value);
+                q.AddItem(at, StrFormat("Unk2 = %d", w.m_Unk2), TreeImage::Value);
+            });
+        }
+    });
 
     progress.Update("Loading Sections", 80);
     TreeItem sections = panel.AddItem(parent, StrFormat("Track Sections %d", m_SectionCount),
                                       TreeImage::StraightSection);
-    for (std::size_t i = 0; i < m_Sections.size(); ++i) {
-        TrackSection& s = m_Sections[i];
-        TreeItem item =
-            panel.AddItem(sections, StrFormat("Section[%d] ", static_cast<int>(i)), s.TreeImage());
-        panel.SetItemObject(item, &s);
-        panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type),
-                      TreeImage::Value);
-        panel.AddItem(item, StrFormat("Start = %d", s.m_Start), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Length = %d", s.m_Length), TreeImage::Value);
-        panel.AddItem(item,
-                      StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
-                                OrientationDegrees(s.m_Orientation), kDegree),
-                      TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), TreeImage::Value);
-        panel.AddItem(item,
-                      StrFormat("Curvature = %d %f%s", s.m_Curvature,
-                                CurvatureDegrees(s.m_Curvature), kDegree),
-                      TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())),
-                      TreeImage::Value);
-        panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), TreeImage::Value);
-        panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart),
-                      TreeImage::Value);
-    }
+    panel.AddChildrenLater(sections, [this](ITreePanel& p, TreeItem list) {
+        for (std::size_t i = 0; i < m_Sections.size(); ++i) {
+            TrackSection& s = m_Sections[i];
+            TreeItem item =
+                p.AddItem(list, StrFormat("Section[%d] ", static_cast<int>(i)), s.TreeImage());
+            p.SetItemObject(item, &s);
+            p.AddChildrenLater(item, [&s](ITreePanel& q, TreeItem at) { AddSectionValues(q, at, s); });
+        }
+    });
     progress.Update("Finished", 100);
     panel.SetRedraw(true);
 }

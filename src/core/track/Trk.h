@@ -76,7 +76,9 @@ public:
     int m_TablesPresent = 0;
 
 private:
-    bool CheckTablesFit(const BinaryReader& in) const;
+    // Whether the tables the header gives can be read; `budget` receives the memory still
+    // allowed for records a short file does not hold.
+    bool CheckTablesFit(const BinaryReader& in, std::uint64_t& budget) const;
     void ReadSection(BinaryReader& in, TrackSection& s);
     void WriteSection(std::ostream& out, const TrackSection& s) const;
     void ClearTables();

@@ -9,6 +9,7 @@
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "images/Mip.h"
+#include "images/Texture.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -119,9 +120,10 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
             return mip;
     if (!file->m_Dat && IsSafeMemberName(name)) {
         auto mip = std::make_unique<CMip>();
-        std::string path = StrFormat("%s.mip", name.c_str());
-        mip->m_Name = path;
-        if (mip->LoadFromPath(path)) {
+        std::string fileName = StrFormat("%s.mip", name.c_str());
+        mip->m_Name = fileName;
+        std::optional<std::string> path = PathInFolder(file->LookupFolder(), fileName);
+        if (path && mip->LoadFromPath(*path)) {
             mip->m_Loaded = 1;
             ctx.caches.m_LocalImages.push_back(std::move(mip));
             return ctx.caches.m_LocalImages.back().get();
@@ -130,12 +132,12 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     return nullptr;
 }
 
-// Hands the image's 128 x 128 texture to the device; false when it has no picture.
+// Hands the image's 128 x 128 texture to the device; a mip without a picture gives the
+// placeholder, whose size is the canvas's.
 bool HandOverTexture(IDevice3D& d, CMip& mip, int& w, int& h) {
-    if (mip.m_Image.IsEmpty())
-        return false;
-    w = mip.m_Image.Width();
-    h = mip.m_Image.Height();
+    const bool empty = mip.m_Image.IsEmpty();
+    w = empty ? kTextureSize : mip.m_Image.Width();
+    h = empty ? kTextureSize : mip.m_Image.Height();
     d.UploadTexture(mip.TexturePixels());
     d.EnableTexture();
     return true;
@@ -166,7 +168,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
         }
     }
     if (s.showRandomColors) {
-        auto c = NextCycleColour();
+        auto c = ctx.caches.m_ColourCycle.Next();
         d.Colour(c[0], c[1], c[2]);
     } else {
         SetColour(d, rule == ColourRule::Flat ? SplitColourWord(p.m_Colour)

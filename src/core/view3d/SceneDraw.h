@@ -7,18 +7,22 @@
 #include <string>
 #include <vector>
 
-class C3do;
+#include "drawing/PolygonPalette.h"
 #include "images/Mip.h"
+
+class C3do;
 class IDevice3D;
 class Node;
 class NodePolygon;
 class ViewCamera;
 struct ViewSettings3d;
 
-// What the scene walk remembers between frames beside the nodes' own caches: which polygons
-// already looked for their texture, the images loaded from the current folder, and the
-// sub-objects of node kinds that have no cache field of their own.
+// What the scene walk of one view remembers between frames beside the nodes' own caches:
+// which polygons already looked for their texture, the images loaded from the file's folder,
+// the sub-objects of node kinds that have no cache field of their own, and the view's colour
+// cycle.
 struct SceneCaches {
+    ColourCycle m_ColourCycle;
     std::set<const Node*> m_TextureSearched;
     std::vector<std::unique_ptr<CMip>> m_LocalImages;
     std::map<const Node*, C3do*> m_SubObjects;

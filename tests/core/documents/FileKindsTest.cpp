@@ -373,11 +373,29 @@ TEST(Lp, AcceptsByEitherVersionAndListsRecords) {
 
 TEST(Lp, RefusesRecordCountsTheFileCannotHold) {
     RecordingHost host;
-    for (std::int32_t count : {-1, 2, 0x7FFFFFFF}) {
+    // One record is present; a count beyond it by more than 1 MiB of records is refused.
+    for (std::int32_t count : {-1, 1 + (1 << 20) / 20 + 1, 0x7FFFFFFF}) {
         CLp lp;
         BinaryReader in = BinaryReader::FromBytes(Bytes().u16(2).u16(0).i32(count).fill(20).data());
         EXPECT_EQ(lp.ReadFromStream(in), 0) << count;
         EXPECT_EQ(lp.m_RecordCount, 0);
         EXPECT_TRUE(lp.m_Records.empty());
     }
+}
+
+TEST(Lp, AFileCutShortReadsTheMissingValuesAsZero) {
+    RecordingHost host;
+    CLp lp;
+    lp.m_Name = "race.lp";
+    // Three records declared, one and a half present.
+    BinaryReader in = BinaryReader::FromBytes(
+        Bytes().u16(2).u16(0).i32(3).f32(1).f32(2).f32(3).f32(4).i32(5).f32(6).f32(7).data());
+    ASSERT_EQ(lp.ReadFromStream(in), 1);
+    ASSERT_EQ(lp.m_RecordCount, 3);
+    ASSERT_EQ(lp.m_Records.size(), 3u);
+    EXPECT_EQ(lp.m_Records[0].value5, 5);
+    EXPECT_EQ(lp.m_Records[1].value2, 7);
+    EXPECT_EQ(lp.m_Records[1].value3, 0);
+    EXPECT_EQ(lp.m_Records[2].value1, 0);
+    EXPECT_NE(host.log.str().find("LP file race.lp is cut short"), std::string::npos);
 }

@@ -5,6 +5,7 @@
 #include "documents/ObjectTreeCommands.h"
 #include "foundations/MemoryTreePanel.h"
 #include "model3do/NodeFactory.h"
+#include "model3do/NodeStatistics.h"
 #include "model3do/Polygons.h"
 
 #include "support/Fixtures.h"
@@ -29,6 +30,8 @@ TreeItem FindItem(ITreePanel& panel, TreeItem from, Observer* object, int depth 
 }
 
 struct Opened {
+    LastTreeRead last;
+    ScopedHost keep{HostServices{.lastTreeRead = &last}};
     RecordingHost host;
     ScopedEditors editors;
     RecordingDialogs dialogs;
@@ -59,7 +62,7 @@ TEST(TreeCommands, RemoveAsksThenEmptiesTheSlotAndUndoPutsTheSubTreeBack) {
     EXPECT_EQ(o.host.questions.back(), "I'm removing a tree Node OK?");
     EXPECT_EQ(o.RootChild(1)->Describe(), "Empty Node -1");
     EXPECT_EQ(o.file->m_Modified, 1);
-    o.doc.Revert(*edit);
+    EXPECT_TRUE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
     EXPECT_EQ(o.file->m_Modified, 0);
 }
@@ -80,8 +83,8 @@ TEST(TreeCommands, CutThenPasteMovesTheNodeAndPasteBeforeCutDoesNothing) {
     ASSERT_NE(seven->m_TreeItem, kNoItem);
     for (TreeItem p = o.panel.GetParentItem(seven->m_TreeItem); p; p = o.panel.GetParentItem(p))
         EXPECT_TRUE(o.panel.IsExpanded(p));
-    o.doc.Revert(*paste);
-    o.doc.Revert(*cut);
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
 }
 
@@ -127,7 +130,6 @@ TEST(TreeCommands, ReplaceBuildsTheChosenFlavorWithFourVertices) {
             EXPECT_EQ(polygon->m_V[1], 1);
             EXPECT_EQ(polygon->m_V[3], 0);
         }
-        EXPECT_EQ(polygon->m_U != nullptr, code >= 0x81F);
         EXPECT_EQ(polygon->m_Parent, o.file->m_Root);
         auto reread = Read3do(Write3do(*o.file));
         EXPECT_EQ(reread->m_Root->m_Children[0]->m_Flavor, code);
@@ -166,7 +168,7 @@ TEST(TreeCommands, InsertChildAsksForTheCountOrRefusesAFullNode) {
     ASSERT_EQ(o.file->m_Root->ChildCount(), 4);
     Node* made = o.RootChild(3);
     EXPECT_EQ(made->ChildCount(), 3);
-    o.doc.Revert(*edit);
+    EXPECT_TRUE(o.doc.Undo());
     EXPECT_EQ(o.file->m_Root->ChildCount(), 3);
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
 }
@@ -188,9 +190,10 @@ TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
     };
     auto text = o.commands.InsertString(o.ItemOf(o.RootChild(0)));
     EXPECT_EQ(o.file->GetStringAt(9), "unknown2");
-    o.doc.Revert(*text);
-    o.doc.Revert(*plane);
-    o.doc.Revert(*point);
+    // The string, the plane, the point's values, the point.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(o.doc.Undo());
+    EXPECT_FALSE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
 }
 
@@ -208,14 +211,16 @@ TEST(TreeCommands, ExploreOfTableRecordsComesBackAsEdits) {
     auto p = o.commands.Explore(o.ItemOf(o.file->m_Points[1].get()));
     auto n = o.commands.Explore(o.ItemOf(o.file->m_Normals[0].get()));
     auto h = o.commands.Explore(o.ItemOf(o.file->m_Handles[0].get()));
-    ASSERT_TRUE(p && n && h);
+    // The points editor keeps its own edit in the document's history.
+    EXPECT_EQ(p, nullptr);
+    ASSERT_TRUE(n && h);
     EXPECT_EQ(o.file->m_Points[1]->m_X, 9);
     EXPECT_EQ(o.file->m_Normals[0]->m_Values[3].m_Value, 8);
     EXPECT_EQ(o.file->m_Handles[0]->StringOffset(), 0);
     EXPECT_GE(o.doc.Revision(), 3u);
-    o.doc.Revert(*h);
-    o.doc.Revert(*n);
-    o.doc.Revert(*p);
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
     EXPECT_EQ(o.commands.Explore(o.ItemOf(o.file->m_Points[1].get())), nullptr);
 }

@@ -3,7 +3,7 @@
 #include "draw/PointTools.h"
 #include "foundations/MemoryTreePanel.h"
 #include "foundations/Profile.h"
-#include "foundations/PtsEdit.h"
+#include "documents/PointsEditor.h"
 #include "model3do/C3do.h"
 #include "support/Fixtures.h"
 
@@ -305,8 +305,6 @@ TEST_F(View3doFixture, MiddleDragMovesTheSelectedPointAsOneStep) {
     Point3D* p = AddPoint(1, 2, 3);
     file.m_SelectedPoint = p;
     View3doModel view(doc, profile);
-    std::vector<View3doChange> steps;
-    view.m_RecordChange = [&](const View3doChange& c) { steps.push_back(c); };
     view.MiddleButtonDown(10, 10);
     view.MouseMove(0, 10, false); // a = 0.1: y grows
     view.MouseMove(0, 0, false);  // b = 0.1: x grows
@@ -314,20 +312,19 @@ TEST_F(View3doFixture, MiddleDragMovesTheSelectedPointAsOneStep) {
     EXPECT_NEAR(p->m_X, 1.1, 1e-6);
     EXPECT_NEAR(p->m_Y, 2.1, 1e-6);
     EXPECT_NEAR(p->m_Z, 3.2, 1e-6);
-    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(doc.NextUndo(), nullptr);
     EXPECT_EQ(view.Camera().m_RotY, 0); // the left button is up: no rotation
     view.MiddleButtonUp();
-    ASSERT_EQ(steps.size(), 1u);
-    const View3doChange& s = steps[0];
-    EXPECT_EQ(s.what, View3doChange::What::MovePoint);
-    EXPECT_EQ(s.file, &file);
-    ASSERT_EQ(s.points.size(), 1u);
-    EXPECT_EQ(s.points[0].index, 0);
-    EXPECT_EQ(s.points[0].before[0], 1);
-    EXPECT_EQ(s.points[0].before[2], 3);
-    EXPECT_EQ(s.points[0].after[2], p->m_Z);
-    // The step is the editor's to record: the view leaves the mark alone.
+    ASSERT_NE(doc.NextUndo(), nullptr);
+    EXPECT_EQ(doc.NextUndo()->Text(), "Move Point");
+    EXPECT_EQ(file.m_Modified, 1);
+    const double movedZ = p->m_Z;
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(p->m_X, 1);
+    EXPECT_EQ(p->m_Z, 3);
     EXPECT_EQ(file.m_Modified, 0);
+    ASSERT_TRUE(doc.Redo());
+    EXPECT_EQ(p->m_Z, movedZ);
 
     // A drag without a selection, or one that moved nothing, is no step.
     view.MiddleButtonDown(0, 0);
@@ -336,10 +333,11 @@ TEST_F(View3doFixture, MiddleDragMovesTheSelectedPointAsOneStep) {
     view.MiddleButtonDown(0, 0);
     view.MouseMove(30, 30, false);
     view.MiddleButtonUp();
-    EXPECT_EQ(steps.size(), 1u);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(doc.NextUndo(), nullptr);
 }
 
-TEST_F(View3doFixture, WithoutAnUndoStackAMovedPointStillMarksItsFile) {
+TEST_F(View3doFixture, ADraggedPointIsAnnouncedAndMarksItsFile) {
     Point3D* p = AddPoint(0, 0, 0);
     file.m_SelectedPoint = p;
     View3doModel view(doc, profile);
@@ -363,12 +361,10 @@ TEST_F(View3doFixture, DoubleClickEditsTheSelectedPoint) {
     AddPoint(0, 0, 0);
     Point3D* p = AddPoint(1, 2, 3);
     file.m_SelectedPoint = p;
-    std::vector<View3doChange> steps;
-    view.m_RecordChange = [&](const View3doChange& c) { steps.push_back(c); };
     dialogs.Cancel();
     view.LeftDoubleClick();
     EXPECT_EQ(p->m_X, 1);
-    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(doc.NextUndo(), nullptr);
 
     // "Update" moves the point at once; OK stores the fields again.
     RecordingDialogs::Answer update;
@@ -378,24 +374,27 @@ TEST_F(View3doFixture, DoubleClickEditsTheSelectedPoint) {
         EXPECT_EQ(pts.m_IndexText, "1");
         EXPECT_EQ(pts.m_Alias, "");
         pts.Update({"7", "8", "9"});
-        pts.AliasChanged("corner");
+        pts.OnAliasChanged("corner");
     };
     dialogs.answers.push_back(update);
     view.LeftDoubleClick();
     EXPECT_EQ(p->m_X, 7);
     EXPECT_EQ(p->m_AliasText, "corner");
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].points[0].before[0], 1);
-    EXPECT_EQ(steps[0].points[0].after[2], 9);
+    EXPECT_EQ(p->m_Z, 9);
 
     dialogs.Ok({"4", "5", "6"});
     view.LeftDoubleClick();
     EXPECT_EQ(dialogs.shown.back().texts, (std::vector<std::string>{"7", "8", "9"}));
     EXPECT_EQ(dialogs.shown.back().labels, (std::vector<std::string>{"X:", "Y:", "Z:"}));
     EXPECT_EQ(p->m_Y, 5);
-    ASSERT_EQ(steps.size(), 2u);
-    EXPECT_EQ(steps[1].points[0].index, 1);
-    EXPECT_EQ(steps[1].points[0].before[1], 8);
+    EXPECT_EQ(doc.NextUndo()->Text(), "Edit Point");
+    // Undone in turn: the OK, the alias, the update.
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(p->m_Y, 8);
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(p->m_AliasText, "");
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_EQ(p->m_X, 1);
 }
 
 TEST_F(View3doFixture, SelectViewpointSetsTheSharedCentre) {
@@ -450,8 +449,6 @@ TEST_F(View3doFixture, ReplaceCoordinatesWithinAHundredth) {
     AddPoint(1.005, 1, 0);
     AddPoint(1.02, 1, 1);
     View3doModel view(doc, profile);
-    std::vector<View3doChange> steps;
-    view.m_RecordChange = [&](const View3doChange& c) { steps.push_back(c); };
     dialogs.Ok({"1.0", "5"});
     view.Execute(view3do::ReplaceXs);
     EXPECT_EQ(dialogs.shown[0].labels, (std::vector<std::string>{"Old X Value", "New X Value"}));
@@ -459,11 +456,7 @@ TEST_F(View3doFixture, ReplaceCoordinatesWithinAHundredth) {
     EXPECT_EQ(file.m_Points[0]->m_X, 5);
     EXPECT_EQ(file.m_Points[1]->m_X, 5);
     EXPECT_DOUBLE_EQ(file.m_Points[2]->m_X, 1.02);
-    ASSERT_EQ(steps.size(), 1u);
-    EXPECT_EQ(steps[0].text, "Replace X's");
-    ASSERT_EQ(steps[0].points.size(), 2u);
-    EXPECT_EQ(steps[0].points[1].index, 1);
-    EXPECT_DOUBLE_EQ(steps[0].points[1].before[0], 1.005);
+    EXPECT_EQ(doc.NextUndo()->Text(), "Replace X's");
 
     dialogs.Ok({"1", "-1"});
     view.Execute(view3do::ReplaceZs);
@@ -473,7 +466,12 @@ TEST_F(View3doFixture, ReplaceCoordinatesWithinAHundredth) {
     dialogs.Ok({"1", "-1"});
     view.Execute(view3do::ReplaceYs);
     EXPECT_EQ(dialogs.shown[2].labels[0], "Old Y Value");
-    EXPECT_EQ(steps.size(), 3u);
+    EXPECT_EQ(doc.NextUndo()->Text(), "Replace Y's");
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    ASSERT_TRUE(doc.Undo());
+    EXPECT_DOUBLE_EQ(file.m_Points[1]->m_X, 1.005);
+    EXPECT_EQ(file.m_Points[2]->m_Z, 1);
 }
 
 TEST_F(View3doFixture, ViewsOfOneDocumentKeepTheirOwnSettings) {

@@ -101,3 +101,61 @@ TEST(TreeNotifications, CallTheItemsObjectAndIgnoreGroupItems) {
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0], "Current I Do not know how to show you data on this type");
 }
+
+TEST(MemoryTreePanel, PrintingAsItWalksGivesTheSameLinesAndHoldsOnlyThePath) {
+    // Expansions, held children (filled once, in order, before a later add under the same item)
+    // and deletions; printed with and without releasing the done items.
+    auto build = [](MemoryTreePanel& panel, Deferred& a, Deferred& b, int& fills) {
+        a.child = &b;
+        a.Attach(panel, panel.GetRootItem(), "a");
+        TreeItem list = panel.AddItem(panel.GetRootItem(), "list", TreeImage::NodeGroup);
+        panel.AddChildrenLater(list, [&fills](ITreePanel& p, TreeItem at) {
+            ++fills;
+            for (int i = 0; i < 3; ++i) {
+                TreeItem row = p.AddItem(at, "row " + std::to_string(i), TreeImage::File);
+                p.AddChildrenLater(row, [i](ITreePanel& q, TreeItem r) {
+                    q.AddItem(r, "value " + std::to_string(i * 10), TreeImage::Value);
+                });
+            }
+        });
+        panel.AddItem(list, "after the rows", TreeImage::Camera);
+        panel.AddItem(panel.GetRootItem(), "last", TreeImage::Object3do);
+    };
+    MemoryTreePanel kept, released;
+    Deferred a1, b1, a2, b2;
+    int fills1 = 0, fills2 = 0;
+    build(kept, a1, b1, fills1);
+    build(released, a2, b2, fills2);
+    std::ostringstream o1, o2;
+    PrintTree(kept, o1, true, true);
+    PrintTree(released, o2, true, true, true);
+    EXPECT_EQ(o1.str(), "0|All Objects\n"
+                        "  3|a\n"
+                        "    1|child 1\n"
+                        "    3|deeper\n"
+                        "      1|child 1\n"
+                        "      1|child 2\n"
+                        "    1|child 2\n"
+                        "  2|list\n"
+                        "    4|row 0\n"
+                        "      1|value 0\n"
+                        "    4|row 1\n"
+                        "      1|value 10\n"
+                        "    4|row 2\n"
+                        "      1|value 20\n"
+                        "    5|after the rows\n"
+                        "  0|last\n");
+    EXPECT_EQ(o2.str(), o1.str());
+    EXPECT_EQ(fills1, 1);
+    EXPECT_EQ(fills2, 1);
+    EXPECT_EQ(released.ItemCount(), 1u); // the top item
+    EXPECT_EQ(released.GetChildItem(released.GetRootItem()), kNoItem);
+
+    // A handle of a released item names nothing, even once its slot holds a new item.
+    TreeItem old = kept.GetChildItem(kept.GetRootItem());
+    kept.DeleteItem(old);
+    TreeItem fresh = kept.AddItem(kept.GetRootItem(), "fresh", TreeImage::Value);
+    EXPECT_NE(fresh, old);
+    EXPECT_EQ(kept.GetItemText(old), "");
+    EXPECT_EQ(kept.GetItemText(fresh), "fresh");
+}

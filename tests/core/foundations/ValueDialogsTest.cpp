@@ -1,4 +1,3 @@
-#include "foundations/PtsEdit.h"
 #include "foundations/ValueDialogs.h"
 #include "support/Fixtures.h"
 
@@ -17,6 +16,8 @@ TEST(ValueDialogs, DefaultsLabelsAndTexts) {
     // The texts read back as the very same floats.
     EXPECT_EQ(two.Text(0), "0.2");
     EXPECT_EQ(std::strtof(two.Text(1).c_str(), nullptr), -1.0e-7f);
+    EXPECT_EQ(FormatDialogDouble(0.1), "0.1");
+    EXPECT_EQ(std::strtod(FormatDialogDouble(1.0 / 3).c_str(), nullptr), 1.0 / 3);
 }
 
 TEST(ValueDialogs, OkStoresEveryValueOrNone) {
@@ -93,19 +94,3 @@ TEST(ValueDialogs, WithoutAHostDialogsAreCancelled) {
     EXPECT_EQ(d.m_Value, 2);
 }
 
-TEST(PtsEdit, ButtonsActOnlyOnNumbersAndOnlyWhenGiven) {
-    CPtsEdit d;
-    EXPECT_EQ(d.m_Caption, "Points Editor");
-    EXPECT_EQ(d.Label(2), "Z:");
-    // Opened without a point: the buttons change nothing.
-    EXPECT_EQ(d.Update({"1", "2", "3"}), std::nullopt);
-    EXPECT_EQ(d.ViewCenter({"1", "2", "3"}), std::nullopt);
-    d.AliasChanged("corner");
-
-    std::vector<float> updated;
-    d.m_OnUpdate = [&](float x, float y, float z) { updated = {x, y, z}; };
-    EXPECT_EQ(d.Update({"1", "y", "3"}), std::optional<std::string>(kNotANumber));
-    EXPECT_TRUE(updated.empty());
-    EXPECT_EQ(d.Update({"4", "5", "6.5"}), std::nullopt);
-    EXPECT_EQ(updated, (std::vector<float>{4, 5, 6.5f}));
-}

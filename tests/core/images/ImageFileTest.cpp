@@ -4,11 +4,14 @@
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "images/MipList.h"
+#include "model3do/C3do.h"
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
+#include "support/Model3doBuilder.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace {
 std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
@@ -66,28 +69,34 @@ TEST(ImageFile, ExploreLooksForAMipThenAnSrb) {
     EXPECT_EQ(host.messages, (std::vector<std::string>{"No Image Loaded", "No Image Loaded"}));
 }
 
-TEST(ImageFile, FindLocalImageInTheCurrentFolder) {
+TEST(ImageFile, FindLocalImageInTheFolderOfItsFile) {
     TempDir dir;
     WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
     WriteFile(dir / "rock.3do", std::string("x"));
     WriteFile(dir / "bush.srb", std::string("x"));
+    WriteFile(dir / "obj.3do",
+              Make3do(0, {{"NRTS", StrnData({"tree1", "bush", "rock", "../etc/passwd", "tree2"})}}));
+    // The process's current folder is somewhere else, with a picture that must not be found.
+    TempDir elsewhere;
+    WriteFile(elsewhere / "tree2.mip", OnePixelMip(8));
+    InFolder in(elsewhere.path());
     RecordingHost host;
-    InFolder in(dir.path());
 
-    CImageFile tree(nullptr, "tree1");
-    tree.FindLocalImage();
-    ASSERT_TRUE(tree.m_LocalMip);
-    EXPECT_EQ(tree.m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
-
-    CImageFile bush(nullptr, "bush");
-    bush.FindLocalImage();
-    EXPECT_FALSE(bush.m_LocalMip);
-
-    CImageFile rock(nullptr, "rock");
-    rock.FindLocalImage();
-    CImageFile outside(nullptr, "../etc/passwd");
-    outside.FindLocalImage();
+    C3do file;
+    ASSERT_EQ(file.LoadFromPath(dir / "obj.3do"), 1);
+    ASSERT_EQ(file.StringCount(), 5);
+    for (int i = 0; i < file.StringCount(); ++i)
+        file.StringEntry(i)->FindLocalImage();
+    ASSERT_TRUE(file.StringEntry(0)->m_LocalMip);
+    EXPECT_EQ(file.StringEntry(0)->m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
+    EXPECT_FALSE(file.StringEntry(1)->m_LocalMip);
+    EXPECT_FALSE(file.StringEntry(4)->m_LocalMip);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
+
+    // An entry of no file (or of a file made in memory) looks nowhere.
+    CImageFile loose(nullptr, "tree2");
+    loose.FindLocalImage();
+    EXPECT_FALSE(loose.m_LocalMip);
 }
 
 TEST(ImageFile, RenameKeepsTheWholeNewName) {

@@ -207,6 +207,24 @@ TEST(Texture, StretchesOntoTheCanvas) {
     EXPECT_EQ(at(125, 5), (Rgb{51, 89, 124}));
     EXPECT_EQ(&mip->TexturePixels(), &tex); // made once
 
-    BMP empty;
-    EXPECT_EQ(MakeTexturePixels(empty), std::vector<std::uint8_t>(128 * 128 * 3, 0));
+}
+
+TEST(Texture, AMipWithoutAPictureGivesThePlaceholder) {
+    // A pixel chunk before any bitmap header decodes no image.
+    auto mip = Read(ToBytes(std::string("\0\0\0\0", 4)));
+    ASSERT_TRUE(mip->m_Image.IsEmpty());
+    const auto& tex = mip->TexturePixels();
+    EXPECT_EQ(tex, PlaceholderTexturePixels());
+    EXPECT_EQ(MakeTexturePixels(BMP()), tex);
+    ASSERT_EQ(tex.size(), 128u * 128u * 3u);
+    auto at = [&tex](int row, int col) {
+        const std::size_t i = 3 * (static_cast<std::size_t>(row) * 128 + col);
+        return Rgb{tex[i], tex[i + 1], tex[i + 2]};
+    };
+    // Plainly not a picture of the track: magenta and black squares, a white cross.
+    EXPECT_EQ(at(0, 8), (Rgb{255, 0, 255}));
+    EXPECT_EQ(at(0, 24), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(20, 8), (Rgb{0, 0, 0}));
+    EXPECT_EQ(at(64, 64), (Rgb{255, 255, 255}));
+    EXPECT_EQ(at(0, 127), (Rgb{255, 255, 255}));
 }

@@ -1,6 +1,7 @@
 // Whole files: tables, sharing, handles, cycles, depth, declined trees, overlay mode.
 #include "Model3doTestUtil.h"
 
+#include "documents/WriteQuestions.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/ImageFile.h"
 #include "model3do/NodeFactory.h"
@@ -254,14 +255,14 @@ TEST(File, DeclinedTreeKeepsPrimAndLeavesHandlesEmpty) {
     host.readTrackTree = false;
     std::vector<std::uint8_t> bytes = Sample3do(0);
     auto file = std::make_unique<C3do>();
-    file->m_AskBeforeTree = 1;
+    file->m_ReadOptions.readTree = false;
     BinaryReader in = BinaryReader::FromBytes(bytes);
     file->ReadFromStream(in);
     EXPECT_EQ(file->m_Root, nullptr);
     EXPECT_EQ(file->m_HandleRoots, std::vector<Node*>{nullptr});
     EXPECT_EQ(file->m_PointCount, 4);
-    ASSERT_EQ(host.questions.size(), 1u);
-    EXPECT_EQ(host.questions[0].rfind("Do You want to read the Track 3DO Tree this time?", 0), 0u);
+    // The document asks; the reader only takes the answer.
+    EXPECT_TRUE(host.questions.empty());
     EXPECT_EQ(Dump(*file), "");
     EXPECT_EQ(Write3do(*file), bytes);
 }
@@ -280,12 +281,14 @@ TEST(File, TrackFileInOverlayModeKeepsPrim) {
         ASSERT_EQ(file->m_Root->ChildCount(), 7);
         EXPECT_EQ(file->m_Root->m_Children[0], file->m_Root->m_Children[1]);
         EXPECT_EQ(file->m_MayBeTrack3do, 1);
+        AskBeforeWriting(*file);
         EXPECT_EQ(Write3do(*file), bytes);
         EXPECT_EQ(host.questions, std::vector<std::string>{"Is this a Track 3do File"});
         EXPECT_EQ(file->m_OverlayWrite, yes ? 1 : 0);
     }
     RecordingHost host;
     auto v1 = Read3do(SingleRecord3do(1, 0xF, Ints({1, 2, 3, 4})));
+    AskBeforeWriting(*v1);
     Write3do(*v1);
     EXPECT_TRUE(host.questions.empty());
 }
@@ -301,9 +304,9 @@ TEST(File, StatisticsListTheLastTree) {
     std::int32_t s = prim.Add(5, Ints({a, 1, 0}));
     prim.SetRoot(prim.Add(4, Ints({6, s, b, c, l1, l2, a})));
     auto file = Read3do(Make3do(0, {{"MIRP", prim.Data()}}));
-    host.log.str("");
-    PrintNodeStatistics();
-    EXPECT_EQ(host.log.str(), "Code 4 1\nCode 5 1\nCode 5 sub 1 1\nCode 21 1\nCode 815 2\n"
+    std::ostringstream listing;
+    file->m_NodeStatistics.Print(listing);
+    EXPECT_EQ(listing.str(), "Code 4 1\nCode 5 1\nCode 5 sub 1 1\nCode 21 1\nCode 815 2\n"
                               "Code 820 1\nCode 821 1\n");
 }
 

@@ -44,7 +44,7 @@ TEST(RepeatedChunks, AHandleOutsideThePrimDataHasNoTreeAndStaysSo) {
     EXPECT_EQ(Write3do(*Read3do(written)), written);
 }
 
-TEST(RepeatedChunks, OlderNodeCodesAreUnknownInAFileWithAPointTable) {
+TEST(RepeatedChunks, OlderPolygonCodesAreUnknownInAFileWithAPointTable) {
     RecordingHost host;
     PrimBuilder prim(0);
     prim.SetRoot(
@@ -56,4 +56,26 @@ TEST(RepeatedChunks, OlderNodeCodesAreUnknownInAFileWithAPointTable) {
     EXPECT_EQ(file->m_PointCount, 1);
     // The records are kept as they were, and no save adds points.
     EXPECT_EQ(Write3do(*file), bytes);
+}
+
+TEST(RepeatedChunks, OtherOlderNodesReadInAFileWithAPointTable) {
+    RecordingHost host;
+    PrimBuilder prim(0);
+    std::int32_t tri = prim.Add(0x81B, Ints({5, 3, 0, 1, 2}));
+    std::int32_t four = prim.Add(static_cast<std::int32_t>(0x80000004), Ints({0, 7, tri}));
+    prim.SetRoot(prim.Add(4, Ints({1, four})));
+    std::vector<std::uint8_t> bytes =
+        Make3do(0, {{"PERP", PrepData({{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}})},
+                    {"MIRP", prim.Data()}});
+    auto file = Read3do(bytes);
+    ASSERT_NE(file->m_Root, nullptr);
+    Node* older = file->m_Root->m_Children[0];
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->m_Flavor, 0x8000004);
+    ASSERT_NE(older->m_Children[0], nullptr);
+    EXPECT_EQ(older->m_Children[0]->m_Flavor, 0x81B);
+    EXPECT_TRUE(host.messages.empty());
+    std::vector<std::uint8_t> written = Write3do(*file);
+    EXPECT_EQ(Read3do(written)->m_PointCount, 3);
+    EXPECT_EQ(Write3do(*Read3do(written)), written);
 }

@@ -123,11 +123,58 @@ TEST(Trk, CompactSideRecordsBeyondTheFileAreRefused) {
     TrkLayout layout;
     layout.version = 1;
     TrkSectionLayout s;
-    s.wallCount = 1000; // no side records follow
+    s.wallCount = 100000; // 2 MB of side records, none of which follow
     layout.sections = {s};
     auto trk = Read(MakeTrk(layout));
     EXPECT_FALSE(trk->HasTables());
     EXPECT_NE(host.log.str().find("side records"), std::string::npos);
+}
+
+TEST(Trk, AFileCutShortReadsTheMissingValuesAsZero) {
+    struct Case {
+        const char* what;
+        int version;
+        std::size_t cut; // bytes removed from the end
+    };
+    const Case cases[] = {
+        {"full layout, inside the last section", 3000, 20},
+        {"full layout, from the altitudes on", 3000, 0}, // set below
+        {"compact layout, inside the side records", 1, 8},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingHost host;
+        TrkLayout layout = SampleTrkLayout();
+        layout.version = c.version;
+        if (c.version == 1) {
+            layout.sections[0].wallCount = 0;
+            layout.sections[1].wallCount = 2;
+            layout.sections[1].sideRecords = {{1, 2, 3, 4, 5}, {6, 7, 8, 9, 10}};
+        }
+        std::vector<std::uint8_t> whole = MakeTrk(layout);
+        auto full = Read(whole);
+        ASSERT_TRUE(full->HasTables());
+        if (c.cut == 0) // keep the header, the laterals and the offsets
+            c.cut = whole.size() - 28 - 4 * 16 - 4 * full->m_Sections.size();
+        std::vector<std::uint8_t> bytes(whole.begin(), whole.end() - static_cast<long>(c.cut));
+        auto trk = Read(bytes);
+        ASSERT_EQ(trk->m_Loaded, 1);
+        ASSERT_EQ(trk->m_Sections.size(), full->m_Sections.size());
+        ASSERT_EQ(trk->m_Walls.size(), full->m_Walls.size());
+        ASSERT_EQ(trk->m_Altitudes.size(), full->m_Altitudes.size());
+        EXPECT_NE(host.log.str().find("t.trk is cut short"), std::string::npos);
+        // What is present is kept; the rest is 0, so writing it gives the whole file with
+        // zeros where the bytes were missing.
+        std::vector<std::uint8_t> expected = bytes;
+        expected.resize(whole.size(), 0);
+        if (c.version == 1) {
+            // The side-record count of the cut section is present: its records are kept.
+            ASSERT_EQ(trk->m_Sections[1].m_SideRecords.size(), 2u);
+            EXPECT_EQ(trk->m_Sections[1].m_SideRecords[1][2], 8);
+            EXPECT_EQ(trk->m_Sections[1].m_SideRecords[1][3], 0);
+        }
+        EXPECT_EQ(Write(*trk), expected);
+    }
 }
 
 TEST(Trk, TreeShowsTheRecordsWithTheirTexts) {

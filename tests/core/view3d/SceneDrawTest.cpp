@@ -2,6 +2,8 @@
 #include "draw/RecordingCanvas2D.h"
 #include "draw/RecordingDevice3D.h"
 #include "foundations/Log.h"
+#include "images/Mip.h"
+#include "images/Texture.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -11,6 +13,7 @@
 #include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -130,6 +133,20 @@ TEST(SceneDraw, TextureCoordinatesWithoutArraysRepeatTheLastCorner) {
     EXPECT_EQ(v[4].u, 0);
     EXPECT_EQ(v[4].v, 0);
     EXPECT_EQ(s.device.m_Calls.back(), "disableTexture");
+}
+
+TEST(SceneDraw, AMipWithoutAPictureTexturesWithThePlaceholder) {
+    Scene s;
+    s.settings.showTextures = 1;
+    auto* p = s.Polygon<NodePolygonTexture81f>(nullptr, 0, {0, 1, 2});
+    CMip mip;
+    mip.m_Loaded = 1; // read, but without an image
+    p->m_TextureImage = &mip;
+    s.Draw(p, 0);
+    ASSERT_EQ(s.device.m_Uploads.size(), 1u);
+    EXPECT_EQ(*s.device.m_Uploads[0], PlaceholderTexturePixels());
+    EXPECT_NE(std::find(s.device.m_Calls.begin(), s.device.m_Calls.end(), "enableTexture"),
+              s.device.m_Calls.end());
 }
 
 TEST(SceneDraw, DistanceSwitchChoosesChildren) {

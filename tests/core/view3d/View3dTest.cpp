@@ -170,12 +170,13 @@ TEST(PolygonPalette, RulesAndCycle) {
         EXPECT_EQ(PaletteRuleColour(0x123456), (RgbColour{0x12, 0x34, 0x56}));
     }
     EXPECT_EQ(log.str(), "");
-    auto start = CycleCounter();
-    auto c = NextCycleColour();
+    ColourCycle cycle;
+    auto c = cycle.Next();
+    EXPECT_EQ(c, (std::array<float, 3>{1, 0, 0}));
     for (int i = 0; i < 11; ++i)
-        NextCycleColour();
-    EXPECT_EQ(NextCycleColour(), c);
-    EXPECT_EQ(CycleCounter(), start + 13);
+        cycle.Next();
+    EXPECT_EQ(cycle.Next(), c);
+    EXPECT_EQ(cycle.Count(), 13u);
 }
 
 TEST(SceneBasics, AxesBoxAndLabels) {

@@ -1,0 +1,171 @@
+// Opening documents into child windows, closing them with the save prompt, quitting.
+#include "MainWindow.h"
+
+#include "foundations/Host.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+#include <QUrl>
+
+void MainWindow::RegisterDocumentType(DocumentType type,
+                                      std::unique_ptr<DocumentTypeProvider> provider) {
+    m_Registry.Register(type, std::move(provider));
+    BuildMenus();
+    UpdateCommandStates();
+}
+
+void MainWindow::AddRecentFile(const QString& path) {
+    m_Recent.Add(path.toStdString());
+    m_Recent.Save(Profile());
+    BuildMenus();
+    UpdateCommandStates();
+}
+
+bool MainWindow::OpenDocumentFile(const QString& path) {
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    for (const auto& doc : m_Documents) {
+        if (QFileInfo(QString::fromStdString(doc->Path())).absoluteFilePath() == absolute) {
+            for (QMdiSubWindow* w : m_Mdi->subWindowList())
+                if (auto* view = qobject_cast<DocumentView*>(w->widget());
+                    view && &view->Document() == doc.get()) {
+                    m_Mdi->setActiveSubWindow(w);
+                    return true;
+                }
+        }
+    }
+    std::optional<DocumentType> type = m_Registry.TypeForPath(absolute.toStdString());
+    if (!type) {
+        ShowMessage("Cannot open " + absolute.toStdString() +
+                    ": no document type of the editor opens this kind of file yet.");
+        return false;
+    }
+    if (!QFileInfo::exists(absolute)) {
+        ShowMessage("Cannot open " + absolute.toStdString() + ": the file does not exist.");
+        m_Recent.Remove(absolute.toStdString());
+        m_Recent.Save(Profile());
+        BuildMenus();
+        return false;
+    }
+    DocumentTypeProvider* provider = m_Registry.Find(*type);
+    std::unique_ptr<EditorDocument> document = provider->Open(absolute.toStdString());
+    if (!document)
+        return false;
+    EditorDocument& doc = *document;
+    m_Documents.push_back(std::move(document));
+    AddRecentFile(absolute);
+    DocumentView* view = provider->CreateView(doc);
+    if (!view) {
+        m_Documents.pop_back();
+        return false;
+    }
+    ShowView(view);
+    return true;
+}
+
+DocumentView* MainWindow::OpenExtraView(EditorDocument& document, DocumentType type) {
+    DocumentTypeProvider* provider = m_Registry.Find(type);
+    if (!provider)
+        return nullptr;
+    DocumentView* view = provider->CreateView(document);
+    return view ? ShowView(view) : nullptr;
+}
+
+DocumentView* MainWindow::ShowView(DocumentView* view) {
+    view->m_MayClose = [this](DocumentView& v) {
+        int views = 0;
+        for (QMdiSubWindow* w : m_Mdi->subWindowList())
+            if (auto* other = qobject_cast<DocumentView*>(w->widget());
+                other && &other->Document() == &v.Document())
+                ++views;
+        return views > 1 || MaySaveModified(v.Document());
+    };
+    QMdiSubWindow* window = m_Mdi->addSubWindow(view);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QString::fromStdString(view->Document().Title()));
+    window->setWindowIcon(windowIcon());
+    connect(view, &QObject::destroyed, this, [this, view] { ForgetView(view); });
+    window->show();
+    m_Mdi->setActiveSubWindow(window);
+    BuildMenus();
+    UpdateCommandStates();
+    return view;
+}
+
+void MainWindow::ForgetView(DocumentView* gone) {
+    // A document whose last window closed closes too.
+    for (auto it = m_Documents.begin(); it != m_Documents.end();) {
+        bool shown = false;
+        for (QMdiSubWindow* w : m_Mdi->subWindowList())
+            if (auto* view = qobject_cast<DocumentView*>(w->widget());
+                view && view != gone && &view->Document() == it->get())
+                shown = true;
+        it = shown ? std::next(it) : m_Documents.erase(it);
+    }
+    BuildMenus();
+    UpdateCommandStates();
+}
+
+bool MainWindow::MaySaveModified(EditorDocument& document) {
+    if (!document.IsModified())
+        return true;
+    auto answer = QMessageBox::question(
+        this, kAppTitle, QString("Save changes to %1?").arg(QString::fromStdString(document.Title())),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    if (answer == QMessageBox::Cancel)
+        return false;
+    return answer == QMessageBox::No || document.Save();
+}
+
+bool MainWindow::CloseDocument(EditorDocument& document) {
+    if (!MaySaveModified(document))
+        return false;
+    for (QMdiSubWindow* w : m_Mdi->subWindowList())
+        if (auto* view = qobject_cast<DocumentView*>(w->widget()); view && &view->Document() == &document) {
+            view->m_MayClose = nullptr; // asked once for the whole document
+            w->close();
+        }
+    return true;
+}
+
+bool MainWindow::MayQuit() {
+    for (const auto& doc : m_Documents)
+        if (!MaySaveModified(*doc))
+            return false;
+    return true;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!MayQuit()) {
+        event->ignore();
+        return;
+    }
+    m_Settings.setValue("MainFrame/Geometry", saveGeometry());
+    m_Settings.setValue("MainFrame/State", saveState());
+    m_Settings.sync();
+    for (QMdiSubWindow* w : m_Mdi->subWindowList())
+        if (auto* view = qobject_cast<DocumentView*>(w->widget()))
+            view->m_MayClose = nullptr;
+    m_Mdi->closeAllSubWindows();
+    event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+    if (!event->mimeData()->hasUrls())
+        return;
+    for (const QUrl& url : event->mimeData()->urls())
+        if (!url.isLocalFile())
+            return;
+    event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    event->acceptProposedAction();
+    for (const QUrl& url : urls)
+        OpenDocumentFile(url.toLocalFile());
+}

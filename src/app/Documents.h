@@ -1,0 +1,88 @@
+#pragma once
+
+#include "documents/CommandRouting.h"
+#include "documents/DocumentTypes.h"
+
+#include <QWidget>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+// The plug-in points of the document windows. A document type (track, 3DO, AI line...) gives
+// the frame a DocumentTypeProvider; the frame opens files through it, shows its views in child
+// windows and routes commands view -> document -> application.
+
+// One open document. The frame owns it while any of its views is open.
+class EditorDocument {
+public:
+    virtual ~EditorDocument() = default;
+    virtual std::string Title() const = 0; // the child windows' title
+    virtual std::string Path() const = 0;  // the file it was opened from
+    virtual bool IsModified() const = 0;
+    // The framework's Save; false when it did not save (closing is then cancelled).
+    virtual bool Save() = 0;
+    // "Save As": the filter of the save dialog ("Ravola Track Files (*.dat)|*.dat|"), empty when
+    // the document offers none, and the save itself.
+    virtual std::string SaveAsFilter() const { return {}; }
+    virtual bool SaveAs(const std::string& /*path*/) { return false; }
+
+    // The document's own commands (second on the route).
+    CommandHandlers& Commands() { return m_Commands; }
+
+private:
+    CommandHandlers m_Commands;
+};
+
+// The content of one child window: a view on a document. `type` chooses the menu bar shown
+// while it is active (a TRK table view shows the main menu, for instance).
+class DocumentView : public QWidget {
+    Q_OBJECT
+public:
+    DocumentView(EditorDocument& document, DocumentType type, QWidget* parent = nullptr);
+    EditorDocument& Document() const { return m_Document; }
+    DocumentType Type() const { return m_Type; }
+    // The view's own commands (first on the route).
+    CommandHandlers& Commands() { return m_Commands; }
+
+    // Set by the frame: asked before the window closes (the save prompt of a last view).
+    std::function<bool(DocumentView&)> m_MayClose;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    EditorDocument& m_Document;
+    DocumentType m_Type;
+    CommandHandlers m_Commands;
+};
+
+// A document type of the table, as its windows provide it.
+class DocumentTypeProvider {
+public:
+    virtual ~DocumentTypeProvider() = default;
+    // Opens the file; null when it cannot (the provider has shown why).
+    virtual std::unique_ptr<EditorDocument> Open(const std::string& path) = 0;
+    // A window on the document: the first one after opening, and "New Window".
+    virtual DocumentView* CreateView(EditorDocument& document) = 0;
+    // "New": whether the type makes empty documents, and making one.
+    virtual bool CanCreateNew() const { return false; }
+    virtual std::unique_ptr<EditorDocument> CreateNew() { return nullptr; }
+};
+
+// The registered document types, searched in the table's order.
+class DocumentRegistry {
+public:
+    void Register(DocumentType type, std::unique_ptr<DocumentTypeProvider> provider);
+    DocumentTypeProvider* Find(DocumentType type) const;
+    bool IsRegistered(DocumentType type) const { return Find(type) != nullptr; }
+    bool Empty() const { return m_Providers.empty(); }
+    // The first registered type whose extension the path has (letter case aside).
+    std::optional<DocumentType> TypeForPath(const std::string& path) const;
+    // The open dialog's filter: each registered type, then "All Files (*.*)".
+    std::string OpenFilter() const;
+
+private:
+    std::map<DocumentType, std::unique_ptr<DocumentTypeProvider>> m_Providers;
+};

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Documents.h"
+#include "QtHost.h"
+#include "documents/Commands.h"
+#include "documents/ExternalTools.h"
+#include "documents/RecentFiles.h"
+#include "images/Palette.h"
+
+#include <QMainWindow>
+#include <QPrinter>
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class OutputPanel;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QSettings;
+class QToolBar;
+class QTreeWidget;
+
+// The editor's main frame: toolbars, status bar, the tree panel (left), the output panel
+// (bottom), the child windows of the documents, and the menus of the active window's type.
+// Commands go view -> document -> application; an item is enabled exactly when one of them
+// handles it.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit MainWindow(QSettings& settings, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    // --- Plug-in points of the document windows ---
+    // Registers a type of the table: its files open, its menus appear.
+    void RegisterDocumentType(DocumentType type, std::unique_ptr<DocumentTypeProvider> provider);
+    const DocumentRegistry& Registry() const { return m_Registry; }
+    // The document-open entry point (Open, recent files, `--open`, drops). False when nothing
+    // was opened; the user has been told why.
+    bool OpenDocumentFile(const QString& path);
+    // Another window on an open document with a view of `type` ("New Window", "Track View",
+    // "LP Charts"); null when that type is not registered.
+    DocumentView* OpenExtraView(EditorDocument& document, DocumentType type);
+    DocumentView* ActiveView() const;
+    EditorDocument* ActiveDocument() const;
+    // The save prompt of a modified document: false when the user cancels or the save fails.
+    bool MaySaveModified(EditorDocument& document);
+    // Recomputes every item's and button's enabled and checked state (after a change that a
+    // handler's state depends on).
+    void UpdateCommandStates();
+    // The first pane of the status bar (a view's position text).
+    void SetStatusText(const QString& text);
+    QTreeWidget* TreeWidget() const { return m_Tree; }
+    OutputPanel* Output() const { return m_Output; }
+    IProfile& Profile() { return m_Host.Profile(); }
+    QtProgress& Progress() { return m_Host.Progress(); }
+    QPrinter& Printer() { return m_Printer; }
+    std::array<Rgb, 256>& Palette() { return m_Palette; }
+    RecentFiles& Recent() { return m_Recent; }
+    void AddRecentFile(const QString& path);
+
+    // --- For tests and the shell ---
+    QAction* Action(int id) const;
+    int CurrentMenuId() const;
+    CommandRoute Route() const;
+    bool ExecuteCommand(int id);
+    void ShowTipOfTheDay();
+    QLabel* StatusPane(int index) const { return m_Panes[index]; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateToolbars();
+    void CreateStatusBar();
+    void CreatePanels();
+    QAction* ActionFor(int id);
+    void BuildMenus();
+    void AddEntries(QWidget* menu, const std::vector<MenuEntry>& items);
+    bool Offered(int id) const;
+    void FillWindowList(QMenu* menu);
+    void AddApplicationCommands();
+    void AddDocumentFrameCommands();
+    void StartTool(ExternalTool tool);
+    void ChooseToolLocation(ExternalTool tool);
+    void NewDocument();
+    DocumentView* ShowView(DocumentView* view);
+    bool CloseDocument(EditorDocument& document);
+    void ForgetView(DocumentView* view);
+    bool MayQuit();
+    void RestoreLayout();
+
+    QSettings& m_Settings;
+    OutputPanel* m_Output = nullptr; // first: it takes the log before anything writes
+    QtHostServices m_Host;
+    DocumentRegistry m_Registry;
+    std::vector<std::unique_ptr<EditorDocument>> m_Documents;
+    RecentFiles m_Recent;
+    std::array<Rgb, 256> m_Palette;
+    QPrinter m_Printer;
+    CommandHandlers m_AppCommands;
+    CommandHandlers m_DocumentFrameCommands;
+    std::map<int, QAction*> m_Actions;
+    QMdiArea* m_Mdi = nullptr;
+    QTreeWidget* m_Tree = nullptr;
+    QDockWidget* m_TreePanel = nullptr;
+    QToolBar* m_MainToolbar = nullptr;
+    QToolBar* m_ViewToolbar = nullptr;
+    QLabel* m_Panes[4] = {};
+    bool m_Locks[3] = {};
+    int m_BuiltMenu = -1;
+};

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "drawing/PlanView.h"
+
+#include <string>
+
+class C3do;
+class CDatDocument;
+class ICanvas2D;
+class IProfile;
+class Point3D;
+
+// The 2D track view of a track document without its window: its commands by id with their
+// check marks, zoom with the scroll size, the mouse (a point drag is one edit of the
+// document), the status text and the paint, which printing draws too.
+class TrackPlanView {
+public:
+    // Reads the switches from the profile, as the view's constructor does.
+    TrackPlanView(CDatDocument& document, IProfile& profile);
+    // Writes them back.
+    ~TrackPlanView();
+    TrackPlanView(const TrackPlanView&) = delete;
+    TrackPlanView& operator=(const TrackPlanView&) = delete;
+
+    // The first scroll size: 1000 without points, else the scaled larger extent.
+    int InitialUpdate();
+
+    // A toggle or a zoom of the view; false for another id. `scrollSize` gets the new scroll
+    // size after a zoom.
+    bool OnCommand(int id, int* scrollSize = nullptr);
+    // Whether the command's menu item shows a check mark.
+    bool IsChecked(int id) const;
+    // Whether "LP Charts" (32794) and "Create 3do from TRK" (32839) have something to act on.
+    bool CanOpenLpCharts() const;
+    bool CanCreateTrack3do() const;
+
+    // Mouse at (x, y): client position plus scroll position. Each returns true for a redraw.
+    bool OnLeftButtonDown(int x, int y, bool ctrl);
+    // Ends a drag: a point that moved becomes one "Move Point" edit of the document.
+    bool OnLeftButtonUp();
+    bool OnMiddleButtonUp(bool ctrl);
+    bool OnMouseMove(int x, int y);
+    // The point for the points editor after a double click, or null.
+    Point3D* OnLeftDoubleClick(int x, int y);
+    std::string StatusText(int x, int y) const { return m_View.StatusText(x, y); }
+
+    void Paint(ICanvas2D& canvas);
+
+    PlanView m_View;
+
+private:
+    C3do* Main3do() const;
+    int Refit(bool afterZoom);
+
+    CDatDocument& m_Document;
+    IProfile& m_Profile;
+    // The point being dragged and where it was when the button went down.
+    Point3D* m_Dragged = nullptr;
+    double m_DragFrom[3] = {0, 0, 0};
+};

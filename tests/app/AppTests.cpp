@@ -1,0 +1,354 @@
+#include "MainWindow.h"
+#include "OutputPanel.h"
+#include "TestDocuments.h"
+#include "documents/ExternalTools.h"
+#include "foundations/Log.h"
+#include "foundations/Progress.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QtTest>
+#include <functional>
+
+namespace {
+
+// Answers the next modal message box with `button` and keeps its text.
+void AnswerNextBox(QMessageBox::StandardButton button, QString* text = nullptr) {
+    QTimer::singleShot(0, [=] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        if (text)
+            *text = box->text();
+        box->button(button)->click();
+    });
+}
+
+// The menu bar the frame should show for a menu of the table: commands of types not
+// registered left out, then separators that would lead, trail or double dropped, and popups
+// left empty dropped.
+std::vector<MenuEntry> Expected(const std::vector<MenuEntry>& items, const MainWindow& w,
+                                const RecentFiles& recent, bool top) {
+    std::vector<MenuEntry> out;
+    bool pending = false;
+    for (const MenuEntry& e : items) {
+        if (e.kind == MenuEntry::Kind::Separator) {
+            pending = true;
+            if (top && &e == &items.back() && !out.empty())
+                out.push_back(e);
+            continue;
+        }
+        MenuEntry copy = e;
+        if (e.kind == MenuEntry::Kind::Command) {
+            const CommandInfo* info = FindCommand(e.command);
+            if (info->opensType && !w.Registry().IsRegistered(*info->opensType))
+                continue;
+        } else {
+            copy.items = Expected(e.items, w, recent, false);
+            if (copy.items.empty())
+                continue;
+        }
+        if (pending && !out.empty())
+            out.push_back(MenuEntry{});
+        pending = false;
+        if (e.kind == MenuEntry::Kind::Command && e.command == cmd::RecentFile &&
+            !recent.Paths().empty()) {
+            for (std::size_t i = 0; i < recent.Paths().size(); ++i) {
+                MenuEntry r = e;
+                r.command = cmd::RecentFile + static_cast<int>(i);
+                r.text = recent.MenuText(i);
+                out.push_back(r);
+            }
+            continue;
+        }
+        out.push_back(copy);
+    }
+    return out;
+}
+
+void CompareMenu(const QList<QAction*>& actions, const std::vector<MenuEntry>& want,
+                 const QString& where) {
+    QCOMPARE(actions.size(), static_cast<qsizetype>(want.size()));
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        QAction* a = actions[static_cast<qsizetype>(i)];
+        const MenuEntry& e = want[i];
+        QString at = where + "/" + QString::number(i);
+        switch (e.kind) {
+        case MenuEntry::Kind::Separator: QVERIFY2(a->isSeparator(), qPrintable(at)); break;
+        case MenuEntry::Kind::Command:
+            QCOMPARE(a->data().toInt(), e.command);
+            QCOMPARE(a->text(), QString::fromStdString(e.text));
+            break;
+        case MenuEntry::Kind::Popup:
+            QVERIFY2(a->menu(), qPrintable(at));
+            QCOMPARE(a->text(), QString::fromStdString(e.text));
+            CompareMenu(a->menu()->actions(), e.items, at + " " + a->text());
+            break;
+        }
+    }
+}
+
+void CheckMenuBar(const MainWindow& w, int menuId) {
+    QCOMPARE(w.CurrentMenuId(), menuId);
+    RecentFiles recent = const_cast<MainWindow&>(w).Recent();
+    CompareMenu(w.menuBar()->actions(),
+                Expected(WithTipOfTheDay(MenuResource(menuId)), w, recent, true),
+                QString::number(menuId));
+}
+
+} // namespace
+
+class AppTests : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Dir;
+    std::unique_ptr<QSettings> m_Settings;
+
+    QSettings& FreshSettings() {
+        m_Settings = std::make_unique<QSettings>(m_Dir.filePath("settings.ini"), QSettings::IniFormat);
+        return *m_Settings;
+    }
+
+private slots:
+    void init() {
+        QFile::remove(m_Dir.filePath("settings.ini"));
+        FreshSettings();
+    }
+
+    // The menus of every document type as the command table gives them, with the Help rule
+    // and only what a registered type offers.
+    void menusFollowTheCommandTable() {
+        MainWindow w(*m_Settings);
+        CheckMenuBar(w, 128);
+        QString text;
+        AnswerNextBox(QMessageBox::Ok, &text);
+        QVERIFY(!w.OpenDocumentFile(TouchFile(m_Dir, "a.pck")));
+        QVERIFY2(text.contains("no document type"), qPrintable(text));
+
+        // A project alone: "Track View" and "LP Charts" wait for their types ("Tables" goes).
+        w.RegisterDocumentType(DocumentType::TrackProject,
+                               std::make_unique<FakeProvider>(DocumentType::TrackProject));
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "a.pck")));
+        CheckMenuBar(w, 131);
+        QVERIFY(!w.Action(cmd::TrackView) || !w.Action(cmd::TrackView)->associatedObjects().contains(w.menuBar()));
+
+        for (const DocumentTypeInfo& info : DocumentTypes())
+            if (!w.Registry().IsRegistered(info.type))
+                w.RegisterDocumentType(info.type, std::make_unique<FakeProvider>(info.type));
+        CheckMenuBar(w, 131);
+        const std::pair<const char*, int> files[] = {
+            {"b.dat", 130}, {"c.3do", 129}, {"d.trk", 128}, {"e.LP", 132}};
+        for (auto [name, menu] : files) {
+            QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, name)));
+            CheckMenuBar(w, menu);
+        }
+        // The table view of a track shows the main menu.
+        DocumentView* table = w.OpenExtraView(*w.ActiveDocument(), DocumentType::TrkTable);
+        QVERIFY(table);
+        CheckMenuBar(w, 128);
+        // The recent files replace "Recent File", latest first.
+        QCOMPARE(w.Action(cmd::RecentFile)->text(), QString("&1 e.LP"));
+        QVERIFY(w.Action(cmd::RecentFile)->isEnabled());
+        QCOMPARE(w.Action(cmd::Save)->shortcut(), QKeySequence("Ctrl+S"));
+        QCOMPARE(w.Action(cmd::Cut)->shortcuts().size(), 2);
+        QCOMPARE(w.Action(32792)->statusTip(), QString("Show Track Sections on 2D Display"));
+        QCOMPARE(w.Action(32792)->toolTip(), QString("Show Track"));
+        QVERIFY(!w.Action(32792)->icon().isNull());
+    }
+
+    // One route: view, then document, then application; enabled exactly when handled.
+    void commandsRouteAndEnableByTheirHandlers() {
+        MainWindow w(*m_Settings);
+        w.RegisterDocumentType(DocumentType::TrackArchive,
+                               std::make_unique<FakeProvider>(DocumentType::TrackArchive));
+        QVERIFY(!w.Action(cmd::SaveAll) || !w.Action(cmd::SaveAll)->isEnabled());
+        QVERIFY(w.Action(cmd::Open)->isEnabled());
+        QVERIFY(!w.Action(cmd::New)->isEnabled()); // no type makes new documents
+        QVERIFY(!w.Action(32792)->isEnabled());
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "t.dat")));
+        DocumentView* view = w.ActiveView();
+        QVERIFY(view);
+        QString log;
+        bool showTrack = true;
+        view->Commands().AddToggle(32792, [&] { return showTrack; }, [&] { showTrack = !showTrack; });
+        view->Commands().Add(cmd::UpdateTrack, [&] { log += "view "; });
+        view->Document().Commands().Add(cmd::UpdateTrack, [&] { log += "doc "; });
+        view->Document().Commands().Add(32789, [&] { log += "unpack "; });
+        w.UpdateCommandStates();
+        QVERIFY(w.Action(32792)->isEnabled());
+        QVERIFY(w.Action(32792)->isChecked());
+        w.Action(32792)->trigger();
+        QVERIFY(!showTrack);
+        QVERIFY(!w.Action(32792)->isChecked());
+        w.Action(cmd::UpdateTrack)->trigger();
+        w.Action(32789)->trigger();
+        QCOMPARE(log, QString("view unpack "));
+        QVERIFY(!w.Action(cmd::BuildTrack)->isEnabled()); // nobody handles it here
+        QVERIFY(w.Action(cmd::Save)->isEnabled());
+        QVERIFY(!w.Action(cmd::SaveAs)->isEnabled()); // the document offers no Save As
+        QVERIFY(w.Action(cmd::WindowNew)->isEnabled());
+        w.Action(cmd::WindowNew)->trigger();
+        QCOMPARE(w.findChildren<DocumentView*>().size(), 2);
+        // Closing the document (all its windows) leaves the application's commands only.
+        w.Action(cmd::Close)->trigger();
+        QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 0);
+        QVERIFY(!w.Action(cmd::UpdateTrack)->isEnabled());
+        QVERIFY(!w.Action(32792)->isEnabled());
+        QVERIFY(w.Action(cmd::About)->isEnabled());
+        QVERIFY(!w.Action(57670)->isEnabled()); // help needs a help file
+    }
+
+    // A modified document asks before its last window closes and before the program quits.
+    void modifiedDocumentsAskBeforeClosing() {
+        MainWindow w(*m_Settings);
+        w.RegisterDocumentType(DocumentType::LoneTrk, std::make_unique<FakeProvider>(DocumentType::LoneTrk));
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "m.trk")));
+        auto& doc = static_cast<FakeDocument&>(*w.ActiveDocument());
+        w.OpenExtraView(doc, DocumentType::LoneTrk); // closing one of two windows does not ask
+        w.ActiveView()->parentWidget()->close();
+        QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 1);
+        doc.modified = true;
+        QString text;
+        AnswerNextBox(QMessageBox::Cancel, &text);
+        QVERIFY(!w.close());
+        QCOMPARE(text, QString("Save changes to m.trk?"));
+        QCOMPARE(w.findChildren<DocumentView*>().size(), 1);
+        AnswerNextBox(QMessageBox::Yes);
+        w.ActiveView()->parentWidget()->close(); // its child window
+        QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 0);
+        QCOMPARE(doc.saves, 1);
+    }
+
+    // Both channels into the panel in order, a text without a line end joined to the next,
+    // the last line at the top, and every flush an append at the end.
+    void outputPanelAppendsInOrder() {
+        MainWindow w(*m_Settings);
+        w.resize(800, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        OutputText* text = w.Output()->Text();
+        // Each change: where it starts, what it removed, the text's length before it.
+        struct Change {
+            int from, removed, lengthBefore;
+        };
+        QList<Change> changes;
+        QTextDocument* doc = text->document();
+        connect(doc, &QTextDocument::contentsChange, this, [&](int from, int removed, int added) {
+            changes.append({from, removed, doc->characterCount() - 1 - added + removed});
+        });
+        LogOut() << "a";
+        QCOMPARE(text->toPlainText(), QString());
+        LogErr() << "b" << std::endl;
+        LogOut() << "x.3do" << " loading.....";
+        LogOut().flush();
+        QCOMPARE(text->toPlainText(), QString("ab\nx.3do loading....."));
+        LogErr() << "done" << std::endl;
+        LogOut() << "third" << std::endl;
+        QCOMPARE(text->toPlainText(), QString("ab\nx.3do loading.....done\nthird\n"));
+        QCOMPARE(text->FirstVisibleLine(), 2);
+        QCOMPARE(QString::fromStdString(w.Output()->LogText()), text->toPlainText());
+        for (const Change& c : changes) {
+            QCOMPARE(c.removed, 0);
+            QCOMPARE(c.from, c.lengthBefore);
+        }
+        QVERIFY(changes.size() >= 4);
+    }
+
+    void progressWindowOpensAtZeroAndClosesAtHundred() {
+        MainWindow w(*m_Settings);
+        {
+            CProgress early;
+            early.Update("Done", 100);
+        }
+        QVERIFY(!w.Progress().Window());
+        CProgress p;
+        p.Update("Unpacking", 0);
+        ProgressWindow* window = w.Progress().Window();
+        QVERIFY(window && window->isVisible());
+        QCOMPARE(window->windowTitle(), QString("Please Wait"));
+        QCOMPARE(window->Text(), QString("Unpacking"));
+        p.Update("track.3do", 40);
+        QCOMPARE(window->Position(), 40);
+        QCOMPARE(window->Text(), QString("track.3do"));
+        p.Update("Done", 100);
+        QVERIFY(!w.Progress().Window());
+        QVERIFY(!p.IsShown());
+    }
+
+    // Preferences, tool locations, recent files and the window layout survive a restart.
+    void settingsRoundTrip() {
+        QTemporaryDir ravola;
+        QByteArray state;
+        {
+            MainWindow w(*m_Settings);
+            w.resize(900, 640);
+            w.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&w));
+            QVERIFY(StoreToolLocation(ExternalTool::Ravola, ravola.path().toStdString(), w.Profile()));
+            w.Profile().WriteProfileInt("3doPreferences", "showPoints", 0);
+            w.AddRecentFile(TouchFile(m_Dir, "r.dat"));
+            w.removeDockWidget(w.Output());
+            w.addDockWidget(Qt::TopDockWidgetArea, w.Output());
+            state = w.saveState();
+            QVERIFY(w.close());
+        }
+        QSettings& again = FreshSettings();
+        QCOMPARE(again.value("Preferences/RavolaLocation").toString(), ravola.path());
+        MainWindow w(again);
+        QCOMPARE(ToolProgramPath(ExternalTool::Ravola, w.Profile()),
+                 ravola.path().toStdString() + "\\ravola.exe");
+        QCOMPARE(w.Profile().GetProfileInt("3doPreferences", "showPoints", 1), 0);
+        QCOMPARE(w.Recent().Paths().size(), std::size_t(1));
+        QCOMPARE(w.Action(cmd::RecentFile)->text(), QString("&1 r.dat"));
+        QCOMPARE(w.size(), QSize(900, 640));
+        QCOMPARE(w.dockWidgetArea(w.Output()), Qt::TopDockWidgetArea);
+    }
+
+    // The core's questions and messages through the host: a scripted answer comes back.
+    void messageBoxesAnswerThroughTheHost() {
+        MainWindow w(*m_Settings);
+        QString text;
+        AnswerNextBox(QMessageBox::Yes, &text);
+        QVERIFY(AskYesNo("I'm removing a tree Node OK?"));
+        QCOMPARE(text, QString("I'm removing a tree Node OK?"));
+        AnswerNextBox(QMessageBox::No);
+        QVERIFY(!AskYesNo("I'm removing a tree Node OK?"));
+        AnswerNextBox(QMessageBox::Ok, &text);
+        ShowMessage("Failed to find Ravola directory");
+        QCOMPARE(text, QString("Failed to find Ravola directory"));
+    }
+
+    // A tool that is not there is reported in the output panel.
+    void failedToolStartIsLogged() {
+        MainWindow w(*m_Settings);
+        QTemporaryDir empty;
+        QVERIFY(StoreToolLocation(ExternalTool::Pictavo, empty.path().toStdString(), w.Profile()));
+        w.Action(cmd::ExecutePictavo)->trigger();
+        QVERIFY2(QString::fromStdString(w.Output()->LogText()).contains("Cannot start Pictavo"),
+                 w.Output()->LogText().c_str());
+    }
+
+    void customWidgetsHaveAccessibleNames() {
+        MainWindow w(*m_Settings);
+        QCOMPARE(w.TreeWidget()->accessibleName(), QString("Object tree"));
+        QVERIFY(!w.Output()->accessibleName().isEmpty());
+        QVERIFY(!w.Output()->Text()->accessibleName().isEmpty());
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(!w.StatusPane(i)->accessibleName().isEmpty());
+        QCOMPARE(w.StatusPane(0)->text(), QString("For Help, press F1"));
+        for (QToolBar* bar : w.findChildren<QToolBar*>())
+            for (QAction* a : bar->actions())
+                QVERIFY2(a->isSeparator() || !a->toolTip().isEmpty(), qPrintable(a->text()));
+    }
+};
+
+QTEST_MAIN(AppTests)
+#include "AppTests.moc"

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Documents.h"
+
+#include <QTemporaryDir>
+#include <filesystem>
+#include <fstream>
+
+// A document type that opens any file as an empty document, for the frame's tests.
+class FakeDocument : public EditorDocument {
+public:
+    explicit FakeDocument(std::string path) : m_Path(std::move(path)) {}
+    std::string Title() const override { return std::filesystem::path(m_Path).filename().string(); }
+    std::string Path() const override { return m_Path; }
+    bool IsModified() const override { return modified; }
+    bool Save() override {
+        ++saves;
+        modified = false;
+        return true;
+    }
+    bool modified = false;
+    int saves = 0;
+
+private:
+    std::string m_Path;
+};
+
+class FakeProvider : public DocumentTypeProvider {
+public:
+    explicit FakeProvider(DocumentType type) : m_Type(type) {}
+    std::unique_ptr<EditorDocument> Open(const std::string& path) override {
+        return std::make_unique<FakeDocument>(path);
+    }
+    DocumentView* CreateView(EditorDocument& document) override {
+        auto* view = new DocumentView(document, m_Type);
+        view->setAccessibleName("Test view");
+        view->resize(300, 200);
+        return view;
+    }
+
+private:
+    DocumentType m_Type;
+};
+
+inline QString TouchFile(const QTemporaryDir& dir, const QString& name) {
+    QString path = dir.filePath(name);
+    std::ofstream(path.toStdString()) << "x";
+    return path;
+}

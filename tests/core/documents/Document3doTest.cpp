@@ -1,0 +1,60 @@
+// A lone 3DO file opened as a document looks for the files it names beside itself.
+#include "documents/Document3do.h"
+#include "foundations/MemoryTreePanel.h"
+#include "images/ImageFile.h"
+#include "images/Mip.h"
+#include "model3do/C3do.h"
+#include "support/Fixtures.h"
+#include "support/ImageBuilders.h"
+#include "support/Model3doBuilder.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace {
+std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
+    MipLayout layout;
+    layout.width = layout.height = 1;
+    layout.data = {index};
+    return MakeMip(layout);
+}
+
+// Runs in the folder, then returns to where the test was.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(m_Old); }
+
+private:
+    std::filesystem::path m_Old;
+};
+} // namespace
+
+// Listing the string table of a lone 3DO file looks for each name beside the file.
+TEST(Document3do, ListingTheStringTableFindsLocalImagesBesideTheFile) {
+    TempDir dir, elsewhere;
+    WriteFile(dir / "TREE1.MIP", OnePixelMip(8));
+    WriteFile(dir / "rock.3do", std::string("x"));
+    WriteFile(elsewhere / "bush.mip", OnePixelMip(8));
+    WriteFile(elsewhere / "tree1.3do", std::string("x"));
+    PrimBuilder prim(0);
+    prim.SetRoot(prim.Add(4, Ints({0})));
+    WriteFile(dir / "obj.3do",
+              Make3do(0, {{"NRTS", StrnData({"tree1", "rock", "bush"})}, {"MIRP", prim.Data()}}));
+    RecordingHost host;
+    InFolder in(elsewhere.path());
+    MemoryTreePanel panel;
+    CMy3DOEditorDoc doc(panel);
+    ASSERT_EQ(doc.OnOpenDocument(dir / "obj.3do"), 1);
+    C3do& file = *doc.m_3do;
+    EXPECT_FALSE(file.StringEntry(0)->m_LocalMip); // found while listed, not before
+    std::ostringstream out;
+    PrintTree(panel, out, true, true);
+    ASSERT_TRUE(file.StringEntry(0)->m_LocalMip);
+    EXPECT_EQ(file.StringEntry(0)->m_LocalMip->m_Image.PixelAt(0, 0), (Rgb{255, 255, 219}));
+    EXPECT_FALSE(file.StringEntry(2)->m_LocalMip);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
+}

@@ -1,0 +1,145 @@
+#include "documents/DatDocument.h"
+#include "documents/TrackPlanView.h"
+#include "draw/RecordingCanvas2D.h"
+#include "foundations/MemoryTreePanel.h"
+#include "foundations/Profile.h"
+#include "model3do/C3do.h"
+#include "support/Fixtures.h"
+#include "support/Model3doBuilder.h"
+#include "support/TrackBuilders.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace {
+// A track whose main 3DO has points at (100, -100) and (600, 400).
+struct PlanTrack {
+    PlanTrack() {
+        WriteFile(dir / "x.dat",
+                  MakeArchive({{"x.3do", Make3do(0, {{"SZYX", XyzsData({{0, 100, -100, 1},
+                                                                       {0, 600, 400, 2}})}})},
+                               {"x.trk", MakeTrk(SampleTrkLayout())}}));
+        EXPECT_TRUE(doc.Open(dir / "x.dat"));
+    }
+    C3do& file() { return *dynamic_cast<C3do*>(doc.m_Main3do); }
+    std::string Saved() {
+        std::ostringstream out;
+        file().WriteToStream(out);
+        return out.str();
+    }
+    TempDir dir;
+    RecordingHost host;
+    MemoryTreePanel panel;
+    CDatDocument doc{panel};
+    MemoryProfile profile;
+};
+} // namespace
+
+TEST(TrackPlanView, TogglesCheckMarksAndTheProfile) {
+    PlanTrack t;
+    {
+        TrackPlanView view(t.doc, t.profile);
+        // Defaults: axis, track, walls and cameras on; 3DO, points, filled off.
+        for (int id : {32776, 32792, 32790, 32824})
+            EXPECT_TRUE(view.IsChecked(id)) << id;
+        for (int id : {32772, 32778, 32779, 32781, 32791, 32793})
+            EXPECT_FALSE(view.IsChecked(id)) << id;
+        EXPECT_TRUE(view.OnCommand(32779));
+        EXPECT_TRUE(view.IsChecked(32779));
+        EXPECT_TRUE(view.OnCommand(32776));
+        EXPECT_FALSE(view.IsChecked(32776));
+        EXPECT_FALSE(view.OnCommand(32999));
+        EXPECT_FALSE(view.IsChecked(32774)); // a zoom has no check mark
+        EXPECT_TRUE(view.CanCreateTrack3do());
+    }
+    EXPECT_EQ(t.profile.GetProfileInt("Preferences", "showFilled", 0), 1);
+    EXPECT_EQ(t.profile.GetProfileInt("Preferences", "showAxis", 1), 0);
+    TrackPlanView next(t.doc, t.profile);
+    EXPECT_TRUE(next.IsChecked(32779));
+}
+
+TEST(TrackPlanView, ZoomRefitsAndDoublesTheScrollSize) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    EXPECT_EQ(view.InitialUpdate(), 100); // 0.2 x the larger extent 500
+    EXPECT_EQ(view.m_View.m_Painter.m_OffsetX, 100);
+    EXPECT_EQ(view.m_View.m_Painter.m_OffsetY, 400);
+    int size = 0;
+    EXPECT_TRUE(view.OnCommand(32780, &size));
+    EXPECT_EQ(size, 200);
+    EXPECT_TRUE(view.OnCommand(32774, &size));
+    EXPECT_NEAR(view.m_View.m_Painter.m_Scale, 0.24, 1e-12);
+    EXPECT_EQ(size, 240);
+    view.OnCommand(32775, &size);
+    EXPECT_NEAR(view.m_View.m_Painter.m_Scale, 0.192, 1e-12);
+}
+
+TEST(TrackPlanView, ADragIsOneMoveEditThatUndoes) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    view.InitialUpdate();
+    view.m_View.m_Painter.m_Scale = 1;
+    const std::string before = t.Saved();
+    // Point 0 sits at screen (0, 500).
+    EXPECT_TRUE(view.OnLeftButtonDown(1, 499, false));
+    EXPECT_EQ(view.StatusText(0, 0), "100.00,400.00 = Pt[0]");
+    EXPECT_TRUE(view.OnMouseMove(10, 490));
+    EXPECT_TRUE(view.OnMouseMove(20, 480));
+    EXPECT_EQ(t.doc.NextUndo(), nullptr); // nothing is done until the button is released
+    EXPECT_TRUE(view.OnLeftButtonUp());
+    ASSERT_NE(t.doc.NextUndo(), nullptr);
+    EXPECT_EQ(t.doc.NextUndo()->Text(), "Move Point");
+    EXPECT_FLOAT_EQ(static_cast<float>(t.file().m_Points[0]->m_X), 120);
+    EXPECT_FLOAT_EQ(static_cast<float>(t.file().m_Points[0]->m_Y), -80);
+    EXPECT_EQ(t.file().m_Points[0]->m_Z, 1);
+    EXPECT_EQ(t.file().m_Modified, 1);
+    const std::string after = t.Saved();
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_EQ(t.Saved(), before);
+    EXPECT_EQ(t.file().m_Modified, 0);
+    ASSERT_TRUE(t.doc.Redo());
+    EXPECT_EQ(t.Saved(), after);
+    EXPECT_FALSE(view.OnMouseMove(50, 50)); // released: no drag
+    // A click without moving leaves no edit.
+    view.OnLeftButtonDown(20, 480, false);
+    EXPECT_FALSE(view.OnLeftButtonUp());
+    EXPECT_EQ(t.doc.NextUndo()->Text(), "Move Point");
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_FALSE(t.doc.Undo());
+}
+
+TEST(TrackPlanView, CtrlClickZoomsWithoutPickingAndDoubleClickPicks) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    view.InitialUpdate();
+    view.m_View.m_Painter.m_Scale = 1;
+    EXPECT_TRUE(view.OnLeftButtonDown(0, 500, true));
+    EXPECT_NEAR(view.m_View.m_Painter.m_Scale, 2.0736, 1e-9);
+    EXPECT_EQ(view.m_View.m_Selected, nullptr);
+    EXPECT_FALSE(view.OnLeftButtonUp());
+    view.m_View.m_Painter.m_Scale = 1;
+    EXPECT_EQ(view.OnLeftDoubleClick(500, 0), t.file().m_Points[1].get());
+    EXPECT_EQ(view.StatusText(0, 0), "100.00,400.00 = Pt[1]");
+    view.OnLeftButtonUp();
+    EXPECT_EQ(view.OnLeftDoubleClick(250, 250), nullptr);
+}
+
+TEST(TrackPlanView, PaintShowsThe3doOnlyWhenSwitchedOn) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    view.InitialUpdate();
+    auto rectangles = [&] {
+        RecordingCanvas2D canvas;
+        view.Paint(canvas);
+        int n = 0;
+        for (const auto& op : canvas.m_Ops)
+            n += op.op == RecordingCanvas2D::Op::Rectangle;
+        return n;
+    };
+    const int trackOnly = rectangles(); // one square per section start
+    EXPECT_EQ(trackOnly, 2);
+    view.OnCommand(32793); // show 3DO
+    view.OnCommand(32772); // show points
+    EXPECT_EQ(rectangles(), trackOnly + 2);
+}
