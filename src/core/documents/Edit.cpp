@@ -3,8 +3,10 @@
 #include "foundations/RavolaFile.h"
 
 Change CEdit::Apply() {
-    if (m_File)
+    if (m_File) {
         m_ModifiedBefore = m_File->m_Modified;
+        m_SavesBefore = m_File->m_Saves;
+    }
     Change change = DoApply();
     if (m_File)
         m_File->m_Modified = 1;
@@ -13,8 +15,9 @@ Change CEdit::Apply() {
 
 Change CEdit::Revert() {
     Change change = DoRevert();
+    // Back to the mark it had, unless the file was saved since: then it differs from disk.
     if (m_File)
-        m_File->m_Modified = m_ModifiedBefore;
+        m_File->m_Modified = m_File->m_Saves == m_SavesBefore ? m_ModifiedBefore : 1;
     return change;
 }
 
@@ -49,6 +52,10 @@ void CEditableDocument::Do(std::unique_ptr<CEdit> edit) {
     if (!edit)
         return;
     Apply(*edit);
+    if (m_History) {
+        m_History->Push(std::move(edit));
+        return;
+    }
     m_Done.push_back(std::move(edit));
     m_Undone.clear();
 }
