@@ -496,10 +496,12 @@ int CDat::SaveAll(const BeforeWrite& beforeWrite) {
         if (beforeWrite)
             beforeWrite(*f);
         // An edit that did not reach its Temp file is still unsaved.
-        if (f->WriteToTemp())
+        if (f->WriteToTemp()) {
             f->m_Modified = 0;
-        else
+            ++f->m_Saves;
+        } else {
             ok = 0;
+        }
     }
     LogOut() << std::endl;
     return ok;

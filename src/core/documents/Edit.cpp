@@ -5,7 +5,7 @@
 Change CEdit::Apply() {
     if (m_File) {
         m_ModifiedBefore = m_File->m_Modified;
-        m_SavesBefore = m_File->m_SaveCount;
+        m_SavesBefore = m_File->m_Saves;
     }
     Change change = DoApply();
     if (m_File)
@@ -15,9 +15,9 @@ Change CEdit::Apply() {
 
 Change CEdit::Revert() {
     Change change = DoRevert();
-    // Written since the edit was applied: what is on disk now differs from the reverted model.
+    // Back to the mark it had, unless the file was saved since: then it differs from disk.
     if (m_File)
-        m_File->m_Modified = m_File->m_SaveCount == m_SavesBefore ? m_ModifiedBefore : 1;
+        m_File->m_Modified = m_File->m_Saves == m_SavesBefore ? m_ModifiedBefore : 1;
     return change;
 }
 
@@ -52,6 +52,10 @@ void CEditableDocument::Do(std::unique_ptr<CEdit> edit) {
     if (!edit)
         return;
     Apply(*edit);
+    if (m_History) {
+        m_History->Push(std::move(edit));
+        return;
+    }
     m_Done.push_back(std::move(edit));
     m_Undone.clear();
 }

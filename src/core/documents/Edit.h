@@ -2,6 +2,7 @@
 
 #include "documents/Change.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ private:
     std::string m_Text;
     CRavolaFile* m_File;
     int m_ModifiedBefore = 0;
-    std::uint64_t m_SavesBefore = 0;
+    std::uint32_t m_SavesBefore = 0;
 };
 
 // Several edits applied in order and reverted in reverse, as one step.
@@ -50,6 +51,15 @@ private:
     std::vector<std::unique_ptr<CEdit>> m_Edits;
 };
 
+// Where a document keeps the edits it has done: by default its own list (Undo, Redo); the
+// editor installs its undo stack, which then steps through them by Apply and Revert.
+class IEditHistory {
+public:
+    virtual ~IEditHistory() = default;
+    // Takes an edit that has just been applied.
+    virtual void Push(std::unique_ptr<CEdit> applied) = 0;
+};
+
 // The part every document shares: its revision and its change signal. Every edit reaches the
 // model through Apply/Revert here, so windows, the tree and the undo stack hear of it.
 class CEditableDocument {
@@ -62,6 +72,8 @@ public:
     // The undo history: Do applies an edit and keeps it (dropping what was undone); Undo and
     // Redo step through it. False when there is nothing to step over.
     void Do(std::unique_ptr<CEdit> edit);
+    // Hands every later Do to `history` instead of the document's own list (null: back to it).
+    void SetHistory(IEditHistory* history) { m_History = history; }
     bool Undo();
     bool Redo();
     // The edits Undo and Redo would step over next, or null.
@@ -77,6 +89,7 @@ public:
 private:
     std::uint64_t m_Revision = 0;
     ChangeSignal m_Changed;
+    IEditHistory* m_History = nullptr;
     std::vector<std::unique_ptr<CEdit>> m_Done;
     std::vector<std::unique_ptr<CEdit>> m_Undone;
 };

@@ -59,9 +59,8 @@ public:
     std::int32_t m_Length2 = 0;
     std::int32_t m_EntryFlags = 0;
     int m_Modified = 0;
-    // Counts the writes of the file, so that an edit reverted after a save knows the file on
-    // disk holds it (and leaves the file modified).
-    std::uint64_t m_SaveCount = 0;
+    // Counts the saves that wrote the file (an undo after one leaves the file modified).
+    std::uint32_t m_Saves = 0;
     int m_Verbose = 0;
     // The folder a lone file was read from (set by LoadFromPath).
     std::string m_Folder;

@@ -277,7 +277,7 @@ int C3do::SaveToPath(const std::string& path) {
         return 0;
     if (!WriteToStream(file.Stream()) || !file.Commit())
         return 0;
-    ++m_SaveCount;
+    ++m_Saves;
     WriteAliases(path);
     return 1;
 }
