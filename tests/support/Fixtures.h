@@ -116,6 +116,14 @@ public:
     bool Run(CValueDialog& dialog) override;
     void Ok(std::vector<std::string> texts = {}) { answers.push_back({std::move(texts), true, {}}); }
     void Cancel() { answers.push_back({{}, false, {}}); }
+    // The colour chooser's answers in turn (nothing: cancelled); cancelled when none are left.
+    std::optional<DialogColour> ChooseColour(DialogColour initial) override;
+    bool RunPolygonEditor(CPolygonEditor& editor) override {
+        return polygonEditor ? polygonEditor(editor) : false;
+    }
+    std::deque<std::optional<DialogColour>> colours;
+    std::vector<DialogColour> colourPresets;
+    std::function<bool(CPolygonEditor&)> polygonEditor;
 
     std::deque<Answer> answers;
     std::vector<Shown> shown;
