@@ -15,6 +15,18 @@
 #include <utility>
 #include <vector>
 
+// Runs in the folder, then returns to where the test was.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(m_Old); }
+
+private:
+    std::filesystem::path m_Old;
+};
+
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
 public:
