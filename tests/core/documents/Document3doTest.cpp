@@ -12,9 +12,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace {
-} // namespace
-
 // Listing the string table of a lone 3DO file looks for each name beside the file.
 TEST(Document3do, ListingTheStringTableFindsLocalImagesBesideTheFile) {
     TempDir dir, elsewhere;
