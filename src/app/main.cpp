@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "documents/TipOfTheDay.h"
+#include "track/TrackDocumentTypes.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
 
     QSettings settings;
     MainWindow window(settings);
+    RegisterTrackDocumentTypes(window);
     for (const QString& path : recent)
         window.AddRecentFile(path);
     window.show();

@@ -15,6 +15,18 @@
 #include <utility>
 #include <vector>
 
+// Runs in the folder, then returns to where the test was.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(m_Old); }
+
+private:
+    std::filesystem::path m_Old;
+};
+
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
 public:
@@ -133,6 +145,14 @@ public:
         answers.push_back({std::move(texts), true, {}});
     }
     void Cancel() { answers.push_back({{}, false, {}}); }
+    // The colour chooser's answers in turn (nothing: cancelled); cancelled when none are left.
+    std::optional<DialogColour> ChooseColour(DialogColour initial) override;
+    bool RunPolygonEditor(CPolygonEditor& editor) override {
+        return polygonEditor ? polygonEditor(editor) : false;
+    }
+    std::deque<std::optional<DialogColour>> colours;
+    std::vector<DialogColour> colourPresets;
+    std::function<bool(CPolygonEditor&)> polygonEditor;
 
     std::deque<Answer> answers;
     std::vector<Shown> shown;

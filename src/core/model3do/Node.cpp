@@ -1,5 +1,7 @@
 #include "model3do/Node.h"
 
+#include "foundations/EditHost.h"
+
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -79,6 +81,10 @@ void Node::Explore() {
 }
 
 int Node::Edit() {
+    // In the editor the document runs the node's editor, so that the change can be undone.
+    C3do* file = GetFile();
+    if (file && file->m_EditHost && file->m_EditHost->ExploreRecord(*this))
+        return 1;
     ShowMessage(StrFormat("No Editor For this Node type %s", Describe().c_str()));
     return 0;
 }
