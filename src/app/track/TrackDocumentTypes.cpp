@@ -20,6 +20,13 @@ public:
         return document;
     }
 
+    std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
+        auto document = std::make_unique<TrackDocument>(*m_Context, m_Type);
+        if (!document->Restore(copy))
+            return nullptr;
+        return document;
+    }
+
     DocumentView* CreateView(EditorDocument& document) override {
         auto* track = dynamic_cast<TrackDocument*>(&document);
         if (!track)
