@@ -1,6 +1,9 @@
 #include "MainWindow.h"
 
 #include "documents/TipOfTheDay.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include <QApplication>
 #include <QSettings>
@@ -29,6 +32,9 @@ int main(int argc, char** argv) {
 
     QSettings settings;
     MainWindow window(settings);
+#ifdef STRADEL_HAVE_VIEWS
+    RegisterViewDocumentTypes(window);
+#endif
     for (const QString& path : recent)
         window.AddRecentFile(path);
     window.show();
