@@ -56,6 +56,7 @@ public:
     explicit LpWindow(EditorLpDocument& document, QWidget* parent = nullptr);
     LpViewModel& Model() { return m_Model; }
     LpChartWidget& Chart() const { return *m_Chart; }
+    QSize sizeHint() const override { return {800, 400}; }
 
 private:
     LpViewModel m_Model;

@@ -27,6 +27,7 @@ public:
     // Frames painted so far; recordings made so far.
     std::int64_t FrameCount() const { return m_Frames; }
     int RecordCount() const { return m_Cache.RecordCount(); }
+    const SceneRecording& Recording() const { return m_Cache.Recording(); }
     // False once the context could not be made (the output panel says so).
     bool HasContext() const { return m_ContextOk; }
     // The walk on the immediate device instead of the recording (to compare the two).

@@ -47,6 +47,7 @@ public:
 
     View3doModel& Model() { return m_Model; }
     Scene3dWidget& Scene() const { return *m_Scene; }
+    QSize sizeHint() const override { return {720, 520}; }
 
 private:
     Editor3doDocument& m_Doc3do;
