@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "documents/TipOfTheDay.h"
+#include "track/TrackDocumentTypes.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
 #endif
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
 
     QSettings settings;
     MainWindow window(settings);
+    RegisterTrackDocumentTypes(window);
 #ifdef STRADEL_HAVE_VIEWS
     RegisterViewDocumentTypes(window);
 #endif

@@ -3,7 +3,6 @@
 #include "MainWindow.h"
 #include "views/ImageDialogs.h"
 #include "views/LpWindow.h"
-#include "views/ValueDialogWindow.h"
 #include "views/View3doWindow.h"
 
 #include "foundations/Host.h"
@@ -48,26 +47,28 @@ public:
     }
 };
 
-// What the model opens when an object is explored; installed for the frame's life.
+// What the model opens when an object is explored; installed for the frame's life. The
+// record editors are the ones installed before (the track windows'), when there are any.
 class ViewEditors : public QObject, public IEditors {
 public:
-    explicit ViewEditors(MainWindow& frame)
-        : QObject(&frame), m_Frame(&frame), m_ValueDialogs(&frame) {
-        m_PreviousEditors = Host().editors;
-        m_PreviousDialogs = Host().valueDialogs;
+    explicit ViewEditors(MainWindow& frame) : QObject(&frame), m_Frame(&frame) {
+        m_Previous = Host().editors;
         Host().editors = this;
-        Host().valueDialogs = &m_ValueDialogs;
     }
     ~ViewEditors() override {
+        // What was installed before may be gone with the frame: back to the default.
         if (Host().editors == this)
-            Host().editors = m_PreviousEditors;
-        if (Host().valueDialogs == &m_ValueDialogs)
-            Host().valueDialogs = m_PreviousDialogs;
+            Host().editors = DefaultHost().editors;
     }
-    // The record editors come with their dialogs; until then they are cancelled.
-    bool EditCamera(CameraRecord&, bool) override { return false; }
-    bool EditTrackRecord(Observer&) override { return false; }
-    std::optional<std::string> EditImageName(const std::string&) override { return std::nullopt; }
+    bool EditCamera(CameraRecord& values, bool carCamera) override {
+        return m_Previous && m_Previous->EditCamera(values, carCamera);
+    }
+    bool EditTrackRecord(Observer& record) override {
+        return m_Previous && m_Previous->EditTrackRecord(record);
+    }
+    std::optional<std::string> EditImageName(const std::string& current) override {
+        return m_Previous ? m_Previous->EditImageName(current) : std::nullopt;
+    }
     void ShowImage(CMip& image) override { ShowImagePreview(m_Frame, image); }
     void Open3doView(C3do& file) override {
         if (m_Frame)
@@ -76,9 +77,7 @@ public:
 
 private:
     QPointer<MainWindow> m_Frame;
-    QtValueDialogs m_ValueDialogs;
-    IEditors* m_PreviousEditors = nullptr;
-    IValueDialogs* m_PreviousDialogs = nullptr;
+    IEditors* m_Previous = nullptr;
 };
 } // namespace
 

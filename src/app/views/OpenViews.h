@@ -14,8 +14,8 @@ class MainWindow;
 class QWidget;
 
 // Registers the 3DO (129) and AI-line (132) document types with their windows, and installs,
-// for the frame's life, the host's 3DO window and image preview (what Explore opens) and the
-// value dialogs the 3DO commands ask with.
+// for the frame's life, the host's 3DO window and image preview (what Explore opens). Call
+// after the track types, whose record editors and value dialogs it leaves in place.
 void RegisterViewDocumentTypes(MainWindow& frame);
 
 // The tree panel the 3DO and AI-line documents list their files in (the frame's tree once the

@@ -1,4 +1,6 @@
 #include "documents/DatDocument.h"
+#include "documents/SmallDialogs.h"
+#include "foundations/Profile.h"
 #include "documents/FileKinds.h"
 #include "documents/TrackTree.h"
 #include "documents/RecordExplore.h"
@@ -59,8 +61,14 @@ bool CDatDocument::Open(const std::string& path) {
         // The document asks before the reader starts; the reader only takes the answer.
         auto* object = dynamic_cast<C3do*>(m_Main3do);
         if (object && !object->m_Loaded && C3do::HasTreeToRead(object->MemberReader()))
-            object->m_ReadOptions.readTree =
-                AskYesNo(kReadTrackTreeQuestion, Question::ReadTrackTree);
+            switch (TreeOnOpenFrom(*Host().profile)) {
+            case TreeOnOpen::Read: object->m_ReadOptions.readTree = true; break;
+            case TreeOnOpen::Skip: object->m_ReadOptions.readTree = false; break;
+            case TreeOnOpen::Ask:
+                object->m_ReadOptions.readTree =
+                    AskYesNo(kReadTrackTreeQuestion, Question::ReadTrackTree);
+                break;
+            }
         m_Main3do->Load(1);
         if (object)
             object->m_ReadOptions = {};
