@@ -1,11 +1,329 @@
 #include "foundations/Format.h"
 
+#include <charconv>
+#include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Collects the text in a buffer on the stack while it fits: most texts are one allocation.
+class Sink {
+public:
+    void Append(const char* p, std::size_t n) {
+        if (m_Spilled) {
+            m_Long.append(p, n);
+        } else if (m_Size + n <= sizeof m_Buffer) {
+            std::memcpy(m_Buffer + m_Size, p, n);
+            m_Size += n;
+        } else {
+            m_Long.reserve(2 * (m_Size + n));
+            m_Long.assign(m_Buffer, m_Size);
+            m_Long.append(p, n);
+            m_Spilled = true;
+        }
+    }
+    void Append(std::string_view s) { Append(s.data(), s.size()); }
+    void Fill(char c, int n) {
+        char chunk[64];
+        std::memset(chunk, c, sizeof chunk);
+        for (; n > 0; n -= static_cast<int>(sizeof chunk))
+            Append(chunk, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof chunk));
+    }
+    std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
+
+private:
+    char m_Buffer[256];
+    std::size_t m_Size = 0;
+    bool m_Spilled = false;
+    std::string m_Long;
+};
+
+struct Spec {
+    bool left = false, plus = false, space = false, zero = false;
+    int width = 0;
+    int precision = -1;
+};
+
+// Widths past this are left to the C library, which knows its own limits.
+constexpr int kMaxWidth = 4096;
+constexpr int kMaxPrecision = 64;
+
+void Emit(Sink& out, const Spec& s, std::string_view sign, std::string_view body, bool zeroPad) {
+    int pad = s.width - static_cast<int>(sign.size() + body.size());
+    if (s.left) {
+        out.Append(sign);
+        out.Append(body);
+        out.Fill(' ', pad);
+    } else if (s.zero && zeroPad) {
+        out.Append(sign);
+        out.Fill('0', pad);
+        out.Append(body);
+    } else {
+        out.Fill(' ', pad);
+        out.Append(sign);
+        out.Append(body);
+    }
+}
+
+void EmitInteger(Sink& out, const Spec& s, unsigned long long magnitude, bool negative,
+                 bool isSigned, int base, bool upper) {
+    char digits[80];
+    char* end = digits;
+    if (!(s.precision == 0 && magnitude == 0))
+        end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
+    if (upper)
+        for (char* c = digits; c < end; ++c)
+            if (*c >= 'a' && *c <= 'f')
+                *c = static_cast<char>(*c - 'a' + 'A');
+    auto count = static_cast<int>(end - digits);
+    std::string_view sign = negative                 ? "-"
+                            : isSigned && s.plus     ? "+"
+                            : isSigned && s.space    ? " "
+                                                     : "";
+    if (s.precision > count) {
+        // Leading zeros up to the precision count as part of the digits.
+        char body[kMaxPrecision + 80];
+        int zeros = s.precision - count;
+        std::memset(body, '0', static_cast<std::size_t>(zeros));
+        std::memcpy(body + zeros, digits, static_cast<std::size_t>(count));
+        Emit(out, s, sign, std::string_view(body, static_cast<std::size_t>(zeros + count)), false);
+        return;
+    }
+    Emit(out, s, sign, std::string_view(digits, static_cast<std::size_t>(count)),
+         s.precision < 0);
+}
+
+// Floating-point conversions exactly as printf makes them in the "C" locale: to_chars with a
+// precision is correctly rounded, as glibc is. False leaves the value to printf.
+bool EmitFloat(Sink& out, const Spec& s, double value, char conversion) {
+    if (!std::isfinite(value))
+        return false;
+    int precision = s.precision < 0 ? 6 : s.precision;
+    std::chars_format format = std::chars_format::fixed;
+    switch (conversion) {
+    case 'e':
+    case 'E':
+        format = std::chars_format::scientific;
+        break;
+    case 'g':
+    case 'G':
+        format = std::chars_format::general;
+        precision = precision == 0 ? 1 : precision;
+        break;
+    default:
+        break;
+    }
+    char text[400];
+    auto [end, ec] = std::to_chars(text, text + sizeof text, value, format, precision);
+    if (ec != std::errc())
+        return false;
+    if (conversion == 'E' || conversion == 'G')
+        for (char* c = text; c < end; ++c)
+            if (*c == 'e')
+                *c = 'E';
+    std::string_view body(text, static_cast<std::size_t>(end - text));
+    std::string_view sign = s.plus ? "+" : s.space ? " " : "";
+    if (!body.empty() && body.front() == '-') {
+        sign = "-";
+        body.remove_prefix(1);
+    }
+    Emit(out, s, sign, body, true);
+    return true;
+}
+
+bool DecimalPointIsDot() {
+    const char* point = std::localeconv()->decimal_point;
+    return point && point[0] == '.' && point[1] == '\0';
+}
+
+int ReadNumber(const char*& p) {
+    int n = 0;
+    while (*p >= '0' && *p <= '9' && n <= kMaxWidth)
+        n = n * 10 + (*p++ - '0');
+    return n;
+}
+
+// The conversions the texts use, made without printf's general machinery. False as soon as
+// the format asks for anything else; the caller then formats the whole text with printf.
+bool FormatFast(Sink& out, const char* format, va_list args) {
+    bool checkedLocale = false;
+    const char* p = format;
+    while (*p) {
+        const char* percent = std::strchr(p, '%');
+        if (!percent) {
+            out.Append(p, std::strlen(p));
+            break;
+        }
+        out.Append(p, static_cast<std::size_t>(percent - p));
+        p = percent + 1;
+        if (*p == '%') {
+            out.Append("%", 1);
+            ++p;
+            continue;
+        }
+        Spec s;
+        for (;; ++p) {
+            if (*p == '-')
+                s.left = true;
+            else if (*p == '+')
+                s.plus = true;
+            else if (*p == ' ')
+                s.space = true;
+            else if (*p == '0')
+                s.zero = true;
+            else
+                break;
+        }
+        if (*p == '*') {
+            ++p;
+            s.width = va_arg(args, int);
+            if (s.width < 0) {
+                s.left = true;
+                s.width = s.width == -s.width ? kMaxWidth + 1 : -s.width;
+            }
+        } else {
+            s.width = ReadNumber(p);
+        }
+        if (*p == '.') {
+            ++p;
+            if (*p == '*') {
+                ++p;
+                s.precision = va_arg(args, int);
+                if (s.precision < 0)
+                    s.precision = -1;
+            } else {
+                s.precision = ReadNumber(p);
+            }
+        }
+        if (s.width > kMaxWidth || s.precision > kMaxPrecision)
+            return false;
+        int longs = 0;
+        char size = 0;
+        if (*p == 'h') {
+            size = 'h';
+            if (*++p == 'h') {
+                size = 'H';
+                ++p;
+            }
+        } else if (*p == 'l') {
+            ++longs;
+            if (*++p == 'l') {
+                ++longs;
+                ++p;
+            }
+        } else if (*p == 'z' || *p == 'j' || *p == 't') {
+            size = *p++;
+        }
+        char conversion = *p++;
+        switch (conversion) {
+        case 'd':
+        case 'i': {
+            long long v;
+            if (longs == 2)
+                v = va_arg(args, long long);
+            else if (longs == 1)
+                v = va_arg(args, long);
+            else if (size == 'z' || size == 't')
+                v = va_arg(args, std::ptrdiff_t);
+            else if (size == 'j')
+                v = va_arg(args, long long);
+            else
+                v = va_arg(args, int);
+            if (size == 'h')
+                v = static_cast<short>(v);
+            else if (size == 'H')
+                v = static_cast<signed char>(v);
+            unsigned long long magnitude =
+                v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            EmitInteger(out, s, magnitude, v < 0, true, 10, false);
+            break;
+        }
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': {
+            unsigned long long v;
+            if (longs == 2)
+                v = va_arg(args, unsigned long long);
+            else if (longs == 1)
+                v = va_arg(args, unsigned long);
+            else if (size == 'z' || size == 't')
+                v = va_arg(args, std::size_t);
+            else if (size == 'j')
+                v = va_arg(args, unsigned long long);
+            else
+                v = va_arg(args, unsigned int);
+            if (size == 'h')
+                v = static_cast<unsigned short>(v);
+            else if (size == 'H')
+                v = static_cast<unsigned char>(v);
+            EmitInteger(out, s, v, false, false,
+                        conversion == 'u' ? 10 : conversion == 'o' ? 8 : 16, conversion == 'X');
+            break;
+        }
+        case 'c': {
+            if (longs || size || s.zero)
+                return false;
+            char c = static_cast<char>(va_arg(args, int));
+            Emit(out, s, "", std::string_view(&c, 1), false);
+            break;
+        }
+        case 's': {
+            if (longs || size || s.zero)
+                return false;
+            const char* text = va_arg(args, const char*);
+            if (!text)
+                return false;
+            std::size_t n = s.precision < 0
+                                ? std::strlen(text)
+                                : strnlen(text, static_cast<std::size_t>(s.precision));
+            Emit(out, s, "", std::string_view(text, n), false);
+            break;
+        }
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': {
+            if (longs == 2 || size)
+                return false;
+            if (!checkedLocale) {
+                if (!DecimalPointIsDot())
+                    return false;
+                checkedLocale = true;
+            }
+            if (!EmitFloat(out, s, va_arg(args, double), conversion))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 std::string StrFormat(const char* format, ...) {
     va_list args;
     va_start(args, format);
+    {
+        va_list fast;
+        va_copy(fast, args);
+        Sink sink;
+        bool done = FormatFast(sink, format, fast);
+        va_end(fast);
+        if (done) {
+            va_end(args);
+            return sink.Take();
+        }
+    }
     // Most texts fit the buffer and are formatted once; a longer one is formatted again.
     char buffer[256];
     va_list copy;
