@@ -14,28 +14,38 @@ namespace {
 class Sink {
 public:
     void Append(const char* p, std::size_t n) {
-        if (m_Spilled) {
-            m_Long.append(p, n);
-        } else if (m_Size + n <= sizeof m_Buffer) {
+        if (n <= sizeof m_Buffer - m_Size) {
             std::memcpy(m_Buffer + m_Size, p, n);
             m_Size += n;
         } else {
-            m_Long.reserve(2 * (m_Size + n));
-            m_Long.assign(m_Buffer, m_Size);
-            m_Long.append(p, n);
-            m_Spilled = true;
+            Spill(p, n);
         }
     }
     void Append(std::string_view s) { Append(s.data(), s.size()); }
+    void Append(char c) {
+        if (m_Size < sizeof m_Buffer)
+            m_Buffer[m_Size++] = c;
+        else
+            Spill(&c, 1);
+    }
     void Fill(char c, int n) {
-        char chunk[64];
-        std::memset(chunk, c, sizeof chunk);
-        for (; n > 0; n -= static_cast<int>(sizeof chunk))
-            Append(chunk, std::min<std::size_t>(static_cast<std::size_t>(n), sizeof chunk));
+        for (; n > 0; --n)
+            Append(c);
     }
     std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
 
 private:
+    // Once the buffer is full the text goes on in a string, the buffer kept empty.
+    void Spill(const char* p, std::size_t n) {
+        if (!m_Spilled) {
+            m_Long.reserve(2 * (m_Size + n));
+            m_Long.assign(m_Buffer, m_Size);
+            m_Spilled = true;
+            m_Size = sizeof m_Buffer;
+        }
+        m_Long.append(p, n);
+    }
+
     char m_Buffer[256];
     std::size_t m_Size = 0;
     bool m_Spilled = false;
@@ -97,30 +107,80 @@ void EmitInteger(Sink& out, const Spec& s, unsigned long long magnitude, bool ne
          s.precision < 0);
 }
 
+constexpr unsigned long long kPowersOfTen[] = {1,         10,         100,        1000,
+                                              10000,     100000,     1000000,    10000000,
+                                              100000000, 1000000000};
+
+// %f of the common case without a general algorithm: the double is m * 2^e exactly, so
+// m * 10^precision / 2^-e rounded to the nearest, ties to even (as printf rounds), is the
+// exact result. Returns the end, or nullptr when the value is too large or too fine for it.
+char* FixedExactly(char* text, double value, int precision) {
+    int exponent;
+    double fraction = std::frexp(std::fabs(value), &exponent);
+    // fabs(value) = mantissa * 2^(exponent - 53), the mantissa an integer below 2^53.
+    auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
+    int shift = 53 - exponent;
+    if (precision > 9 || shift < 0 || shift > 100)
+        return nullptr;
+    unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
+    unsigned __int128 whole = shift >= 128 ? 0 : scaled >> shift;
+    if (shift > 0) {
+        unsigned __int128 rest = scaled - (whole << shift);
+        unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1)))
+            ++whole;
+    }
+    if (whole >> 64)
+        return nullptr;
+    auto q = static_cast<unsigned long long>(whole);
+    char* out = text;
+    if (std::signbit(value))
+        *out++ = '-';
+    unsigned long long unit = kPowersOfTen[precision];
+    out = std::to_chars(out, out + 24, q / unit).ptr;
+    if (precision > 0) {
+        *out++ = '.';
+        unsigned long long digits = q % unit;
+        for (int i = precision - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        out += precision;
+    }
+    return out;
+}
+
 // Floating-point conversions exactly as printf makes them in the "C" locale: to_chars with a
 // precision is correctly rounded, as glibc is. False leaves the value to printf.
 bool EmitFloat(Sink& out, const Spec& s, double value, char conversion) {
     if (!std::isfinite(value))
         return false;
     int precision = s.precision < 0 ? 6 : s.precision;
-    std::chars_format format = std::chars_format::fixed;
-    switch (conversion) {
-    case 'e':
-    case 'E':
-        format = std::chars_format::scientific;
-        break;
-    case 'g':
-    case 'G':
-        format = std::chars_format::general;
-        precision = precision == 0 ? 1 : precision;
-        break;
-    default:
-        break;
-    }
     char text[400];
-    auto [end, ec] = std::to_chars(text, text + sizeof text, value, format, precision);
-    if (ec != std::errc())
-        return false;
+    char* end = nullptr;
+    if (conversion == 'f' || conversion == 'F')
+        end = FixedExactly(text, value, precision);
+    if (!end) {
+        std::chars_format format = std::chars_format::fixed;
+        switch (conversion) {
+        case 'e':
+        case 'E':
+            format = std::chars_format::scientific;
+            break;
+        case 'g':
+        case 'G':
+            format = std::chars_format::general;
+            precision = precision == 0 ? 1 : precision;
+            break;
+        default:
+            break;
+        }
+        auto result = std::to_chars(text, text + sizeof text, value, format, precision);
+        if (result.ec != std::errc())
+            return false;
+        end = result.ptr;
+    }
     if (conversion == 'E' || conversion == 'G')
         for (char* c = text; c < end; ++c)
             if (*c == 'e')
@@ -152,16 +212,16 @@ int ReadNumber(const char*& p) {
 bool FormatFast(Sink& out, const char* format, va_list args) {
     bool checkedLocale = false;
     const char* p = format;
-    while (*p) {
-        const char* percent = std::strchr(p, '%');
-        if (!percent) {
-            out.Append(p, std::strlen(p));
+    for (;;) {
+        const char* run = p;
+        while (*p && *p != '%')
+            ++p;
+        out.Append(run, static_cast<std::size_t>(p - run));
+        if (!*p)
             break;
-        }
-        out.Append(p, static_cast<std::size_t>(percent - p));
-        p = percent + 1;
+        ++p;
         if (*p == '%') {
-            out.Append("%", 1);
+            out.Append('%');
             ++p;
             continue;
         }
@@ -312,18 +372,13 @@ bool FormatFast(Sink& out, const char* format, va_list args) {
 
 std::string StrFormat(const char* format, ...) {
     va_list args;
+    Sink sink;
     va_start(args, format);
-    {
-        va_list fast;
-        va_copy(fast, args);
-        Sink sink;
-        bool done = FormatFast(sink, format, fast);
-        va_end(fast);
-        if (done) {
-            va_end(args);
-            return sink.Take();
-        }
-    }
+    bool done = FormatFast(sink, format, args);
+    va_end(args);
+    if (done)
+        return sink.Take();
+    va_start(args, format);
     // Most texts fit the buffer and are formatted once; a longer one is formatted again.
     char buffer[256];
     va_list copy;

@@ -8,18 +8,6 @@ MemoryTreePanel::MemoryTreePanel() {
     m_Root = AddItem(kNoItem, "All Objects", TreeImage::Object3do);
 }
 
-MemoryTreePanel::Item::Item(Item&& other) noexcept
-    : length(other.length), image(other.image), object(other.object), parent(other.parent),
-      first(other.first), last(other.last), next(other.next), prev(other.prev),
-      fill(std::move(other.fill)), expanded(other.expanded), live(other.live),
-      generation(other.generation) {
-    if (length > kInline)
-        heapText = other.heapText;
-    else
-        std::memcpy(inlineText, other.inlineText, kInline);
-    other.length = 0;
-}
-
 void MemoryTreePanel::Item::SetText(const std::string& text) {
     FreeText();
     length = static_cast<std::uint32_t>(text.size());
@@ -37,9 +25,9 @@ void MemoryTreePanel::Item::FreeText() {
 
 const MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) const {
     auto number = static_cast<std::uint32_t>(item);
-    if (number == 0 || number > m_Slots.size())
+    if (number == 0 || number > m_SlotCount)
         return nullptr;
-    const Item& i = m_Slots[number - 1];
+    const Item& i = Slot(number);
     return i.live && i.generation == static_cast<std::uint32_t>(item >> 32) ? &i : nullptr;
 }
 
@@ -49,7 +37,7 @@ MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) {
 
 void MemoryTreePanel::Release(TreeItem item) {
     auto number = static_cast<std::uint32_t>(item);
-    Item& i = m_Slots[number - 1];
+    Item& i = Slot(number);
     i.FreeText();
     i.image = 0;
     i.object = nullptr;
@@ -83,23 +71,22 @@ void MemoryTreePanel::FillNow(TreeItem item) const {
 }
 
 TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
-    if (parent) {
+    if (parent)
         FillNow(parent); // the held children come first
-        if (!Find(parent))
-            return kNoItem;
-    }
+    Item* p = parent ? Find(parent) : nullptr;
+    if (parent && !p)
+        return kNoItem;
     std::uint32_t number;
     if (!m_Free.empty()) {
         number = m_Free.back();
         m_Free.pop_back();
-        ++m_Slots[number - 1].generation;
+        ++Slot(number).generation;
     } else {
-        m_Slots.emplace_back();
-        number = static_cast<std::uint32_t>(m_Slots.size());
+        if (m_SlotCount % kChunk == 0)
+            m_Chunks.push_back(std::make_unique<Item[]>(kChunk));
+        number = ++m_SlotCount;
     }
-    // Looked up after the slots may have grown.
-    Item* p = parent ? Find(parent) : nullptr;
-    Item& item = m_Slots[number - 1];
+    Item& item = Slot(number);
     TreeItem id = (static_cast<TreeItem>(item.generation) << 32) | number;
     item.live = true;
     ++m_Live;

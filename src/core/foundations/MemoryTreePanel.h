@@ -60,8 +60,8 @@ private:
         std::uint32_t generation = 0;
 
         Item() : heapText(nullptr) {}
-        Item(Item&& other) noexcept;
-        Item& operator=(Item&&) = delete;
+        Item(const Item&) = delete;
+        Item& operator=(const Item&) = delete;
         ~Item() { FreeText(); }
         const char* Text() const { return length > kInline ? heapText : inlineText; }
         void SetText(const std::string& text);
@@ -76,7 +76,11 @@ private:
 
     // A handle is the generation above the slot's number + 1; freed slots are reused, so a tree
     // printed as it is walked takes the room of its widest part only.
-    std::vector<Item> m_Slots;
+    // In fixed chunks, so that items never move and a handle is found by two indexes.
+    static constexpr std::uint32_t kChunk = 4096;
+    Item& Slot(std::uint32_t number) const { return m_Chunks[(number - 1) / kChunk][(number - 1) % kChunk]; }
+    std::vector<std::unique_ptr<Item[]>> m_Chunks;
+    std::uint32_t m_SlotCount = 0;
     std::vector<std::uint32_t> m_Free;
     std::size_t m_Live = 0;
     TreeItem m_Root = kNoItem;
