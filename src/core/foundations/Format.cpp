@@ -1,6 +1,8 @@
 #include "foundations/Format.h"
 
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <clocale>
 #include <cmath>
 #include <cstdarg>
@@ -90,6 +92,14 @@ void EmitInteger(Sink& out, const Spec& s, unsigned long long magnitude, bool ne
             if (*c >= 'a' && *c <= 'f')
                 *c = static_cast<char>(*c - 'a' + 'A');
     auto count = static_cast<int>(end - digits);
+    if (s.width == 0 && s.precision < 0) {
+        if (negative)
+            out.Append('-');
+        else if (isSigned && (s.plus || s.space))
+            out.Append(s.plus ? '+' : ' ');
+        out.Append(digits, static_cast<std::size_t>(count));
+        return;
+    }
     std::string_view sign = negative                 ? "-"
                             : isSigned && s.plus     ? "+"
                             : isSigned && s.space    ? " "
@@ -115,17 +125,21 @@ constexpr unsigned long long kPowersOfTen[] = {1,         10,         100,      
 // m * 10^precision / 2^-e rounded to the nearest, ties to even (as printf rounds), is the
 // exact result. Returns the end, or nullptr when the value is too large or too fine for it.
 char* FixedExactly(char* text, double value, int precision) {
-    int exponent;
-    double fraction = std::frexp(std::fabs(value), &exponent);
-    // fabs(value) = mantissa * 2^(exponent - 53), the mantissa an integer below 2^53.
-    auto mantissa = static_cast<unsigned long long>(std::ldexp(fraction, 53));
-    int shift = 53 - exponent;
-    if (precision > 9 || shift < 0 || shift > 100)
+    // |value| = mantissa / 2^shift.
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        shift = 1075 - biased;
+    }
+    if (precision > 9 || shift < 0 || (shift > 100 && mantissa != 0))
         return nullptr;
     unsigned __int128 scaled =
         static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
-    unsigned __int128 whole = shift >= 128 ? 0 : scaled >> shift;
-    if (shift > 0) {
+    unsigned __int128 whole = mantissa == 0 ? 0 : scaled >> shift;
+    if (mantissa != 0 && shift > 0) {
         unsigned __int128 rest = scaled - (whole << shift);
         unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
         if (rest > half || (rest == half && (whole & 1)))
