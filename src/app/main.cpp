@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "documents/TipOfTheDay.h"
+#include "track/TrackDocumentTypes.h"
 
 #include <QApplication>
 #include <QSettings>
@@ -29,9 +30,12 @@ int main(int argc, char** argv) {
 
     QSettings settings;
     MainWindow window(settings);
+    RegisterTrackDocumentTypes(window);
     for (const QString& path : recent)
         window.AddRecentFile(path);
     window.show();
+    // Unsaved changes a crash left, before anything else opens.
+    window.OfferRecovery();
     for (const QString& path : toOpen)
         window.OpenDocumentFile(path);
     // Once the frame has painted.

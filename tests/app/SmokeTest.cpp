@@ -2,6 +2,11 @@
 // document window.
 #include "MainWindow.h"
 #include "TestDocuments.h"
+#include "demo/DemoTrack.h"
+#include "support/Fixtures.h"
+#include "track/TrackDocumentTypes.h"
+
+#include <QTreeWidget>
 
 #include <QMenuBar>
 #include <QSettings>
@@ -15,13 +20,17 @@ private slots:
     void wholeWindow() {
         QTemporaryDir dir;
         QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+        QVERIFY(MakeDemoTrack(dir.filePath("demo").toStdString(), DemoOptions{}, nullptr));
         MainWindow w(settings);
-        w.RegisterDocumentType(DocumentType::TrackArchive,
-                               std::make_unique<FakeProvider>(DocumentType::TrackArchive));
+        RegisterTrackDocumentTypes(w);
+        RecordingHost answers; // the question about the track's node tree: no
+        answers.readTrackTree = false;
         w.resize(1024, 700);
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QVERIFY(w.OpenDocumentFile(TouchFile(dir, "demo.dat")));
+        QVERIFY(w.OpenDocumentFile(dir.filePath("demo/demo.dat")));
+        QCOMPARE(w.TreeWidget()->topLevelItem(0)->child(0)->text(0),
+                 "TrackFile File " + dir.filePath("demo/demo.dat"));
         QTest::qWait(50);
         QImage shot = w.grab().toImage();
         QVERIFY(!shot.isNull());

@@ -58,6 +58,15 @@ std::vector<std::uint8_t> MakeArchive(const std::vector<Member>& members) {
 RecordingHost::RecordingHost()
     : m_Host(HostServices{this, nullptr, nullptr, nullptr, nullptr}), m_Logs(log) {}
 
+std::optional<DialogColour> RecordingDialogs::ChooseColour(DialogColour initial) {
+    colourPresets.push_back(initial);
+    if (colours.empty())
+        return std::nullopt;
+    auto c = colours.front();
+    colours.pop_front();
+    return c;
+}
+
 bool RecordingDialogs::Run(CValueDialog& dialog) {
     Shown s{dialog.m_Caption, dialog.m_Description, {}, {}};
     for (int i = 0; i < dialog.FieldCount(); ++i) {

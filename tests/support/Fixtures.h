@@ -8,12 +8,24 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
+
+// Runs in the folder, then returns to where the test was.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~InFolder() { std::filesystem::current_path(m_Old); }
+
+private:
+    std::filesystem::path m_Old;
+};
 
 // A fresh folder under the system's temporary folder, removed afterwards.
 class TempDir {
@@ -62,7 +74,20 @@ public:
             open3doView(file);
     }
 
+    bool EditPlane(std::array<double, 4>& values) override { return plane && plane(values); }
+    bool EditHandle(std::int32_t& stringOffset, std::int32_t& treeOffset) override {
+        return handle && handle(stringOffset, treeOffset);
+    }
+    bool EditValue(std::int32_t& v) override { return value && value(v); }
+    std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) override {
+        return choose ? choose(lines) : std::nullopt;
+    }
+
     std::function<bool(CameraRecord&, bool)> camera;
+    std::function<bool(std::array<double, 4>&)> plane;
+    std::function<bool(std::int32_t&, std::int32_t&)> handle;
+    std::function<bool(std::int32_t&)> value;
+    std::function<std::optional<std::int32_t>(const std::vector<ListChoice>&)> choose;
     std::function<bool(Observer&)> trackRecord;
     std::function<std::optional<std::string>(const std::string&)> imageName;
     std::function<void(CMip&)> showImage;
@@ -81,6 +106,7 @@ public:
         questions.push_back(text);
         return kind == Question::ReadTrackTree ? readTrackTree
                : kind == Question::Track3do    ? track3do
+               : kind == Question::RemoveNode  ? removeNode
                                                : false;
     }
 
@@ -88,6 +114,7 @@ public:
     std::vector<std::string> questions;
     bool readTrackTree = true;
     bool track3do = false;
+    bool removeNode = true;
     std::ostringstream log; // both channels, in the order written
 
 private:
@@ -114,8 +141,18 @@ public:
 
     RecordingDialogs() : m_Host(HostServices{.valueDialogs = this}) {}
     bool Run(CValueDialog& dialog) override;
-    void Ok(std::vector<std::string> texts = {}) { answers.push_back({std::move(texts), true, {}}); }
+    void Ok(std::vector<std::string> texts = {}) {
+        answers.push_back({std::move(texts), true, {}});
+    }
     void Cancel() { answers.push_back({{}, false, {}}); }
+    // The colour chooser's answers in turn (nothing: cancelled); cancelled when none are left.
+    std::optional<DialogColour> ChooseColour(DialogColour initial) override;
+    bool RunPolygonEditor(CPolygonEditor& editor) override {
+        return polygonEditor ? polygonEditor(editor) : false;
+    }
+    std::deque<std::optional<DialogColour>> colours;
+    std::vector<DialogColour> colourPresets;
+    std::function<bool(CPolygonEditor&)> polygonEditor;
 
     std::deque<Answer> answers;
     std::vector<Shown> shown;

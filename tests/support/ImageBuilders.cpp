@@ -42,3 +42,10 @@ std::vector<std::uint8_t> MakeSrb(const std::vector<std::uint8_t>& mip) {
     b.fixed("SRBTAG3", 8).i32(0).raw(mip);
     return b.data();
 }
+
+std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
+    MipLayout layout;
+    layout.width = layout.height = 1;
+    layout.data = {index};
+    return MakeMip(layout);
+}

@@ -16,6 +16,8 @@ struct MipLayout {
     std::vector<std::uint8_t> data; // the pixel data chunk's bytes
 };
 std::vector<std::uint8_t> MakeMip(const MipLayout& layout);
+// A 1 x 1 mip of one palette index.
+std::vector<std::uint8_t> OnePixelMip(std::uint8_t index);
 
 struct PbfLayout {
     std::uint8_t format = 3;

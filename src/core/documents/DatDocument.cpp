@@ -1,4 +1,6 @@
 #include "documents/DatDocument.h"
+#include "documents/SmallDialogs.h"
+#include "foundations/Profile.h"
 #include "documents/FileKinds.h"
 #include "documents/TrackTree.h"
 #include "documents/RecordExplore.h"
@@ -25,7 +27,8 @@ CDatDocument::~CDatDocument() {
         m_Panel.DeleteItem(m_DocItem);
 }
 
-bool CDatDocument::Open(const std::string& path) {
+bool CDatDocument::Open(const std::string& path,
+                        const std::map<std::string, std::string>& readFrom) {
     m_Path = AbsolutePath(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_Path, ec) || !BinaryReader::OpenFile(m_Path))
@@ -33,6 +36,8 @@ bool CDatDocument::Open(const std::string& path) {
     m_DocItem = m_Panel.AddItem(m_Panel.GetRootItem(),
                                 StrFormat("TrackFile File %s", m_Path.c_str()), TreeImage::File);
     m_Dat = std::make_unique<CDat>(CreateFileForName);
+    for (const auto& [name, from] : readFrom)
+        m_Dat->ReadMemberFrom(name, from);
     CProgress progress;
     progress.Update(
         EndsWithNoCase(m_Path, ".pck") ? "Reading Pck Project file" : "Reading Dat file", 0);
@@ -59,8 +64,14 @@ bool CDatDocument::Open(const std::string& path) {
         // The document asks before the reader starts; the reader only takes the answer.
         auto* object = dynamic_cast<C3do*>(m_Main3do);
         if (object && !object->m_Loaded && C3do::HasTreeToRead(object->MemberReader()))
-            object->m_ReadOptions.readTree =
-                AskYesNo(kReadTrackTreeQuestion, Question::ReadTrackTree);
+            switch (TreeOnOpenFrom(*Host().profile)) {
+            case TreeOnOpen::Read: object->m_ReadOptions.readTree = true; break;
+            case TreeOnOpen::Skip: object->m_ReadOptions.readTree = false; break;
+            case TreeOnOpen::Ask:
+                object->m_ReadOptions.readTree =
+                    AskYesNo(kReadTrackTreeQuestion, Question::ReadTrackTree);
+                break;
+            }
         m_Main3do->Load(1);
         if (object)
             object->m_ReadOptions = {};

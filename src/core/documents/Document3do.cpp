@@ -1,6 +1,7 @@
 #include "documents/Document3do.h"
 #include "documents/RecordExplore.h"
 
+#include "documents/TableEdits.h"
 #include "documents/WriteQuestions.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
@@ -63,39 +64,55 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
     return 0;
 }
 
-void CMy3DOEditorDoc::OnInsertPoint() {
+CEdit* CMy3DOEditorDoc::OnInsertPoint() {
     if (!m_3do) {
         ShowMessage("No Object Present");
-        return;
+        return nullptr;
     }
-    m_3do->AddPoint(new Point3D(m_3do, 0));
+    auto point = std::make_unique<Point3D>(m_3do, m_3do->m_PointCount);
+    Point3D* added = point.get();
+    auto edit = std::make_unique<CAddPointEdit>(*m_3do, std::move(point));
+    CEdit* done = edit.get();
+    Do(std::move(edit));
+    // The point stays whether or not its editor is confirmed.
+    ExplorePoint(*this, *added, nullptr);
     RebuildFileItems(*m_3do, m_Panel);
+    return done;
 }
 
-void CMy3DOEditorDoc::OnAddPlane() {
+namespace {
+
+template <class T> std::unique_ptr<T> FourValuesFromEditor() {
+    auto record = std::make_unique<T>();
+    std::array<double, 4> values{0, 0, 0, 0};
+    if (Host().editors->EditPlane(values))
+        for (int i = 0; i < 4; ++i)
+            record->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
+    return record;
+}
+
+} // namespace
+
+CEdit* CMy3DOEditorDoc::OnAddPlane() {
     if (!m_3do) {
         ShowMessage("No Object Present");
-        return;
+        return nullptr;
     }
-    m_3do->AddPlane(new CPlanes());
+    auto edit = MakeAddPlaneEdit(*m_3do, FourValuesFromEditor<CPlanes>());
+    CEdit* done = edit.get();
+    Do(std::move(edit));
     RebuildFileItems(*m_3do, m_Panel);
+    return done;
 }
 
-void CMy3DOEditorDoc::OnAddNormal() {
+CEdit* CMy3DOEditorDoc::OnAddNormal() {
     if (!m_3do) {
         ShowMessage("No Object Present");
-        return;
+        return nullptr;
     }
-    m_3do->AddNormal(new CNormals());
+    auto edit = MakeAddNormalEdit(*m_3do, FourValuesFromEditor<CNormals>());
+    CEdit* done = edit.get();
+    Do(std::move(edit));
     RebuildFileItems(*m_3do, m_Panel);
-}
-
-void RebuildFileItems(C3do& file, ITreePanel& panel) {
-    TreeItem parent = file.m_TreeItem ? panel.GetParentItem(file.m_TreeItem) : panel.GetRootItem();
-    if (file.m_TreeItem)
-        panel.DeleteItem(file.m_TreeItem);
-    file.m_TreeItem =
-        panel.AddItem(parent, StrFormat("3DO File %s", file.m_Name.c_str()), TreeImage::Object3do);
-    panel.SetItemObject(file.m_TreeItem, &file);
-    file.AddToTree(file.m_TreeItem, panel);
+    return done;
 }

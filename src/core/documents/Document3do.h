@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/Edit.h"
+#include "documents/FileItems.h"
 #include "foundations/EditHost.h"
 #include "foundations/TreePanel.h"
 
@@ -24,9 +25,11 @@ public:
     // Writes the file (not its alias file); 0 as the framework expects.
     int OnSaveDocument(const std::string& path);
 
-    void OnInsertPoint();
-    void OnAddPlane();
-    void OnAddNormal();
+    // Each adds a record through an edit done here (kept in the undo history) and returns it
+    // (null without a file); the record stays whether or not its editor is confirmed.
+    CEdit* OnInsertPoint();
+    CEdit* OnAddPlane();
+    CEdit* OnAddNormal();
     void OnAddString() {}
 
     // A point of the file explored from the tree: the points editor's changes become edits.
@@ -42,7 +45,3 @@ private:
     ITreePanel& m_Panel;
     std::unique_ptr<C3do> m_Owned;
 };
-
-// Deletes the file's items and lists it again under the same parent.
-void RebuildFileItems(C3do& file, ITreePanel& panel);
-

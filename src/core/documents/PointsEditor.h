@@ -52,8 +52,9 @@ public:
     CMy3DOEditorDoc* m_Document = nullptr;
     int m_PointIndex = -1;
 
-protected:
     FieldType TypeOf(int) const override { return FieldType::Double; }
+
+protected:
     void Store(int field, double value) override;
 
 private:

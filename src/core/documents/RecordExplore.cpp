@@ -2,7 +2,9 @@
 
 #include "cameras/Camera.h"
 #include "documents/CameraEdit.h"
+#include "documents/NodeDialogs.h"
 #include "documents/PointsEditor.h"
+#include "model3do/Node.h"
 #include "documents/RecordEdits.h"
 #include "foundations/Host.h"
 #include "model3do/Tables.h"
@@ -41,6 +43,10 @@ bool ExploreRecordThrough(CEditableDocument& target, Observer& record,
     }
     if (auto* camera = dynamic_cast<CCamera*>(&record)) {
         target.Do(ExploreCamera(*camera));
+        return true;
+    }
+    if (auto* node = dynamic_cast<Node*>(&record)) {
+        EditNode(*node, &target);
         return true;
     }
     if (auto* point = dynamic_cast<Point3D*>(&record)) {

@@ -39,6 +39,9 @@ public:
     // Ends a drag: a point that moved becomes one "Move Point" edit of the document.
     bool OnLeftButtonUp();
     bool OnMiddleButtonUp(bool ctrl);
+    // The scroll size after a zoom made by the mouse (Ctrl+left, middle button): the extents
+    // fitted again, as after a zoom command.
+    int RefitAfterZoom() { return Refit(true); }
     bool OnMouseMove(int x, int y);
     // The point for the points editor after a double click, or null.
     Point3D* OnLeftDoubleClick(int x, int y);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundations/Deref.h"
 #include "draw/Matrix.h"
 #include "draw/ViewCamera.h"
 
@@ -10,15 +11,7 @@
 // (objects, pointers or owning pointers) with double members m_X, m_Y, m_Z.
 namespace points3d {
 
-template <class T> T& Deref(T& p) {
-    return p;
-}
-template <class T> T& Deref(T* p) {
-    return *p;
-}
-template <class T> T& Deref(const std::unique_ptr<T>& p) {
-    return *p;
-}
+using ::Deref;
 
 struct Bounds {
     double min[3] = {1.0e9, 1.0e9, 1.0e9};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundations/Deref.h"
 #include "draw/Painter2D.h"
 #include "drawing/TrackDrawing.h"
 
@@ -74,18 +75,7 @@ template <class P> void MoveTo2D(P& p, const Painter2D& painter, int x, int y) {
     p.m_X = static_cast<float>(x) / s + painter.m_OffsetX;
     p.m_Y = -static_cast<float>(y) / s + painter.m_OffsetY;
 }
-template <class T> T& Deref(T& p) {
-    return p;
-}
-template <class T> T& Deref(T* p) {
-    return *p;
-}
-template <class T> T& Deref(const std::unique_ptr<T>& p) {
-    return *p;
-}
-template <class T> T& Deref(std::unique_ptr<T>& p) {
-    return *p;
-}
+using ::Deref;
 } // namespace plan
 
 struct PlanExtents {

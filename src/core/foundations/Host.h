@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,7 @@ enum class Question {
     Other,
     ReadTrackTree, // "Do You want to read the Track 3DO Tree this time? ..."
     Track3do,      // "Is this a Track 3do File" when writing a 3DO
+    RemoveNode,    // "I'm removing a tree Node OK?"
 };
 
 class IMessages {
@@ -56,8 +58,8 @@ public:
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    // Plays a WAV image and returns when it has finished.
-    virtual void PlayWave(const std::vector<std::uint8_t>& wave) = 0;
+    // Plays a WAV image and returns when it has finished; `name` is the member's, for messages.
+    virtual void PlayWave(const std::vector<std::uint8_t>& wave, const std::string& name) = 0;
 };
 
 class IProfile;
@@ -70,6 +72,12 @@ struct CameraRecord;
 
 // The host's windows that the model opens when an object is explored. Each returns whether
 // the user confirmed; without a host nothing opens and nothing changes.
+// One line of a list the user picks from ("Add New Node..."): its text and the code it carries.
+struct ListChoice {
+    std::int32_t code;
+    std::string text;
+};
+
 class IEditors {
 public:
     virtual ~IEditors() = default;
@@ -83,6 +91,29 @@ public:
     virtual void ShowImage(CMip& image) = 0;
     // Opens the 3DO window of a file.
     virtual void Open3doView(C3do& file) = 0;
+
+    // The record editors of a 3DO file's tables. Each edits the values given and returns
+    // whether the user confirmed; the caller turns them into an edit.
+    // "Plane Editor" on A, B, C, D (planes and normals).
+    virtual bool EditPlane(std::array<double, 4>& values) {
+        (void)values;
+        return false;
+    }
+    // "Handle Editor" on the string offset and the tree offset.
+    virtual bool EditHandle(std::int32_t& stringOffset, std::int32_t& treeOffset) {
+        (void)stringOffset, (void)treeOffset;
+        return false;
+    }
+    // "Data Editor" on one number.
+    virtual bool EditValue(std::int32_t& value) {
+        (void)value;
+        return false;
+    }
+    // "Add New Node...": the code of the line chosen, or nothing when cancelled.
+    virtual std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) {
+        (void)lines;
+        return std::nullopt;
+    }
 };
 
 struct HostServices {

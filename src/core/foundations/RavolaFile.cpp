@@ -110,6 +110,7 @@ int CRavolaFile::WriteFileAtomically(const std::string& path) {
         ShowMessage(StrFormat("Cannot Open %s for writing", path.c_str()));
         return 0;
     }
+    ++m_Saves;
     return 1;
 }
 

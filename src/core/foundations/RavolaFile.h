@@ -59,8 +59,7 @@ public:
     std::int32_t m_Length2 = 0;
     std::int32_t m_EntryFlags = 0;
     int m_Modified = 0;
-    // Counts the saves that wrote the file and cleared m_Modified (an undo after one leaves
-    // the file modified).
+    // Counts the saves that wrote the file (an undo after one leaves the file modified).
     std::uint32_t m_Saves = 0;
     int m_Verbose = 0;
     // The folder a lone file was read from (set by LoadFromPath).

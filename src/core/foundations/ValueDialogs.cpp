@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -13,6 +14,19 @@ bool OnlySpaces(const char* p) {
     while (*p == ' ' || *p == '\t')
         ++p;
     return *p == '\0';
+}
+// An integer, only too wide for the 32 bits a field stores.
+bool IsWideInteger(const std::string& text) {
+    const char* s = text.c_str();
+    while (*s == ' ' || *s == '\t')
+        ++s;
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (*s < '0' || *s > '9')
+        return false;
+    while (*s >= '0' && *s <= '9')
+        ++s;
+    return OnlySpaces(s);
 }
 } // namespace
 
@@ -75,36 +89,126 @@ std::optional<float> ParseDialogFloat(const std::string& text) {
     return static_cast<float>(v);
 }
 
-std::optional<std::string> CValueDialog::Accept(const std::vector<std::string>& texts) {
+std::optional<std::string> CValueDialog::Read(const std::vector<std::string>& texts,
+                                             bool check) {
     const int n = FieldCount();
     if (static_cast<int>(texts.size()) != n)
         return std::string(kNotANumber);
-    std::vector<double> values;
+    std::vector<double> values(static_cast<std::size_t>(n), 0.0);
+    // Disabled and read-only fields keep what the dialog holds, whatever their texts say.
+    auto kept = [this](int i) { return !Enabled(i) || ReadOnly(i); };
     for (int i = 0; i < n; ++i) {
+        if (kept(i))
+            continue;
         const std::string& t = texts[static_cast<std::size_t>(i)];
-        if (TypeOf(i) == FieldType::Integer) {
+        double& value = values[static_cast<std::size_t>(i)];
+        switch (TypeOf(i)) {
+        case FieldType::Integer: {
             auto v = ParseDialogInt(t);
             if (!v)
-                return std::string(kNotAnInteger);
-            values.push_back(*v);
-        } else if (TypeOf(i) == FieldType::Double) {
+                return IsWideInteger(t) ? OutOfRangeMessage(Label(i), INT32_MIN, INT32_MAX)
+                                        : std::string(kNotAnInteger);
+            value = *v;
+            break;
+        }
+        case FieldType::Double: {
             auto v = ParseDialogDouble(t);
             if (!v)
                 return std::string(kNotANumber);
-            values.push_back(*v);
-        } else {
+            value = *v;
+            break;
+        }
+        case FieldType::Float: {
             auto v = ParseDialogFloat(t);
             if (!v)
                 return std::string(kNotANumber);
-            values.push_back(*v);
+            value = *v;
+            break;
         }
+        case FieldType::Check:
+            value = t == "1" ? 1 : 0;
+            break;
+        case FieldType::Text:
+            if (check)
+                if (auto why = RefuseText(i, t))
+                    return why;
+            continue;
+        }
+        if (check)
+            if (auto why = Refuse(i, value))
+                return why;
     }
-    for (int i = 0; i < n; ++i)
-        Store(i, values[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < n; ++i) {
+        if (kept(i))
+            continue;
+        if (TypeOf(i) == FieldType::Text)
+            StoreText(i, texts[static_cast<std::size_t>(i)]);
+        else
+            Store(i, values[static_cast<std::size_t>(i)]);
+    }
     return std::nullopt;
+}
+
+std::optional<std::string> CValueDialog::Accept(const std::vector<std::string>& texts) {
+    if (auto why = RefuseOk())
+        return why;
+    return Read(texts, true);
+}
+
+std::optional<std::string> CValueDialog::Press(int button, const std::vector<std::string>& texts) {
+    if (button < 0 || button >= ButtonCount())
+        return std::nullopt;
+    // The range checks wait for OK, as the values only reach the file then.
+    if (auto why = Read(texts, false))
+        return why;
+    return OnButton(button);
+}
+
+bool CValueDialog::TextChanged(int field, const std::vector<std::string>& texts) {
+    if (field < 0 || field >= FieldCount() || Read(texts, false))
+        return false;
+    OnTextChanged(field);
+    return true;
+}
+
+std::string OutOfRangeMessage(const std::string& label, long long low, long long high) {
+    std::string name = label;
+    while (!name.empty() && (name.back() == ':' || name.back() == ' '))
+        name.pop_back();
+    return name + " must be between " + std::to_string(low) + " and " + std::to_string(high) +
+           ".";
+}
+
+namespace {
+// Spaces and punctuation first, then digits, then letters without case.
+int ListRank(unsigned char c) {
+    if (c >= '0' && c <= '9')
+        return 0x100 + c;
+    if (c >= 'a' && c <= 'z')
+        return 0x200 + (c - 'a' + 'A');
+    if (c >= 'A' && c <= 'Z')
+        return 0x200 + c;
+    return c;
+}
+} // namespace
+
+bool ListBoxLess(const std::string& a, const std::string& b) {
+    const std::size_t n = a.size() < b.size() ? a.size() : b.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        int ra = ListRank(static_cast<unsigned char>(a[i]));
+        int rb = ListRank(static_cast<unsigned char>(b[i]));
+        if (ra != rb)
+            return ra < rb;
+    }
+    return a.size() < b.size();
 }
 
 bool RunDialog(CValueDialog& dialog) {
     IValueDialogs* host = Host().valueDialogs;
     return host && host->Run(dialog);
+}
+
+std::optional<DialogColour> ChooseColour(DialogColour initial) {
+    IValueDialogs* host = Host().valueDialogs;
+    return host ? host->ChooseColour(initial) : std::nullopt;
 }

@@ -42,6 +42,21 @@ void Vector::RemoveAll() {
     m_Head = nullptr;
 }
 
+ObjectRoot* Vector::ReleaseLast() {
+    if (m_Index.empty())
+        return nullptr;
+    v_elm* elm = m_Index.back();
+    m_Index.pop_back();
+    if (m_Index.empty())
+        m_Head = nullptr;
+    else
+        m_Index.back()->m_Next = nullptr;
+    ObjectRoot* object = elm->m_Object;
+    elm->m_Owns = 0;
+    delete elm;
+    return object;
+}
+
 void Vector::RemoveLast() {
     if (m_Index.empty())
         return;

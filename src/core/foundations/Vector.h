@@ -31,6 +31,8 @@ public:
     ObjectRoot* GetAt(int i) const;
     template <class T> T* GetAtAs(int i) const { return dynamic_cast<T*>(GetAt(i)); }
     void RemoveAll();
+    // Takes the last object out of the list and hands it to the caller (null when empty).
+    ObjectRoot* ReleaseLast();
     // Removes (and destroys, when owned) the last element; an undone append.
     void RemoveLast();
 

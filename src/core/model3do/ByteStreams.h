@@ -8,6 +8,7 @@
 #include <vector>
 
 class C3do;
+class NodeRepository;
 class NodeStatistics;
 
 // Cursor over the bytes of a 3DO file held in memory. Reads outside the bytes yield zeros and
@@ -80,6 +81,8 @@ public:
 
     int m_Depth = 0;
     bool m_TooDeep = false;
+    // Where the records read are entered, when not the file's own repository (a copy).
+    NodeRepository* m_Repository = nullptr;
     // Where the read counts the nodes it makes.
     NodeStatistics* m_Statistics = nullptr;
     // Where node records may lie (a PRIM chunk's data): an offset that leads elsewhere would

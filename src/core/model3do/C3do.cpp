@@ -367,7 +367,6 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
     in.EndNodesAt(in.m_NodesEnd);
     in.Seek(pos);
     in.m_Depth = 0;
-    NodeArena::Active arena(m_Repository.m_Arena);
     try {
         return ReadNode(base, nullptr, in, this);
     } catch (const C3doErrorException& e) {

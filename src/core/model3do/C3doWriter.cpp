@@ -34,8 +34,13 @@ void C3do::ClearWrittenMarks() {
         m_Root->ClearWritten();
     }
     for (Node* h : m_HandleRoots)
-        if (h)
+        if (h) {
             h->m_Written = false;
+            h->ClearWritten();
+        }
+    // Nodes made in the editor are reached through no read record.
+    for (Node* n : m_Repository.Kept())
+        n->m_Written = false;
 }
 
 void C3do::WriteHandleRecords(ByteWriter& out) {
@@ -272,6 +277,7 @@ int C3do::SaveToPath(const std::string& path) {
         return 0;
     if (!WriteToStream(file.Stream()) || !file.Commit())
         return 0;
+    ++m_Saves;
     WriteAliases(path);
     return 1;
 }

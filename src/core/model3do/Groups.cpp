@@ -17,7 +17,7 @@ void NodeFour::ReadBody(NodeStream& in) {
     }
     if (!CheckCount(in, n, 4))
         return;
-    m_Children.reserve(static_cast<std::size_t>(n));
+    m_Children.reserve(static_cast<std::size_t>(n), Arena());
     for (std::int32_t i = 0; i < n; ++i)
         AddSlot(in, in.I32(), true);
 }
@@ -171,7 +171,7 @@ void NodeEleven::ReadBody(NodeStream& in) {
         return;
     bool integers = in.Variant() == 1;
     m_Distances.reserve(static_cast<std::size_t>(n));
-    m_Children.reserve(static_cast<std::size_t>(n));
+    m_Children.reserve(static_cast<std::size_t>(n), Arena());
     for (std::int32_t i = 0; i < n; ++i) {
         m_Distances.push_back(integers ? static_cast<double>(in.I32()) : in.F32());
         AddSlot(in, in.I32(), false);

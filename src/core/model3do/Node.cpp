@@ -1,5 +1,7 @@
 #include "model3do/Node.h"
 
+#include "foundations/EditHost.h"
+
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -61,10 +63,10 @@ void DumpAt(Node* node, std::ostream& out, int level, DumpState& state) {
 
 } // namespace
 
-void NodeChildren::reserve(std::size_t n) {
+void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
     if (n <= m_Capacity)
         return;
-    auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*)));
+    auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*), arena));
     for (std::uint32_t i = 0; i < m_Size; ++i)
         data[i] = m_Data[i];
     if (m_Data != &m_Inline)
@@ -81,12 +83,16 @@ void Node::Explore() {
 }
 
 int Node::Edit() {
+    // In the editor the document runs the node's editor, so that the change can be undone.
+    C3do* file = GetFile();
+    if (file && file->m_EditHost && file->m_EditHost->ExploreRecord(*this))
+        return 1;
     ShowMessage(StrFormat("No Editor For this Node type %s", Describe().c_str()));
     return 0;
 }
 
 void Node::ReadBody(NodeStream& in) {
-    m_Children.push_back(ReadNode(m_Base, this, in, nullptr));
+    AddChild(ReadNode(m_Base, this, in, nullptr));
 }
 
 std::int32_t Node::OverlayWrite(ByteWriter&) {
@@ -209,7 +215,12 @@ std::int32_t Node::FindSelectionValue() {
 }
 
 void Node::AddChild(Node* node) {
-    m_Children.push_back(node);
+    m_Children.push_back(node, Arena());
+}
+
+NodeArena* Node::Arena() {
+    C3do* file = GetFile();
+    return file ? &file->m_Repository.m_Arena : nullptr;
 }
 
 Node* Node::GetTop() {
@@ -346,11 +357,16 @@ void Node::ExpandToShow(ITreePanel& panel) {
     std::vector<Node*> chain;
     for (Node* n = m_Parent; n && chain.size() < kMaxParentWalk; n = n->m_Parent)
         chain.push_back(n);
+    // Each ancestor lists its children as it opens, so the next one down has its item.
+    auto open = [&](Node* n) {
+        if (!n->m_TreeItem)
+            return;
+        TreeItemExpanding(panel, n->m_TreeItem);
+        panel.Expand(n->m_TreeItem);
+    };
     for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        if ((*it)->m_TreeItem)
-            panel.Expand((*it)->m_TreeItem);
-    if (m_TreeItem)
-        panel.Expand(m_TreeItem);
+        open(*it);
+    open(this);
 }
 
 void Node::DumpTree(std::ostream& out) {
@@ -370,7 +386,7 @@ Node* Node::ReadChildAt(NodeStream& in, std::int32_t offset) {
 
 Node* Node::ReadSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
     if (offset == -1 || (zeroIsEmpty && offset == 0)) {
-        auto* empty = new EmptyNode(m_Base, this);
+        auto* empty = new (Arena()) EmptyNode(m_Base, this);
         if (C3do* file = in.File())
             file->m_Repository.Keep(empty);
         return empty;
@@ -379,7 +395,7 @@ Node* Node::ReadSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
 }
 
 void Node::AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
-    m_Children.push_back(ReadSlot(in, offset, zeroIsEmpty));
+    AddChild(ReadSlot(in, offset, zeroIsEmpty));
 }
 
 Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
@@ -387,7 +403,7 @@ Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     auto pos = static_cast<std::int32_t>(in.Tell());
     if (pos < in.m_NodesBegin || pos >= in.m_NodesEnd)
         throw C3doErrorException(StrFormat("A node at 0x%x lies outside the PRIM section", pos));
-    NodeRepository& repo = owner->m_Repository;
+    NodeRepository& repo = in.m_Repository ? *in.m_Repository : owner->m_Repository;
     if (Node* known = repo.FindForAdd(pos)) {
         if (known->m_BadCount)
             return nullptr;

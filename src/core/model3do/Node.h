@@ -37,16 +37,19 @@ public:
     Node** end() { return m_Data + m_Size; }
     Node* const* begin() const { return m_Data; }
     Node* const* end() const { return m_Data + m_Size; }
-    void push_back(Node* node) {
+    // Grown arrays come from the arena given (the node's file's), or the heap.
+    void push_back(Node* node, NodeArena* arena = nullptr) {
         if (m_Size == m_Capacity)
-            reserve(m_Capacity * 2);
+            reserve(m_Capacity * 2, arena);
         m_Data[m_Size++] = node;
     }
-    void reserve(std::size_t n);
+    void reserve(std::size_t n, NodeArena* arena = nullptr);
+    // Drops the last slot (the array keeps its size).
+    void pop_back() { --m_Size; }
     // Puts the node before `at` (a position of this array, or end()).
-    void insert(Node** at, Node* node) {
+    void insert(Node** at, Node* node, NodeArena* arena) {
         const std::size_t i = static_cast<std::size_t>(at - m_Data);
-        push_back(node);
+        push_back(node, arena);
         for (std::size_t k = m_Size - 1; k > i; --k)
             m_Data[k] = m_Data[k - 1];
         m_Data[i] = node;
@@ -65,8 +68,14 @@ class Node : public Observer {
 public:
     Node(std::int32_t base, Node* parent, std::int32_t flavor);
     ~Node() override = default;
-    static void* operator new(std::size_t bytes) { return AllocateNodeMemory(bytes); }
+    // Nodes read from a file live in its repository's arena (new (arena) T); nodes made in the
+    // editor on the heap. Either way the file's repository owns and deletes them.
+    static void* operator new(std::size_t bytes) { return AllocateNodeMemory(bytes, nullptr); }
+    static void* operator new(std::size_t bytes, NodeArena* arena) {
+        return AllocateNodeMemory(bytes, arena);
+    }
     static void operator delete(void* p) { FreeNodeMemory(p); }
+    static void operator delete(void* p, NodeArena*) { FreeNodeMemory(p); }
 
     void Explore() override;
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
@@ -94,6 +103,8 @@ public:
     virtual std::int32_t GetSubtype() const { return -1; }
 
     void AddChild(Node* node);
+    // Where this node's arrays grow: its file's arena, or the heap without a file.
+    NodeArena* Arena();
     Node* GetParent() const { return m_Parent; }
     Node* GetTop();
     C3do* GetFile();

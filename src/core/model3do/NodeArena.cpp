@@ -14,8 +14,6 @@ constexpr std::size_t kTag = 8; // keeps the payload 8-byte aligned, enough for 
 constexpr std::uint64_t kFromArena = 0xA7E4A7E4A7E4A7E4ull;
 constexpr std::uint64_t kFromHeap = 0x4EA94EA94EA94EA9ull;
 
-NodeArena* g_Active = nullptr;
-
 } // namespace
 
 void* NodeArena::Allocate(std::size_t bytes) {
@@ -46,18 +44,10 @@ void NodeArena::Release() {
     m_Left = 0;
 }
 
-NodeArena::Active::Active(NodeArena& arena) : m_Previous(g_Active) {
-    g_Active = &arena;
-}
-
-NodeArena::Active::~Active() {
-    g_Active = m_Previous;
-}
-
-void* AllocateNodeMemory(std::size_t bytes) {
-    auto* p = static_cast<unsigned char*>(g_Active ? g_Active->Allocate(bytes + kTag)
-                                                   : ::operator new(bytes + kTag));
-    *reinterpret_cast<std::uint64_t*>(p) = g_Active ? kFromArena : kFromHeap;
+void* AllocateNodeMemory(std::size_t bytes, NodeArena* arena) {
+    auto* p = static_cast<unsigned char*>(arena ? arena->Allocate(bytes + kTag)
+                                                : ::operator new(bytes + kTag));
+    *reinterpret_cast<std::uint64_t*>(p) = arena ? kFromArena : kFromHeap;
     return p + kTag;
 }
 

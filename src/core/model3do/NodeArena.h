@@ -6,7 +6,8 @@
 
 // Bump allocator for the nodes of one file: a tree of a million records costs a million small
 // allocations otherwise. Every block carries a one-word tag, so that nodes from the arena and
-// nodes made one by one (in the editor) are released correctly by the same delete.
+// nodes made one by one (in the editor) are released correctly by the same delete. Each file's
+// repository holds its own; nothing chooses an arena behind the caller's back.
 class NodeArena {
 public:
     NodeArena() = default;
@@ -17,18 +18,6 @@ public:
     // Releases every block; the objects in them must have been destroyed already.
     void Release();
 
-    // While an arena is active (a tree is being read), node allocations come from it.
-    class Active {
-    public:
-        explicit Active(NodeArena& arena);
-        ~Active();
-        Active(const Active&) = delete;
-        Active& operator=(const Active&) = delete;
-
-    private:
-        NodeArena* m_Previous;
-    };
-
 private:
     struct FreeBlock {
         void operator()(unsigned char* p) const;
@@ -38,8 +27,8 @@ private:
     std::size_t m_Left = 0;
 };
 
-// Storage for nodes and their arrays: from the active arena when there is one, else the heap.
-void* AllocateNodeMemory(std::size_t bytes);
+// Storage for nodes and their arrays: from the arena when one is given, else the heap.
+void* AllocateNodeMemory(std::size_t bytes, NodeArena* arena);
 void FreeNodeMemory(void* p);
 
 // Deleter for arrays allocated with AllocateNodeMemory.

@@ -220,6 +220,17 @@ void NodeRepository::Keep(Node* node) {
     m_Kept.push_back(node);
 }
 
+void NodeRepository::ReleaseInto(NodeRepository& other) {
+    for (Node* n : m_Order)
+        if (n)
+            other.m_Kept.push_back(n);
+    for (Node* n : m_Kept)
+        other.m_Kept.push_back(n);
+    m_Order.clear();
+    m_Kept.clear();
+    Clear();
+}
+
 void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     // The placeholder is the one under the item being expanded: a file listed again after
     // loading has a second repository item, and each lists the nodes when expanded.

@@ -22,8 +22,12 @@ public:
     Node* Find(std::int32_t position) const;
     // The node at the position, or null after reserving the position's place for Add.
     Node* FindForAdd(std::int32_t position);
-    // Takes ownership of a node that has no position (empty-slot placeholders).
+    // Takes ownership of a node that has no position (empty-slot placeholders, nodes made or
+    // copied in the editor). Such nodes are not listed.
     void Keep(Node* node);
+    // Hands every node to `other` (as kept nodes) and forgets them.
+    void ReleaseInto(NodeRepository& other);
+    const std::vector<Node*>& Kept() const { return m_Kept; }
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
     // Destroys every node.
     void Clear();

@@ -170,7 +170,7 @@ void NodeDHollo::ReadBody(NodeStream& in) {
     if (m_Children.size() == 4 && m_Children[3] == this) {
         --m_RefCount;
         m_Children[3] = nullptr;
-        auto* empty = new EmptyNode(m_Base, this);
+        auto* empty = new (Arena()) EmptyNode(m_Base, this);
         if (C3do* file = in.File())
             file->m_Repository.Keep(empty);
         m_Children[3] = empty;

@@ -46,7 +46,7 @@ void NodePolygon::Allocate(std::int32_t n, bool zero, bool texCoords) {
         return;
     auto count = static_cast<std::size_t>(n);
     std::size_t bytes = per * count * sizeof(std::int32_t);
-    m_Block.reset(static_cast<std::int32_t*>(AllocateNodeMemory(bytes)));
+    m_Block.reset(static_cast<std::int32_t*>(AllocateNodeMemory(bytes, Arena())));
     if (zero)
         std::memset(m_Block.get(), 0, bytes);
     std::int32_t* p = m_Block.get();

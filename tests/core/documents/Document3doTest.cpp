@@ -12,27 +12,6 @@
 #include <gtest/gtest.h>
 #include <sstream>
 
-namespace {
-std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
-    MipLayout layout;
-    layout.width = layout.height = 1;
-    layout.data = {index};
-    return MakeMip(layout);
-}
-
-// Runs in the folder, then returns to where the test was.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~InFolder() { std::filesystem::current_path(m_Old); }
-
-private:
-    std::filesystem::path m_Old;
-};
-} // namespace
-
 // Listing the string table of a lone 3DO file looks for each name beside the file.
 TEST(Document3do, ListingTheStringTableFindsLocalImagesBesideTheFile) {
     TempDir dir, elsewhere;

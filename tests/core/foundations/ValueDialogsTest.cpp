@@ -31,7 +31,9 @@ TEST(ValueDialogs, OkStoresEveryValueOrNone) {
         {{"12", "x"}, kNotAnInteger},
         {{"1.5", "2"}, kNotAnInteger},
         {{"", "2"}, kNotAnInteger},
-        {{"2147483648", "0"}, kNotAnInteger},
+        // An integer too wide for the field says so.
+        {{"2147483648", "0"}, "Var1 must be between -2147483648 and 2147483647."},
+        {{"0", "-99999999999999999999"}, "Var2 must be between -2147483648 and 2147483647."},
         {{"-2147483648", "2147483647"}, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -14,25 +14,6 @@
 #include <sstream>
 
 namespace {
-std::vector<std::uint8_t> OnePixelMip(std::uint8_t index) {
-    MipLayout layout;
-    layout.width = layout.height = 1;
-    layout.data = {index};
-    return MakeMip(layout);
-}
-
-// Runs in the folder, then returns to where the test was.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& dir) : m_Old(std::filesystem::current_path()) {
-        std::filesystem::current_path(dir);
-    }
-    ~InFolder() { std::filesystem::current_path(m_Old); }
-
-private:
-    std::filesystem::path m_Old;
-};
-
 struct PreviewSpy {
     PreviewSpy() {
         editors.showImage = [this](CMip& m) { shown.push_back(&m); };

@@ -1,0 +1,119 @@
+#include "TrackContext.h"
+
+#include "MainWindow.h"
+#include "documents/Commands.h"
+#include "documents/FileKinds.h"
+#include "foundations/AtomicFile.h"
+#include "foundations/Log.h"
+#include "foundations/Observer.h"
+#include "model3do/C3do.h"
+
+#include <QMenu>
+#include <QUndoStack>
+#include <QTreeWidget>
+#include <filesystem>
+
+namespace treecmd {
+constexpr int Explore = 32820;
+constexpr int SaveSelectedFileAs = 32826;
+constexpr int OutputTree = 32827;
+constexpr int View3doStats = 32857;
+} // namespace treecmd
+
+TrackContext::TrackContext(MainWindow& main)
+    : m_Main(main), m_Panel(std::make_unique<QtTreePanel>(*main.TreeWidget())),
+      m_ValueDialogs(&main), m_Editors(&main) {
+    HostServices& host = Host();
+    m_PreviousDialogs = host.valueDialogs;
+    m_PreviousEditors = host.editors;
+    m_PreviousTreeRead = host.lastTreeRead;
+    m_Editors.SetNext(host.editors);
+    host.valueDialogs = &m_ValueDialogs;
+    host.editors = &m_Editors;
+    if (!host.lastTreeRead)
+        host.lastTreeRead = &m_LastTreeRead;
+    BindTreeWidget();
+
+    m_Redo = new QAction("Redo", &main);
+    m_Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
+                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    QObject::connect(m_Redo, &QAction::triggered, &main, [this] {
+        if (QUndoStack* stack = m_UndoGroup.activeStack())
+            stack->redo();
+        m_Main.UpdateCommandStates();
+    });
+    main.addAction(m_Redo);
+}
+
+TrackContext::~TrackContext() {
+    HostServices& host = Host();
+    // Put back only what is still ours: services installed later restore their own.
+    if (host.valueDialogs == &m_ValueDialogs)
+        host.valueDialogs = m_PreviousDialogs;
+    if (host.editors == &m_Editors)
+        host.editors = m_PreviousEditors;
+    if (host.lastTreeRead == &m_LastTreeRead)
+        host.lastTreeRead = m_PreviousTreeRead;
+    QTreeWidget* tree = m_Main.TreeWidget();
+    QObject::disconnect(tree, nullptr, m_Panel.get(), nullptr);
+}
+
+void TrackContext::BindTreeWidget() {
+    QTreeWidget* tree = m_Main.TreeWidget();
+    QtTreePanel* panel = m_Panel.get();
+    tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, panel,
+                     [this, panel](QTreeWidgetItem* item) {
+                         TreeItemDoubleClicked(*panel, panel->HandleOf(item));
+                         m_Main.UpdateCommandStates();
+                     });
+    QObject::connect(tree, &QTreeWidget::currentItemChanged, panel,
+                     [panel](QTreeWidgetItem* item) {
+                         TreeSelectionChanged(*panel, panel->HandleOf(item));
+                     });
+    QObject::connect(tree, &QTreeWidget::customContextMenuRequested, panel,
+                     [this, tree](const QPoint& at) { ShowPopupMenu(tree->viewport()->mapToGlobal(at)); });
+}
+
+void TrackContext::ShowPopupMenu(const QPoint& at) {
+    // As the panel does, the menu acts on the selected item, not the one under the mouse.
+    TreeItem selected = m_Panel->Selected();
+    Observer* object = m_Panel->GetItemObject(selected);
+    auto* file = dynamic_cast<CRavolaFile*>(object);
+    auto* model = dynamic_cast<C3do*>(object);
+    QMenu menu(m_Main.TreeWidget());
+    menu.setAccessibleName("Tree Menu");
+    auto add = [&](int id, bool enabled, std::function<void()> run) {
+        const CommandInfo* info = FindCommand(id);
+        QAction* a = menu.addAction(QString::fromStdString(info ? info->menuText : ""));
+        a->setEnabled(enabled);
+        QObject::connect(a, &QAction::triggered, &menu, std::move(run));
+    };
+    add(treecmd::Explore, object != nullptr, [this, selected] {
+        TreeItemDoubleClicked(*m_Panel, selected);
+    });
+    add(treecmd::SaveSelectedFileAs, file && IsSavableKind(file->m_Kind), [file] {
+        file->Load(1);
+        SaveSelectedFileAs(*file);
+    });
+    add(treecmd::OutputTree, object != nullptr, [model] {
+        if (!model) {
+            ShowMessage("Cannot Output Tree");
+            return;
+        }
+        // Beside the file's track, not in the folder the program happened to start in.
+        std::string path =
+            (std::filesystem::path(model->LookupFolder()) / "tree.txt").string();
+        AtomicFileWriter out(path);
+        if (out.IsOpen()) {
+            model->OutputTree(out.Stream());
+            out.Commit();
+        }
+    });
+    add(treecmd::View3doStats, true, [] {
+        if (LastTreeRead* reads = Host().lastTreeRead)
+            reads->Counts().Print(LogOut());
+    });
+    menu.exec(at);
+    m_Main.UpdateCommandStates();
+}

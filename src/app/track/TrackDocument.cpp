@@ -1,0 +1,145 @@
+#include "TrackDocument.h"
+
+#include "MainWindow.h"
+#include "QtHost.h"
+#include "TrackContext.h"
+#include "archive/Dat.h"
+#include "documents/Commands.h"
+#include "documents/ProjectSettings.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <filesystem>
+
+namespace cmdid {
+constexpr int UnpackAll = 32789;
+constexpr int ExportTrk = 32808;
+constexpr int Settings = 32819;
+constexpr int ExportCam = 32821;
+} // namespace cmdid
+
+TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
+    : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
+    context.UndoGroup().addStack(&m_History.Stack());
+    AddCommands();
+}
+
+TrackDocument::~TrackDocument() = default;
+
+bool TrackDocument::Open(const std::string& path) {
+    if (!m_Doc.Open(path)) {
+        ShowMessage("Cannot open " + path);
+        return false;
+    }
+    m_SavedRevision = m_Doc.Revision();
+    return true;
+}
+
+std::string TrackDocument::Title() const {
+    return std::filesystem::path(m_Doc.m_Path).filename().string();
+}
+
+bool TrackDocument::AnyMemberModified() const {
+    if (!m_Doc.m_Dat)
+        return false;
+    for (int i = 0; i < m_Doc.m_Dat->GetCount(); ++i)
+        if (CRavolaFile* member = m_Doc.m_Dat->GetMember(i); member && member->m_Modified)
+            return true;
+    return false;
+}
+
+bool TrackDocument::IsModified() const {
+    if (!m_History.Stack().isClean())
+        return true;
+    return AnyMemberModified() && m_Doc.Revision() != m_SavedRevision;
+}
+
+void TrackDocument::MarkSaved() {
+    m_History.Stack().setClean();
+    m_SavedRevision = m_Doc.Revision();
+}
+
+bool TrackDocument::Save() {
+    if (!m_Doc.SaveInPlace())
+        return false;
+    MarkSaved();
+    return true;
+}
+
+std::string TrackDocument::SaveAsFilter() const {
+    return m_Doc.m_Dat ? "Ravola Track Files (*.dat)|*.dat|All Files (*.*)|*.*|" : "";
+}
+
+bool TrackDocument::SaveAs(const std::string& path) {
+    if (!m_Doc.Save(path))
+        return false;
+    MarkSaved();
+    return true;
+}
+
+void TrackDocument::AddCommands() {
+    CommandHandlers& c = Commands();
+    auto hasDat = [this] { return CommandState{m_Doc.m_Dat != nullptr, false}; };
+    c.Add(cmd::Undo, [this] { UndoStack().undo(); }, [this] {
+        // The command states follow the active window: so does the group.
+        m_Context.UndoGroup().setActiveStack(&UndoStack());
+        return CommandState{UndoStack().canUndo(), false};
+    });
+    c.Add(cmd::SaveAll, [this] {
+        m_Doc.OnSaveAll();
+        if (!AnyMemberModified())
+            MarkSaved();
+    }, hasDat);
+    c.Add(cmdid::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
+    c.Add(cmd::BuildTrack, [this] {
+        if (m_Doc.OnBuildTrack())
+            MarkSaved();
+    });
+    c.Add(cmdid::Settings, [this] { ShowProjectSettings(); });
+    c.Add(cmd::UpdateTrack, [this] { m_Doc.OnUpdateTrack(); });
+    c.Add(cmdid::ExportTrk, [this] { m_Doc.OnExportTrk(); },
+          [this] { return CommandState{m_Doc.MainTrk() != nullptr, false}; });
+    c.Add(cmdid::ExportCam, [this] { m_Doc.OnExportCam(); },
+          [this] { return CommandState{m_Doc.MainCam() != nullptr, false}; });
+}
+
+void TrackDocument::ShowProjectSettings() {
+    const ProjectSettings settings = ProjectSettingsFor(m_Doc);
+    QDialog dialog(&m_Context.Main());
+    dialog.setWindowTitle(ProjectSettings::kCaption);
+    dialog.setAccessibleName(ProjectSettings::kCaption);
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* form = new QFormLayout;
+    auto field = [&](const char* label, const std::string& text) {
+        auto* edit = new QLineEdit(QString::fromStdString(text), &dialog);
+        edit->setReadOnly(true);
+        edit->setAccessibleName(QString(label).remove(':'));
+        form->addRow(label, edit);
+    };
+    field(ProjectSettings::kOutputLabel, settings.outputTrackFile);
+    field(ProjectSettings::kDirectoryLabel, settings.trackDirectory);
+    layout->addLayout(form);
+    auto* always = new QCheckBox(ProjectSettings::kAlwaysLoadTree, &dialog);
+    always->setChecked(settings.alwaysLoadTree);
+    auto* ask = new QCheckBox(ProjectSettings::kAskAboutTree, &dialog);
+    ask->setChecked(settings.askAboutTree);
+    layout->addWidget(always);
+    layout->addWidget(ask);
+    auto* note = new QGroupBox(ProjectSettings::kNoteGroup, &dialog);
+    auto* noteLayout = new QVBoxLayout(note);
+    auto* text = new QLabel(ProjectSettings::kNote, note);
+    text->setWordWrap(true);
+    noteLayout->addWidget(text);
+    layout->addWidget(note);
+    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(box);
+    dialog.exec(); // nothing stands behind it: OK and Cancel change nothing
+}

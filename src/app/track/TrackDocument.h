@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Documents.h"
+#include "UndoHistory.h"
+#include "documents/DatDocument.h"
+
+class TrackContext;
+
+// A track project, archive or lone TRK open in the editor: the core's CDatDocument with its
+// undo stack, the track commands of its menus, and the save prompt's notion of modified.
+class TrackDocument : public EditorDocument {
+public:
+    TrackDocument(TrackContext& context, DocumentType type);
+    ~TrackDocument() override;
+
+    // False when the file could not be opened at all (the user has been told).
+    bool Open(const std::string& path);
+
+    std::string Title() const override;
+    std::string Path() const override { return m_Doc.m_Path; }
+    // Modified while the undo stack is away from its clean state, or a member carries its
+    // modified mark since the last save.
+    bool IsModified() const override;
+    bool Save() override;
+    std::string SaveAsFilter() const override;
+    bool SaveAs(const std::string& path) override;
+
+    CDatDocument& Core() { return m_Doc; }
+    QUndoStack& UndoStack() { return m_History.Stack(); }
+    DocumentType Type() const { return m_Type; }
+    TrackContext& Context() const { return m_Context; }
+
+private:
+    void AddCommands();
+    bool AnyMemberModified() const;
+    void MarkSaved();
+    void ShowProjectSettings();
+
+    TrackContext& m_Context;
+    DocumentType m_Type;
+    CDatDocument m_Doc;
+    UndoHistory m_History;
+    std::uint64_t m_SavedRevision = 0;
+};

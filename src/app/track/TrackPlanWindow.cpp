@@ -1,0 +1,187 @@
+#include "TrackPlanWindow.h"
+
+#include "MainWindow.h"
+#include "render/QtCanvas2D.h"
+#include "TrackContext.h"
+#include "TrackDocument.h"
+#include "archive/Dat.h"
+#include "documents/Commands.h"
+#include "documents/RecordExplore.h"
+#include "foundations/Log.h"
+#include "track/Trk.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kToggles[] = {32772, 32778, 32779, 32781, 32790, 32791, 32792, 32793, 32776, 32824};
+constexpr int kZooms[] = {32774, 32775, 32780};
+constexpr int kCreateTrack3do = 32839;
+} // namespace
+
+TrackPlanArea::TrackPlanArea(TrackPlanView& plan, QWidget* parent)
+    : QAbstractScrollArea(parent), m_Plan(plan) {
+    setAccessibleName("2D track view");
+    viewport()->setMouseTracking(true);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    viewport()->setPalette(p);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TrackPlanArea::SetScrollSize(int size) {
+    m_ScrollSize = std::max(size, 0);
+    UpdateScrollBars();
+    viewport()->update();
+}
+
+void TrackPlanArea::UpdateScrollBars() {
+    QSize page = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, m_ScrollSize - page.width()));
+    verticalScrollBar()->setRange(0, std::max(0, m_ScrollSize - page.height()));
+    horizontalScrollBar()->setPageStep(page.width());
+    verticalScrollBar()->setPageStep(page.height());
+}
+
+void TrackPlanArea::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+QPoint TrackPlanArea::ViewPosition(const QPoint& client) const {
+    return client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void TrackPlanArea::Render(QPainter& painter) {
+    painter.save();
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    QtCanvas2D canvas(painter);
+    m_Plan.Paint(canvas);
+    painter.restore();
+}
+
+void TrackPlanArea::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    Render(painter);
+}
+
+void TrackPlanArea::Refit() {
+    SetScrollSize(m_Plan.RefitAfterZoom());
+}
+
+void TrackPlanArea::mousePressEvent(QMouseEvent* event) {
+    QPoint at = ViewPosition(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        bool ctrl = event->modifiers() & Qt::ControlModifier;
+        if (m_Plan.OnLeftButtonDown(at.x(), at.y(), ctrl)) {
+            if (ctrl)
+                Refit();
+            viewport()->update();
+        }
+    }
+    QAbstractScrollArea::mousePressEvent(event);
+}
+
+void TrackPlanArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        if (m_Plan.OnLeftButtonUp())
+            viewport()->update();
+        viewport()->update(); // the selected point is drawn no more
+    } else if (event->button() == Qt::MiddleButton) {
+        if (m_Plan.OnMiddleButtonUp(event->modifiers() & Qt::ControlModifier))
+            Refit();
+    }
+    QAbstractScrollArea::mouseReleaseEvent(event);
+}
+
+void TrackPlanArea::mouseMoveEvent(QMouseEvent* event) {
+    QPoint at = ViewPosition(event->position().toPoint());
+    if (m_Plan.OnMouseMove(at.x(), at.y()))
+        viewport()->update();
+    if (m_StatusText)
+        m_StatusText(QString::fromStdString(m_Plan.StatusText(at.x(), at.y())));
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void TrackPlanArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && m_DoubleClicked)
+        m_DoubleClicked(ViewPosition(event->position().toPoint()));
+}
+
+TrackPlanWindow::TrackPlanWindow(TrackDocument& document, DocumentType type, QWidget* parent)
+    : DocumentView(document, type, parent), m_Track(document),
+      m_Plan(document.Core(), document.Context().Main().Profile()) {
+    setAccessibleName("Track window");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_Area = new TrackPlanArea(m_Plan, this);
+    layout->addWidget(m_Area);
+    setFocusProxy(m_Area);
+    m_Area->SetScrollSize(m_Plan.InitialUpdate());
+    MainWindow& main = document.Context().Main();
+    m_Area->m_StatusText = [&main](const QString& text) { main.SetStatusText(text); };
+    m_Area->m_DoubleClicked = [this](QPoint at) { OpenPointsEditor(at); };
+    m_Subscription = document.Core().Changed().Subscribe(
+        [this](const Change&) { m_Area->viewport()->update(); });
+    AddCommands();
+    resize(640, 480);
+}
+
+TrackPlanWindow::~TrackPlanWindow() {
+    m_Track.Core().Changed().Unsubscribe(m_Subscription);
+}
+
+void TrackPlanWindow::OpenPointsEditor(QPoint at) {
+    if (Point3D* point = m_Plan.OnLeftDoubleClick(at.x(), at.y()))
+        ExplorePoint(m_Track.Core(), *point, nullptr);
+    m_Area->viewport()->update();
+}
+
+void TrackPlanWindow::RunCommand(int id) {
+    int size = -1;
+    if (m_Plan.OnCommand(id, &size) && size >= 0)
+        m_Area->SetScrollSize(size);
+    m_Area->viewport()->update();
+}
+
+void TrackPlanWindow::Print(QPrinter& printer) {
+    QPainter painter(&printer);
+    m_Area->Render(painter);
+}
+
+void TrackPlanWindow::AddCommands() {
+    CommandHandlers& c = Commands();
+    for (int id : kToggles)
+        c.AddToggle(id, [this, id] { return m_Plan.IsChecked(id); }, [this, id] { RunCommand(id); });
+    for (int id : kZooms)
+        c.Add(id, [this, id] { RunCommand(id); });
+    MainWindow& main = m_Track.Context().Main();
+    c.Add(cmd::Print, [this, &main] {
+        QPrintDialog dialog(&main.Printer(), this);
+        if (dialog.exec() == QDialog::Accepted)
+            Print(main.Printer());
+    });
+    c.Add(cmd::PrintPreview, [this, &main] {
+        QPrintPreviewDialog dialog(&main.Printer(), this);
+        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+                [this](QPrinter* printer) { Print(*printer); });
+        dialog.exec();
+    });
+    c.Add(cmd::TrackView, [this, &main] { main.OpenExtraView(m_Track, DocumentType::TrkTable); });
+    c.Add(kCreateTrack3do, [this] {
+        CTrk* trk = m_Track.Core().MainTrk();
+        if (!trk)
+            return;
+        // Beside the track rather than in whatever folder the program was started from.
+        std::string folder = m_Track.Core().m_Dat ? m_Track.Core().m_Dat->TrackFolder() : "";
+        if (!trk->CreateTrack3do(folder + "toval.3do"))
+            LogErr() << "Cannot write " << folder << "toval.3do" << std::endl;
+    }, [this] { return CommandState{m_Plan.CanCreateTrack3do(), false}; });
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Documents.h"
+#include "documents/TrackPlanView.h"
+
+#include <QAbstractScrollArea>
+
+class QPainter;
+class QPrinter;
+class TrackDocument;
+
+// The drawing of DatView: a scroll area painting the core's plan view through QPainter.
+class TrackPlanArea : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    TrackPlanArea(TrackPlanView& plan, QWidget* parent);
+    // The scroll range is a square of this many pixels.
+    void SetScrollSize(int size);
+    // What the view shows, drawn on any painter (the screen, a printer, a preview).
+    void Render(QPainter& painter);
+    // Client position to view position: plus the scroll position.
+    QPoint ViewPosition(const QPoint& client) const;
+
+    std::function<void(const QString&)> m_StatusText;
+    std::function<void(QPoint)> m_DoubleClicked;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void UpdateScrollBars();
+    // A zoom from the mouse: the scroll range again, as the zoom commands do.
+    void Refit();
+
+    TrackPlanView& m_Plan;
+    int m_ScrollSize = 1000;
+};
+
+// The 2D track view, DatView: the first window of a track document.
+class TrackPlanWindow : public DocumentView {
+    Q_OBJECT
+public:
+    TrackPlanWindow(TrackDocument& document, DocumentType type, QWidget* parent = nullptr);
+    ~TrackPlanWindow() override;
+
+    TrackPlanView& Plan() { return m_Plan; }
+    TrackPlanArea& Area() { return *m_Area; }
+    void Print(QPrinter& printer);
+
+private:
+    void AddCommands();
+    void RunCommand(int id);
+    void OpenPointsEditor(QPoint at);
+
+    TrackDocument& m_Track;
+    TrackPlanView m_Plan;
+    TrackPlanArea* m_Area;
+    int m_Subscription = 0;
+};

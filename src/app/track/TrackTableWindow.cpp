@@ -1,0 +1,98 @@
+#include "TrackTableWindow.h"
+
+#include "TrackDocument.h"
+#include "TreeImages.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QVBoxLayout>
+
+void TrackTableItems::Reset(TrackTableModel rows) {
+    beginResetModel();
+    m_Rows = std::move(rows);
+    endResetModel();
+}
+
+void TrackTableItems::Refresh(TrackTableModel rows) {
+    if (rows.RowCount() != m_Rows.RowCount() || rows.headings.size() != m_Rows.headings.size()) {
+        Reset(std::move(rows));
+        return;
+    }
+    m_Rows = std::move(rows);
+    if (m_Rows.RowCount() > 0 && !m_Rows.headings.empty())
+        emit dataChanged(index(0, 0), index(m_Rows.RowCount() - 1,
+                                            static_cast<int>(m_Rows.headings.size()) - 1));
+}
+
+int TrackTableItems::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_Rows.RowCount();
+}
+
+int TrackTableItems::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_Rows.headings.size());
+}
+
+QVariant TrackTableItems::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_Rows.RowCount())
+        return {};
+    const auto& row = m_Rows.cells[static_cast<std::size_t>(index.row())];
+    if (role == Qt::DisplayRole && index.column() < static_cast<int>(row.size()))
+        return QString::fromStdString(row[static_cast<std::size_t>(index.column())]);
+    if (role == Qt::DecorationRole && index.column() == 0 &&
+        index.row() < static_cast<int>(m_Rows.images.size()))
+        return TreeIcon(m_Rows.images[static_cast<std::size_t>(index.row())]);
+    return {};
+}
+
+QVariant TrackTableItems::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
+        section >= static_cast<int>(m_Rows.headings.size()))
+        return {};
+    return QString::fromStdString(m_Rows.headings[static_cast<std::size_t>(section)]);
+}
+
+TrackTableWindow::TrackTableWindow(TrackDocument& document, QWidget* parent)
+    : DocumentView(document, DocumentType::TrkTable, parent), m_Track(document) {
+    setAccessibleName("Track table window");
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_Table = new QTableView(this);
+    m_Table->setAccessibleName("Track table");
+    m_Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_Table->verticalHeader()->hide();
+    m_Table->setIconSize(QSize(16, 15));
+    m_Table->setModel(&m_Items);
+    layout->addWidget(m_Table);
+    setFocusProxy(m_Table);
+    m_Items.Reset(FillTrackTable(document.Core().MainTrk()));
+    // Column 0 keeps its width; the others fit their headings.
+    m_Table->horizontalHeader()->setDefaultSectionSize(TrackTableModel::kColumnWidth);
+    QFontMetrics metrics(m_Table->horizontalHeader()->font());
+    for (int c = 1; c < m_Items.columnCount(); ++c)
+        m_Table->horizontalHeader()->resizeSection(
+            c, metrics.horizontalAdvance(m_Items.headerData(c, Qt::Horizontal, Qt::DisplayRole)
+                                             .toString()) + 16);
+    m_Table->installEventFilter(this);
+    connect(m_Table, &QTableView::doubleClicked, this, [this] { ActivateCurrentRow(); });
+    resize(720, 400);
+}
+
+void TrackTableWindow::ActivateCurrentRow() {
+    const QModelIndexList rows = m_Table->selectionModel()->selectedRows();
+    int row = rows.isEmpty() ? -1 : rows.first().row();
+    m_Items.Refresh(ActivateTrackTableRow(m_Track.Core(), row));
+}
+
+bool TrackTableWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_Table && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            ActivateCurrentRow();
+            return true;
+        }
+    }
+    return DocumentView::eventFilter(watched, event);
+}

@@ -1,0 +1,335 @@
+#include "documents/ObjectTreeCommands.h"
+
+#include "documents/Document3do.h"
+#include "documents/FileItems.h"
+#include "documents/FileKinds.h"
+#include "documents/NewNode.h"
+#include "documents/NodeEdits.h"
+#include "documents/RecordExplore.h"
+#include "documents/TableEdits.h"
+#include "foundations/AtomicFile.h"
+#include "foundations/Format.h"
+#include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "foundations/Observer.h"
+#include "images/ImageFile.h"
+#include "model3do/C3do.h"
+#include "model3do/Node.h"
+#include "model3do/NodeCopy.h"
+#include "model3do/NodeFactory.h"
+#include "model3do/NodeStatistics.h"
+
+TreeMenu TreeMenuFor(const Observer* object) {
+    if (!object)
+        return TreeMenu::Tree;
+    if (object->m_Kind == KIND_IMAGE)
+        return TreeMenu::StringEntry;
+    if (!IsSavableKind(object->m_Kind))
+        return TreeMenu::Tree;
+    return object->m_Kind == KIND_3DO ? TreeMenu::File3do : TreeMenu::File;
+}
+
+CObjectTreeCommands::CObjectTreeCommands(ITreePanel& panel, DocumentOf documentOf)
+    : m_Panel(panel), m_DocumentOf(std::move(documentOf)) {}
+
+CObjectTreeCommands::Target CObjectTreeCommands::NodeAt(TreeItem selected) const {
+    Target t;
+    t.node = selected ? dynamic_cast<Node*>(m_Panel.GetItemObject(selected)) : nullptr;
+    if (!t.node)
+        return {};
+    t.file = t.node->GetTop()->GetFile();
+    if (!t.file)
+        return {};
+    // A node shared by several parents is edited in the place the user picked it.
+    auto* above = dynamic_cast<Node*>(m_Panel.GetItemObject(m_Panel.GetParentItem(selected)));
+    if (above && SlotOf(*above, t.node) >= 0)
+        t.holder = above;
+    else if (t.node->m_Parent && SlotOf(*t.node->m_Parent, t.node) >= 0)
+        t.holder = t.node->m_Parent;
+    return t;
+}
+
+C3do* CObjectTreeCommands::FileOfItem(TreeItem item) const {
+    for (int guard = 0; item && guard < 1 << 16; ++guard, item = m_Panel.GetParentItem(item))
+        if (auto* file = dynamic_cast<C3do*>(m_Panel.GetItemObject(item)))
+            return file;
+    return nullptr;
+}
+
+CEdit* CObjectTreeCommands::Commit(CRavolaFile& file, std::unique_ptr<CEdit> edit) {
+    CEditableDocument* doc = DocumentFor(file);
+    CEdit* done = edit.get();
+    if (doc) {
+        doc->Do(std::move(edit));
+    } else {
+        edit->Apply();
+        m_Unowned.push_back(std::move(edit));
+    }
+    return done;
+}
+
+CEditableDocument* CObjectTreeCommands::DocumentFor(CRavolaFile& file) const {
+    CEditableDocument* doc = m_DocumentOf ? m_DocumentOf(file) : nullptr;
+    if (!doc)
+        if (auto* c3do = dynamic_cast<C3do*>(&file))
+            doc = c3do->m_Document;
+    return doc;
+}
+
+void CObjectTreeCommands::Announce(CRavolaFile& file, const Change& change) {
+    CEditableDocument* doc = DocumentFor(file);
+    if (doc)
+        doc->Announce(change);
+}
+
+CEdit* CObjectTreeCommands::Explore(TreeItem selected) {
+    Observer* object = selected ? m_Panel.GetItemObject(selected) : nullptr;
+    if (!object)
+        return nullptr;
+    IEditors& editors = *Host().editors;
+    C3do* file = FileOfItem(selected);
+    if (auto* point = dynamic_cast<Point3D*>(object)) {
+        // The points editor makes its own edits through the document.
+        if (point->m_Owner && !point->m_Owner->m_EditHost) {
+            CEditableDocument* doc = DocumentFor(*point->m_Owner);
+            CEditableDocument scratch;
+            ExplorePoint(doc ? *doc : scratch, *point, nullptr);
+        } else {
+            point->Explore();
+        }
+        return nullptr;
+    }
+    if (!file) {
+        object->Explore();
+        return nullptr;
+    }
+    if (auto* four = dynamic_cast<CFourValues*>(object)) {
+        int index = -1;
+        for (std::size_t i = 0; i < file->m_Planes.size(); ++i)
+            if (file->m_Planes[i].get() == four)
+                index = static_cast<int>(i);
+        for (std::size_t i = 0; i < file->m_Normals.size(); ++i)
+            if (file->m_Normals[i].get() == four)
+                index = static_cast<int>(i);
+        std::array<double, 4> values{};
+        for (int i = 0; i < 4; ++i)
+            values[static_cast<std::size_t>(i)] = four->m_Values[i].m_Value;
+        if (!editors.EditPlane(values))
+            return nullptr;
+        return Commit(*file, MakeFourValuesEdit(*file, *four, index, values));
+    }
+    if (auto* handle = dynamic_cast<CHandles*>(object)) {
+        int index = -1;
+        for (std::size_t i = 0; i < file->m_Handles.size(); ++i)
+            if (file->m_Handles[i].get() == handle)
+                index = static_cast<int>(i);
+        std::int32_t stringOffset = handle->StringOffset();
+        std::int32_t treeOffset = handle->TreeOffset();
+        if (!editors.EditHandle(stringOffset, treeOffset))
+            return nullptr;
+        return Commit(*file, MakeHandleEdit(*file, *handle, index, stringOffset, treeOffset));
+    }
+    if (auto* value = dynamic_cast<DataValue*>(object)) {
+        std::int32_t v = TruncToInt32(value->m_Value);
+        if (!editors.EditValue(v))
+            return nullptr;
+        return Commit(*file, MakeDataValueEdit(file, *value, static_cast<double>(v)));
+    }
+    object->Explore();
+    return nullptr;
+}
+
+void CObjectTreeCommands::SetTopOfDrawingTree(TreeItem selected) {
+    auto* node = selected ? dynamic_cast<Node*>(m_Panel.GetItemObject(selected)) : nullptr;
+    if (!node)
+        return;
+    C3do* file = node->GetTop()->GetFile();
+    if (!file) {
+        ShowMessage("Cannot Find Parent Object");
+        return;
+    }
+    file->m_TopNode = node;
+    Announce(*file, {ChangeTarget::File, ChangeKind::Changed, file, node, -1});
+}
+
+void CObjectTreeCommands::OutputTree(TreeItem selected, const std::string& path) {
+    auto* file = selected ? dynamic_cast<C3do*>(m_Panel.GetItemObject(selected)) : nullptr;
+    if (!file) {
+        ShowMessage("Cannot Output Tree");
+        return;
+    }
+    AtomicFileWriter out(path);
+    if (!out.IsOpen()) {
+        LogErr() << StrFormat("Cannot Open %s for writing", path.c_str()) << std::endl;
+        return;
+    }
+    file->OutputTree(out.Stream());
+    if (!out.Commit())
+        LogErr() << StrFormat("Cannot Open %s for writing", path.c_str()) << std::endl;
+}
+
+CEdit* CObjectTreeCommands::PutInSlot(const Target& t, Node* node, const char* text) {
+    if (!t.holder) {
+        ShowMessage(StrFormat("Failed to replace node could not location (%s)",
+                              t.node->Describe().c_str()));
+        return nullptr;
+    }
+    return Commit(*t.file, std::make_unique<CSetChildSlotEdit>(text, *t.file, *t.holder,
+                                                               SlotOf(*t.holder, t.node), node));
+}
+
+CEdit* CObjectTreeCommands::RemoveNode(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node || !AskYesNo("I'm removing a tree Node OK?", Question::RemoveNode))
+        return nullptr;
+    auto* empty = new EmptyNode(t.node->m_Base, t.holder ? t.holder : t.node->m_Parent);
+    AdoptNode(*t.file, empty);
+    auto edit = PutInSlot(t, empty, "Remove Node");
+    if (edit)
+        RebuildFileItems(*t.file, m_Panel, t.holder);
+    return edit;
+}
+
+CEdit* CObjectTreeCommands::ReplaceNode(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return nullptr;
+    Node* made =
+        CreateNodeByDialog(*t.file, t.node->m_Base, t.holder ? t.holder : t.node->m_Parent);
+    if (!made)
+        return nullptr;
+    auto edit = PutInSlot(t, made, "Replace Node");
+    if (edit)
+        RebuildFileItems(*t.file, m_Panel, made);
+    return edit;
+}
+
+CEdit* CObjectTreeCommands::CutNode(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return nullptr;
+    auto* empty = new EmptyNode(t.node->m_Base, t.holder ? t.holder : t.node->m_Parent);
+    AdoptNode(*t.file, empty);
+    auto edit = PutInSlot(t, empty, "Cut Node");
+    if (!edit)
+        return nullptr;
+    m_CutNode = t.node;
+    m_CutIsCopy = false;
+    RebuildFileItems(*t.file, m_Panel, t.holder);
+    return edit;
+}
+
+void CObjectTreeCommands::CopyNode(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return;
+    Node* copy = CopySubTree(*t.node, *t.file);
+    if (!copy) {
+        ShowMessage("Copy Node Not Working");
+        return;
+    }
+    m_CutNode = copy;
+    m_CutIsCopy = true;
+}
+
+CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node || !m_CutNode)
+        return nullptr;
+    // A node of another file would outlive neither its file nor its tables there: that file
+    // gets a copy of its own, as does every paste of a copied node.
+    Node* put = m_CutNode;
+    if (m_CutIsCopy || m_CutNode->GetTop()->GetFile() != t.file)
+        put = CopySubTree(*m_CutNode, *t.file);
+    if (!put) {
+        ShowMessage("Copy Node Not Working");
+        return nullptr;
+    }
+    auto edit = PutInSlot(t, put, "Paste Node");
+    if (edit)
+        RebuildFileItems(*t.file, m_Panel, put);
+    return edit;
+}
+
+CEdit* CObjectTreeCommands::InsertPoint(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return nullptr;
+    auto point = std::make_unique<Point3D>(t.file, t.file->m_PointCount);
+    Point3D* added = point.get();
+    auto edit = Commit(*t.file, std::make_unique<CAddPointEdit>(*t.file, std::move(point)));
+    // The point stays whether or not its editor is confirmed; the editor opens without a
+    // document, and what it confirms is a second edit.
+    CEditableDocument* doc = DocumentFor(*t.file);
+    CEditableDocument scratch;
+    ExplorePoint(doc ? *doc : scratch, *added, nullptr);
+    RebuildFileItems(*t.file, m_Panel);
+    return edit;
+}
+
+CEdit* CObjectTreeCommands::InsertPlane(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return nullptr;
+    auto plane = std::make_unique<CPlanes>();
+    std::array<double, 4> values{0, 0, 0, 0};
+    if (Host().editors->EditPlane(values))
+        for (int i = 0; i < 4; ++i)
+            plane->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
+    auto edit = Commit(*t.file, MakeAddPlaneEdit(*t.file, std::move(plane)));
+    RebuildFileItems(*t.file, m_Panel);
+    return edit;
+}
+
+CEdit* CObjectTreeCommands::InsertString(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return nullptr;
+    std::string text = "unknown";
+    if (std::optional<std::string> name = Host().editors->EditImageName(text))
+        text = *name;
+    auto edit = Commit(*t.file, std::make_unique<CAddStringEdit>(*t.file, text));
+    RebuildFileItems(*t.file, m_Panel);
+    return edit;
+}
+
+CEdit* CObjectTreeCommands::InsertChildNode(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node)
+        return nullptr;
+    if (t.node->GetFixedChildCount() != -1) {
+        ShowMessage("You Cannot Insert a Child to this object\nit is fully populated use "
+                    "replace instead");
+        return nullptr;
+    }
+    Node* made = CreateNodeByDialog(*t.file, t.node->m_Base, t.node);
+    if (!made)
+        return nullptr;
+    auto edit = Commit(*t.file,
+                       std::make_unique<CAddChildEdit>("Insert Chld Node", *t.file, *t.node, made));
+    RebuildFileItems(*t.file, m_Panel, t.node);
+    return edit;
+}
+
+void CObjectTreeCommands::SelectPoint(TreeItem selected) {
+    auto* point = selected ? dynamic_cast<Point3D*>(m_Panel.GetItemObject(selected)) : nullptr;
+    if (!point || !point->m_Owner)
+        return;
+    point->m_Owner->m_SelectedPoint = point;
+    Announce(*point->m_Owner,
+             {ChangeTarget::Record, ChangeKind::Changed, point->m_Owner, point, point->m_Index});
+}
+
+void CObjectTreeCommands::View3doStats() {
+    // The counts of the last tree read, whatever item is selected.
+    if (Host().lastTreeRead)
+        Host().lastTreeRead->Counts().Print(LogOut());
+}
+
+void CObjectTreeCommands::Refresh(const Change& change) {
+    auto* file = dynamic_cast<C3do*>(change.file);
+    if (!file || (change.target != ChangeTarget::Tree && change.target != ChangeTarget::Table))
+        return;
+    auto* node = change.target == ChangeTarget::Tree ? dynamic_cast<Node*>(change.object) : nullptr;
+    RebuildFileItems(*file, m_Panel, node && node->m_Flavor != 0xFFFF ? node : nullptr);
+}

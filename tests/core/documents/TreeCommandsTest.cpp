@@ -1,0 +1,287 @@
+#include "../model3do/Model3doTestUtil.h"
+
+#include "documents/Document3do.h"
+#include "documents/NewNode.h"
+#include "documents/ObjectTreeCommands.h"
+#include "foundations/MemoryTreePanel.h"
+#include "model3do/NodeFactory.h"
+#include "model3do/NodeStatistics.h"
+#include "model3do/Polygons.h"
+
+#include "support/Fixtures.h"
+#include "support/Model3doBuilder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Finds the item showing `object`, opening items on the way as a user would.
+TreeItem FindItem(ITreePanel& panel, TreeItem from, Observer* object, int depth = 0) {
+    for (TreeItem i = panel.GetChildItem(from); i && depth < 40; i = panel.GetNextSiblingItem(i)) {
+        if (panel.GetItemObject(i) == object)
+            return i;
+        if (panel.GetItemText(i) == "Node Repository")
+            continue;
+        TreeItemExpanding(panel, i);
+        if (TreeItem found = FindItem(panel, i, object, depth + 1))
+            return found;
+    }
+    return kNoItem;
+}
+
+struct Opened {
+    LastTreeRead last;
+    ScopedHost keep{HostServices{.lastTreeRead = &last}};
+    RecordingHost host;
+    ScopedEditors editors;
+    RecordingDialogs dialogs;
+    TempDir dir;
+    MemoryTreePanel panel;
+    CMy3DOEditorDoc doc{panel};
+    CObjectTreeCommands commands{panel};
+    C3do* file = nullptr;
+
+    Opened() {
+        WriteFile(dir / "obj.3do", Sample3do(0));
+        doc.OnOpenDocument(dir / "obj.3do");
+        file = doc.m_3do;
+    }
+    Node* RootChild(int i) { return file->m_Root->m_Children[static_cast<std::size_t>(i)]; }
+    TreeItem ItemOf(Observer* object) { return FindItem(panel, panel.GetRootItem(), object); }
+};
+
+TEST(TreeCommands, RemoveAsksThenEmptiesTheSlotAndUndoPutsTheSubTreeBack) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    o.host.removeNode = false;
+    EXPECT_EQ(o.commands.RemoveNode(o.ItemOf(seven)), nullptr);
+    EXPECT_EQ(o.RootChild(1), seven);
+    o.host.removeNode = true;
+    auto edit = o.commands.RemoveNode(o.ItemOf(seven));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(o.host.questions.back(), "I'm removing a tree Node OK?");
+    EXPECT_EQ(o.RootChild(1)->Describe(), "Empty Node -1");
+    EXPECT_EQ(o.file->m_Modified, 1);
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+    EXPECT_EQ(o.file->m_Modified, 0);
+}
+
+TEST(TreeCommands, CutThenPasteMovesTheNodeAndPasteBeforeCutDoesNothing) {
+    Opened o;
+    Node* six = o.RootChild(0);
+    Node* seven = o.RootChild(1);
+    EXPECT_EQ(o.commands.PasteNode(o.ItemOf(six)), nullptr);
+    auto cut = o.commands.CutNode(o.ItemOf(seven));
+    ASSERT_NE(cut, nullptr);
+    EXPECT_EQ(o.commands.m_CutNode, seven);
+    auto paste = o.commands.PasteNode(o.ItemOf(six));
+    ASSERT_NE(paste, nullptr);
+    EXPECT_EQ(o.RootChild(0), seven);
+    EXPECT_EQ(o.commands.m_CutNode, seven);
+    // The pasted node is shown: every item above it is open.
+    ASSERT_NE(seven->m_TreeItem, kNoItem);
+    for (TreeItem p = o.panel.GetParentItem(seven->m_TreeItem); p; p = o.panel.GetParentItem(p))
+        EXPECT_TRUE(o.panel.IsExpanded(p));
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+TEST(TreeCommands, CopyNodePastesARealCopyEachTime) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    o.commands.CopyNode(o.ItemOf(seven));
+    EXPECT_TRUE(o.host.messages.empty());
+    auto first = o.commands.PasteNode(o.ItemOf(o.RootChild(0)));
+    ASSERT_NE(first, nullptr);
+    Node* copy = o.RootChild(0);
+    EXPECT_NE(copy, seven);
+    std::ostringstream a, b;
+    copy->DumpTree(a);
+    seven->DumpTree(b);
+    EXPECT_EQ(WithoutPositions(a.str()), WithoutPositions(b.str()));
+    auto second = o.commands.PasteNode(o.ItemOf(o.RootChild(2)));
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(o.RootChild(2), copy);
+    auto reread = Read3do(Write3do(*o.file));
+    EXPECT_EQ(WithoutPositions(Dump(*reread)), WithoutPositions(Dump(*o.file)));
+}
+
+TEST(TreeCommands, ReplaceBuildsTheChosenFlavorWithFourVertices) {
+    for (std::int32_t code : {0x81D, 0x81E, 0x81F, 0x820, 0x821}) {
+        SCOPED_TRACE(code);
+        Opened o;
+        std::vector<ListChoice> shown;
+        o.editors.choose = [&](const std::vector<ListChoice>& lines) {
+            shown = lines;
+            return std::optional<std::int32_t>(code);
+        };
+        auto edit = o.commands.ReplaceNode(o.ItemOf(o.RootChild(0)));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(shown.size(), 34u);
+        auto* polygon = dynamic_cast<NodePolygon*>(o.RootChild(0));
+        ASSERT_NE(polygon, nullptr);
+        ASSERT_EQ(polygon->m_VertexCount, 4);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(polygon->m_Vertices[i], i);
+        if (polygon->m_U) {
+            EXPECT_EQ(polygon->m_U[2], 1);
+            EXPECT_EQ(polygon->m_V[1], 1);
+            EXPECT_EQ(polygon->m_V[3], 0);
+        }
+        EXPECT_EQ(polygon->m_Parent, o.file->m_Root);
+        auto reread = Read3do(Write3do(*o.file));
+        EXPECT_EQ(reread->m_Root->m_Children[0]->m_Flavor, code);
+    }
+}
+
+TEST(TreeCommands, NewNodeCancelledOrUnknownChangesNothing) {
+    Opened o;
+    Node* six = o.RootChild(0);
+    EXPECT_EQ(o.commands.ReplaceNode(o.ItemOf(six)), nullptr);
+    o.editors.choose = [](const std::vector<ListChoice>&) {
+        return std::optional<std::int32_t>(0x511);
+    };
+    EXPECT_EQ(o.commands.ReplaceNode(o.ItemOf(six)), nullptr);
+    EXPECT_EQ(o.host.messages.back(), "Unknown Command 0 511 (Dec=1297)");
+    EXPECT_EQ(o.RootChild(0), six);
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+TEST(TreeCommands, InsertChildAsksForTheCountOrRefusesAFullNode) {
+    Opened o;
+    o.commands.InsertChildNode(o.ItemOf(o.RootChild(0)));
+    EXPECT_EQ(
+        o.host.messages.back(),
+        "You Cannot Insert a Child to this object\nit is fully populated use replace instead");
+    o.editors.choose = [](const std::vector<ListChoice>&) {
+        return std::optional<std::int32_t>(4);
+    };
+    o.dialogs.Ok({"3"});
+    auto edit = o.commands.InsertChildNode(o.ItemOf(o.file->m_Root));
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(o.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.dialogs.shown[0].labels, std::vector<std::string>{"Children"});
+    EXPECT_EQ(o.dialogs.shown[0].description, "Select the number of child objects you require");
+    EXPECT_EQ(o.dialogs.shown[0].texts, std::vector<std::string>{"1"});
+    ASSERT_EQ(o.file->m_Root->ChildCount(), 4);
+    Node* made = o.RootChild(3);
+    EXPECT_EQ(made->ChildCount(), 3);
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_EQ(o.file->m_Root->ChildCount(), 3);
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
+    Opened o;
+    TreeItem node = o.ItemOf(o.RootChild(0));
+    o.dialogs.Ok({"1", "2", "3"});
+    auto point = o.commands.InsertPoint(node);
+    ASSERT_NE(point, nullptr);
+    ASSERT_EQ(o.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.file->m_Points.back()->m_Index, 4);
+    EXPECT_EQ(o.file->m_Points.back()->m_Y, 2);
+    // Cancelled, the plane still comes.
+    auto plane = o.commands.InsertPlane(o.ItemOf(o.RootChild(0)));
+    EXPECT_EQ(o.file->m_PlaneCount, 3);
+    o.editors.imageName = [](const std::string& current) {
+        return std::optional<std::string>(current + "2");
+    };
+    auto text = o.commands.InsertString(o.ItemOf(o.RootChild(0)));
+    EXPECT_EQ(o.file->GetStringAt(9), "unknown2");
+    // The string, the plane, the point's values, the point.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(o.doc.Undo());
+    EXPECT_FALSE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+TEST(TreeCommands, ExploreOfTableRecordsComesBackAsEdits) {
+    Opened o;
+    o.dialogs.Ok({"9", "0", "-1"});
+    o.editors.plane = [](std::array<double, 4>& v) {
+        v[3] = 8;
+        return true;
+    };
+    o.editors.handle = [](std::int32_t& s, std::int32_t&) {
+        s = 0;
+        return true;
+    };
+    auto p = o.commands.Explore(o.ItemOf(o.file->m_Points[1].get()));
+    auto n = o.commands.Explore(o.ItemOf(o.file->m_Normals[0].get()));
+    auto h = o.commands.Explore(o.ItemOf(o.file->m_Handles[0].get()));
+    // The points editor keeps its own edit in the document's history.
+    EXPECT_EQ(p, nullptr);
+    ASSERT_TRUE(n && h);
+    EXPECT_EQ(o.file->m_Points[1]->m_X, 9);
+    EXPECT_EQ(o.file->m_Normals[0]->m_Values[3].m_Value, 8);
+    EXPECT_EQ(o.file->m_Handles[0]->StringOffset(), 0);
+    EXPECT_GE(o.doc.Revision(), 3u);
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+    EXPECT_EQ(o.commands.Explore(o.ItemOf(o.file->m_Points[1].get())), nullptr);
+}
+
+TEST(TreeCommands, TopSelectionOutputAndStats) {
+    Opened o;
+    std::vector<Change> changes;
+    o.doc.Changed().Subscribe([&](const Change& c) { changes.push_back(c); });
+    o.commands.SetTopOfDrawingTree(o.ItemOf(o.RootChild(1)));
+    EXPECT_EQ(o.file->m_TopNode, o.RootChild(1));
+    o.commands.SelectPoint(o.ItemOf(o.file->m_Points[2].get()));
+    EXPECT_EQ(o.file->m_SelectedPoint, o.file->m_Points[2].get());
+    EXPECT_EQ(changes.size(), 2u);
+    EXPECT_EQ(o.file->m_Modified, 0);
+
+    o.commands.OutputTree(o.ItemOf(o.RootChild(0)), o.dir / "tree.txt");
+    EXPECT_EQ(o.host.messages.back(), "Cannot Output Tree");
+    o.commands.OutputTree(o.file->m_TreeItem, o.dir / "tree.txt");
+    auto text = ReadFileBytes(o.dir / "tree.txt");
+    EXPECT_EQ(std::string(text.begin(), text.end()), Dump(*o.file));
+
+    o.host.log.str("");
+    o.commands.View3doStats();
+    EXPECT_NE(o.host.log.str().find("Code 4 1\n"), std::string::npos);
+}
+
+TEST(TreeCommands, PopupMenuByKind) {
+    RecordingHost host;
+    C3do file;
+    Point3D point(&file, 0);
+    CPlanes plane;
+    struct Row {
+        Observer* object;
+        TreeMenu menu;
+    } rows[] = {{nullptr, TreeMenu::Tree},
+                {&point, TreeMenu::Tree},
+                {&plane, TreeMenu::Tree},
+                {&file, TreeMenu::File3do}};
+    for (const Row& r : rows)
+        EXPECT_EQ(TreeMenuFor(r.object), r.menu);
+    Observer image(KIND_IMAGE), mip(KIND_MIP), trk(KIND_TRK), ini(KIND_INI);
+    EXPECT_EQ(TreeMenuFor(&image), TreeMenu::StringEntry);
+    EXPECT_EQ(TreeMenuFor(&mip), TreeMenu::File);
+    EXPECT_EQ(TreeMenuFor(&trk), TreeMenu::File);
+    EXPECT_EQ(TreeMenuFor(&ini), TreeMenu::Tree);
+}
+
+class FailingFile : public C3do {
+public:
+    void AddToTree(TreeItem, ITreePanel&) override { throw C3doErrorException("broken tree"); }
+};
+
+TEST(TreeCommands, RebuildShowsTheTreeErrorAndGoesOn) {
+    RecordingHost host;
+    MemoryTreePanel panel;
+    FailingFile file;
+    file.m_Name = "a.3do";
+    RebuildFileItems(file, panel);
+    EXPECT_EQ(host.messages, std::vector<std::string>{"broken tree"});
+    EXPECT_EQ(panel.GetItemText(file.m_TreeItem), "3DO File a.3do");
+    EXPECT_EQ(panel.GetItemObject(file.m_TreeItem), &file);
+}
+
+} // namespace
