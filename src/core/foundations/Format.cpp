@@ -121,6 +121,27 @@ constexpr unsigned long long kPowersOfTen[] = {1,         10,         100,      
                                               10000,     100000,     1000000,    10000000,
                                               100000000, 1000000000};
 
+// The scaled value q as digits with P decimals; the divisors constant, as they are per call.
+template <int P>
+char* WriteFixed(char* out, unsigned long long q) {
+    constexpr unsigned long long unit = kPowersOfTen[P];
+    out = std::to_chars(out, out + 24, q / unit).ptr;
+    if constexpr (P > 0) {
+        *out++ = '.';
+        auto digits = static_cast<std::uint32_t>(q % unit);
+        for (int i = P - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        out += P;
+    }
+    return out;
+}
+
+constexpr char* (*kFixedWriters[])(char*, unsigned long long) = {
+    WriteFixed<0>, WriteFixed<1>, WriteFixed<2>, WriteFixed<3>, WriteFixed<4>,
+    WriteFixed<5>, WriteFixed<6>, WriteFixed<7>, WriteFixed<8>, WriteFixed<9>};
+
 // %f of the common case without a general algorithm: the double is m * 2^e exactly, so
 // m * 10^precision / 2^-e rounded to the nearest, ties to even (as printf rounds), is the
 // exact result. Returns the end, or nullptr when the value is too large or too fine for it.
@@ -151,18 +172,7 @@ char* FixedExactly(char* text, double value, int precision) {
     char* out = text;
     if (std::signbit(value))
         *out++ = '-';
-    unsigned long long unit = kPowersOfTen[precision];
-    out = std::to_chars(out, out + 24, q / unit).ptr;
-    if (precision > 0) {
-        *out++ = '.';
-        unsigned long long digits = q % unit;
-        for (int i = precision - 1; i >= 0; --i) {
-            out[i] = static_cast<char>('0' + digits % 10);
-            digits /= 10;
-        }
-        out += precision;
-    }
-    return out;
+    return kFixedWriters[precision](out, q);
 }
 
 // Floating-point conversions exactly as printf makes them in the "C" locale: to_chars with a
