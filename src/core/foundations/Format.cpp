@@ -420,3 +420,42 @@ std::string StrFormat(const char* format, ...) {
     va_end(args);
     return out;
 }
+
+void AppendDecimal(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendHex(std::string& out, unsigned long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
+}
+
+void AppendFixed(std::string& out, double value, int precision) {
+    char text[400];
+    char* end = nullptr;
+    if (std::isfinite(value) && precision >= 0 && DecimalPointIsDot())
+        end = FixedExactly(text, value, precision);
+    if (end) {
+        out.append(text, end);
+        return;
+    }
+    int n = std::snprintf(text, sizeof text, "%.*f", precision, value);
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof text) {
+        out.append(text, static_cast<std::size_t>(n));
+        return;
+    }
+    if (n > 0) {
+        std::string longer(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(longer.data(), longer.size(), "%.*f", precision, value);
+        out.append(longer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+std::string LabelledDecimal(std::string_view label, long long value) {
+    std::string out;
+    out.reserve(label.size() + 20);
+    out.append(label);
+    AppendDecimal(out, value);
+    return out;
+}

@@ -119,6 +119,8 @@ public:
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     // Text wrapped with the record's position, as most descriptions are.
     std::string Wrap(const std::string& text) const;
+    // Wrap's "[%x] ", for texts built in place.
+    void AppendWrapHead(std::string& out) const;
 
     Node* m_TopCache = nullptr;
     NodeChildren m_Children;

@@ -189,9 +189,12 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     if (m_Sprite && m_Sprite != m_OwnSprite.get())
         m_Sprite->Load(1);
     if (m_Sprite)
-        for (int i = 0; i < 6; ++i)
-            panel.AddItem(item, StrFormat("SXY[%d]=%f", i, static_cast<double>(m_Sprite->m_SXY[i])),
-                          m_Icon);
+        for (int i = 0; i < 6; ++i) {
+            std::string text = LabelledDecimal("SXY[", i);
+            text += "]=";
+            AppendFixed(text, static_cast<double>(m_Sprite->m_SXY[i]));
+            panel.AddItem(item, text, m_Icon);
+        }
     return item;
 }
 

@@ -131,16 +131,42 @@ std::string NodePolygon::ColourText() const {
 }
 
 std::string NodePolygon::PlaneText(const char* kind, bool colored) {
+    std::string out;
+    AppendPlaneText(out, kind, colored);
+    return out;
+}
+
+void NodePolygon::AppendPlaneText(std::string& out, const char* kind, bool colored) {
+    // "%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", built directly: the
+    // commonest line of a large listing.
     ComputePlane();
-    return StrFormat("%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", kind, m_Flavor,
-                     (m_Colour >> 16) & 0xFF, (m_Colour >> 8) & 0xFF, m_Colour & 0xFF,
-                     colored ? "Colored Verticies" : "Verticies", m_VertexCount, m_Plane[0],
-                     m_Plane[1], m_Plane[2], m_Plane[3]);
+    out += kind;
+    out += " Polygon (";
+    AppendHex(out, static_cast<std::uint32_t>(m_Flavor));
+    out += ") Color=(";
+    AppendDecimal(out, (m_Colour >> 16) & 0xFF);
+    out += ',';
+    AppendDecimal(out, (m_Colour >> 8) & 0xFF);
+    out += ',';
+    AppendDecimal(out, m_Colour & 0xFF);
+    out += colored ? ") Colored Verticies=" : ") Verticies=";
+    AppendDecimal(out, m_VertexCount);
+    out += " (ABCD=";
+    for (int i = 0; i < 4; ++i) {
+        if (i)
+            out += ',';
+        AppendFixed(out, static_cast<double>(m_Plane[static_cast<std::size_t>(i)]));
+    }
+    out += ')';
 }
 
 std::string NodePolygon::Describe() {
     const PolygonLayout& l = Layout();
-    return Wrap(PlaneText(l.kind, l.colored));
+    std::string out;
+    out.reserve(128);
+    AppendWrapHead(out);
+    AppendPlaneText(out, l.kind, l.colored);
+    return out;
 }
 
 int NodePolygon::InitNew() {

@@ -44,8 +44,11 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     C3do& file = *m_Owner;
     if (Is("SZYX") || Is("PERP")) {
         for (auto& p : file.m_Points) {
-            TreeItem item = panel.AddItem(
-                parent, StrFormat("[%d] %s", p->m_Index, p->Describe().c_str()), TreeImage::Point);
+            // "[%d] %s"
+            std::string text = LabelledDecimal("[", p->m_Index);
+            text += "] ";
+            text += p->Describe();
+            TreeItem item = panel.AddItem(parent, text, TreeImage::Point);
             panel.SetItemObject(item, p.get());
         }
     } else if (Is("NALP") || Is("MRON")) {

@@ -4,10 +4,23 @@
 #include "model3do/ByteStreams.h"
 
 std::string Point3D::Describe() const {
-    std::int32_t w = TruncToInt32(m_W);
-    if (m_AliasText.empty())
-        return StrFormat("(%2.4f,%2.4f,%2.4f)unk=%d", m_X, m_Y, m_Z, w);
-    return StrFormat("(%2.4f,%2.4f,%2.4f)unk=%d %s", m_X, m_Y, m_Z, w, m_AliasText.c_str());
+    // "(%2.4f,%2.4f,%2.4f)unk=%d %s", built directly: a point table has millions of lines.
+    // The width never pads: four decimals are wider than it.
+    std::string out;
+    out.reserve(48);
+    out += '(';
+    AppendFixed(out, m_X, 4);
+    out += ',';
+    AppendFixed(out, m_Y, 4);
+    out += ',';
+    AppendFixed(out, m_Z, 4);
+    out += ")unk=";
+    AppendDecimal(out, TruncToInt32(m_W));
+    if (!m_AliasText.empty()) {
+        out += ' ';
+        out += m_AliasText.c_str(); // as %s, up to a NUL
+    }
+    return out;
 }
 
 void CFourValues::SetNames(const char* a, const char* b, const char* c, const char* d) {

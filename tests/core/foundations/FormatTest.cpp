@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -97,12 +98,57 @@ TEST(StrFormatTest, WhatItDoesNotMakeItselfIsStillPrintfs) {
     ExpectAsPrintf("%5000d", 1);
 }
 
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+TEST(StrFormatTest, AppendedNumbersAsPrintf) {
+    for (long long v : {0LL, 1LL, -1LL, 42LL, -123456789LL, std::numeric_limits<long long>::min(),
+                        std::numeric_limits<long long>::max()}) {
+        std::string out = "x";
+        AppendDecimal(out, v);
+        EXPECT_EQ(out, "x" + Printf("%lld", v));
+        out.clear();
+        AppendHex(out, static_cast<unsigned long long>(v));
+        EXPECT_EQ(out, Printf("%llx", static_cast<unsigned long long>(v)));
+    }
+    std::vector<double> values = {0.0, -0.0, 0.5, 2.5, -2.5, 1e-7, 999999.5, 1e22, 1e300, -1e-300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<float> small(-40.0f, 40.0f);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<double>(small(random)));
+    for (int precision : {0, 4, 6, 9, 12, 100})
+        for (double v : values) {
+            std::string out = "(";
+            AppendFixed(out, v, precision);
+            EXPECT_EQ(out, "(" + Printf("%.*f", precision, v)) << precision;
+        }
+    // The widths of the texts that use it never pad.
+    for (double v : values) {
+        std::string out;
+        AppendFixed(out, v, 4);
+        EXPECT_EQ(out, Printf("%2.4f", v));
+    }
+}
+
 TEST(StrFormatTest, FollowsTheDecimalPointOfTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma";
     ExpectAsPrintf("%f %d", 1.5, 3);
+    std::string appended;
+    AppendFixed(appended, 1.5);
+    EXPECT_EQ(appended, Printf("%f", 1.5));
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
