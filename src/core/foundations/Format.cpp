@@ -431,10 +431,12 @@ void AppendHex(std::string& out, unsigned long long value) {
     out.append(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
 }
 
-void AppendFixed(std::string& out, double value, int precision) {
+namespace {
+
+void AppendFixedIn(std::string& out, double value, int precision, bool dot) {
     char text[400];
     char* end = nullptr;
-    if (std::isfinite(value) && precision >= 0 && DecimalPointIsDot())
+    if (dot && std::isfinite(value) && precision >= 0)
         end = FixedExactly(text, value, precision);
     if (end) {
         out.append(text, end);
@@ -449,6 +451,24 @@ void AppendFixed(std::string& out, double value, int precision) {
         std::string longer(static_cast<std::size_t>(n) + 1, '\0');
         std::snprintf(longer.data(), longer.size(), "%.*f", precision, value);
         out.append(longer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+void AppendFixed(std::string& out, double value, int precision) {
+    AppendFixedIn(out, value, precision, DecimalPointIsDot());
+}
+
+void AppendFixedList(std::string& out, std::initializer_list<double> values, int precision) {
+    // The locale is asked once for the text: asking is a tenth of the cost of a value.
+    bool dot = DecimalPointIsDot();
+    bool first = true;
+    for (double v : values) {
+        if (!first)
+            out += ',';
+        first = false;
+        AppendFixedIn(out, v, precision, dot);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,7 @@ std::string StrFormat(const char* format, ...) __attribute__((format(printf, 1, 
 void AppendDecimal(std::string& out, long long value); // %d, %lld
 void AppendHex(std::string& out, unsigned long long value); // %x, %llx
 void AppendFixed(std::string& out, double value, int precision = 6); // %.*f
+// Several, each as %.*f, a comma between them ("%f,%f,%f").
+void AppendFixedList(std::string& out, std::initializer_list<double> values, int precision = 6);
 // The text followed by the number, as "label%d" makes it.
 std::string LabelledDecimal(std::string_view label, long long value);

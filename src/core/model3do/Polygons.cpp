@@ -152,11 +152,8 @@ void NodePolygon::AppendPlaneText(std::string& out, const char* kind, bool color
     out += colored ? ") Colored Verticies=" : ") Verticies=";
     AppendDecimal(out, m_VertexCount);
     out += " (ABCD=";
-    for (int i = 0; i < 4; ++i) {
-        if (i)
-            out += ',';
-        AppendFixed(out, static_cast<double>(m_Plane[static_cast<std::size_t>(i)]));
-    }
+    AppendFixedList(out, {static_cast<double>(m_Plane[0]), static_cast<double>(m_Plane[1]),
+                          static_cast<double>(m_Plane[2]), static_cast<double>(m_Plane[3])});
     out += ')';
 }
 

@@ -9,11 +9,7 @@ std::string Point3D::Describe() const {
     std::string out;
     out.reserve(48);
     out += '(';
-    AppendFixed(out, m_X, 4);
-    out += ',';
-    AppendFixed(out, m_Y, 4);
-    out += ',';
-    AppendFixed(out, m_Z, 4);
+    AppendFixedList(out, {m_X, m_Y, m_Z}, 4);
     out += ")unk=";
     AppendDecimal(out, TruncToInt32(m_W));
     if (!m_AliasText.empty()) {

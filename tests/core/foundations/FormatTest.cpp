@@ -133,10 +133,10 @@ TEST(StrFormatTest, AppendedNumbersAsPrintf) {
             EXPECT_EQ(out, "(" + Printf("%.*f", precision, v)) << precision;
         }
     // The widths of the texts that use it never pad.
-    for (double v : values) {
+    for (std::size_t i = 0; i + 2 < values.size(); ++i) {
         std::string out;
-        AppendFixed(out, v, 4);
-        EXPECT_EQ(out, Printf("%2.4f", v));
+        AppendFixedList(out, {values[i], values[i + 1], values[i + 2]}, 4);
+        EXPECT_EQ(out, Printf("%2.4f,%2.4f,%2.4f", values[i], values[i + 1], values[i + 2]));
     }
 }
 
@@ -148,7 +148,8 @@ TEST(StrFormatTest, FollowsTheDecimalPointOfTheLocale) {
     ExpectAsPrintf("%f %d", 1.5, 3);
     std::string appended;
     AppendFixed(appended, 1.5);
-    EXPECT_EQ(appended, Printf("%f", 1.5));
+    AppendFixedList(appended, {2.25, -0.5});
+    EXPECT_EQ(appended, Printf("%f%f,%f", 1.5, 2.25, -0.5));
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
