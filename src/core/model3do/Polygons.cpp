@@ -131,39 +131,39 @@ std::string NodePolygon::ColourText() const {
 }
 
 std::string NodePolygon::PlaneText(const char* kind, bool colored) {
-    std::string out;
+    TextBuilder out;
     AppendPlaneText(out, kind, colored);
-    return out;
+    return out.Take();
 }
 
-void NodePolygon::AppendPlaneText(std::string& out, const char* kind, bool colored) {
+void NodePolygon::AppendPlaneText(TextBuilder& out, const char* kind, bool colored) {
     // "%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", built directly: the
     // commonest line of a large listing.
     ComputePlane();
-    out += kind;
-    out += " Polygon (";
-    AppendHex(out, static_cast<std::uint32_t>(m_Flavor));
-    out += ") Color=(";
-    AppendDecimal(out, (m_Colour >> 16) & 0xFF);
-    out += ',';
-    AppendDecimal(out, (m_Colour >> 8) & 0xFF);
-    out += ',';
-    AppendDecimal(out, m_Colour & 0xFF);
-    out += colored ? ") Colored Verticies=" : ") Verticies=";
-    AppendDecimal(out, m_VertexCount);
-    out += " (ABCD=";
+    out << kind << " Polygon (";
+    out.Hex(static_cast<std::uint32_t>(m_Flavor));
+    out << ") Color=(";
+    out.Decimal((m_Colour >> 16) & 0xFF);
+    out << ',';
+    out.Decimal((m_Colour >> 8) & 0xFF);
+    out << ',';
+    out.Decimal(m_Colour & 0xFF);
+    out << (colored ? ") Colored Verticies=" : ") Verticies=");
+    out.Decimal(m_VertexCount);
+    out << " (ABCD=";
     AppendFixedList(out, {static_cast<double>(m_Plane[0]), static_cast<double>(m_Plane[1]),
                           static_cast<double>(m_Plane[2]), static_cast<double>(m_Plane[3])});
-    out += ')';
+    out << ')';
 }
 
 std::string NodePolygon::Describe() {
     const PolygonLayout& l = Layout();
-    std::string out;
-    out.reserve(128);
-    AppendWrapHead(out);
+    TextBuilder out;
+    out << '[';
+    out.Hex(static_cast<std::uint32_t>(m_Offset)); // as Wrap
+    out << "] ";
     AppendPlaneText(out, l.kind, l.colored);
-    return out;
+    return out.Take();
 }
 
 int NodePolygon::InitNew() {

@@ -6,17 +6,14 @@
 std::string Point3D::Describe() const {
     // "(%2.4f,%2.4f,%2.4f)unk=%d %s", built directly: a point table has millions of lines.
     // The width never pads: four decimals are wider than it.
-    std::string out;
-    out.reserve(48);
-    out += '(';
+    TextBuilder out;
+    out << '(';
     AppendFixedList(out, {m_X, m_Y, m_Z}, 4);
-    out += ")unk=";
-    AppendDecimal(out, TruncToInt32(m_W));
-    if (!m_AliasText.empty()) {
-        out += ' ';
-        out += m_AliasText.c_str(); // as %s, up to a NUL
-    }
-    return out;
+    out << ")unk=";
+    out.Decimal(TruncToInt32(m_W));
+    if (!m_AliasText.empty())
+        out << ' ' << m_AliasText.c_str(); // as %s, up to a NUL
+    return out.Take();
 }
 
 void CFourValues::SetNames(const char* a, const char* b, const char* c, const char* d) {

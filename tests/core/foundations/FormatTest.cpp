@@ -140,6 +140,17 @@ TEST(StrFormatTest, AppendedNumbersAsPrintf) {
     }
 }
 
+TEST(StrFormatTest, BuiltTextsAsPrintfPastTheBuilderBuffer) {
+    // 1e300 takes 308 digits: the second value already spills out of the builder's buffer.
+    TextBuilder out;
+    out << "[" << 'x';
+    out.Hex(0xbeefu);
+    out.Decimal(-42);
+    AppendFixedList(out, {0.25, 1e300, -3.5}, 4);
+    out << "]";
+    EXPECT_EQ(out.Take(), Printf("[x%x%d%.4f,%.4f,%.4f]", 0xbeefu, -42, 0.25, 1e300, -3.5));
+}
+
 TEST(StrFormatTest, FollowsTheDecimalPointOfTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
