@@ -157,9 +157,10 @@ int NodeSrb::LoadSprite() {
     if (!file)
         return -1;
     int index = file->IndexOfStringOffset(m_StringOffset);
-    std::string name = file->GetStringAt(m_StringOffset);
     if (!m_Sprite && !m_SpriteTried) {
         m_SpriteTried = true;
+        // GetStringAt's name, from the index found: the lookup is a walk of the table.
+        std::string name = index < 0 ? std::string("Unk") : file->StringEntryName(index);
         if (file->m_Dat)
             m_Sprite = dynamic_cast<CSrb*>(file->m_Dat->FindSrb(name));
         if (!m_Sprite) {
