@@ -132,6 +132,22 @@ void Node::AppendWrapHead(std::string& out) const {
     out += "] ";
 }
 
+void Node::AppendWrapHead(TextBuilder& out) const {
+    out << '[';
+    out.Hex(static_cast<std::uint32_t>(m_Offset));
+    out << "] ";
+}
+
+std::string Node::FlavorText() const {
+    TextBuilder out;
+    AppendWrapHead(out);
+    out << "Flavor=";
+    out.Decimal(m_Flavor);
+    out << " Children=";
+    out.Decimal(ChildCount());
+    return out.Take();
+}
+
 std::string Node::Wrap(const std::string& text) const {
     // "[%x] %s", made directly: every node's line goes through here.
     std::string out;

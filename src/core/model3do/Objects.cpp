@@ -138,12 +138,27 @@ std::int32_t NodeA03::Write(ByteWriter& out, std::int32_t base) {
 }
 
 std::string NodeSrb::Text(const char* tag) {
+    // Wrap("%s Flavor=%d Children=%d Vertex Number=%d Color=%x String=%d(%s) Scale=%f
+    // unk=%d?"), built directly: a large track has a sprite per tree.
     C3do* file = GetFile();
-    return Wrap(StrFormat("%s Flavor=%d Children=%d Vertex Number=%d Color=%x String=%d(%s) "
-                          "Scale=%f unk=%d?",
-                          tag, m_Flavor, ChildCount(), m_PointIndex, m_SpriteColour, m_StringOffset,
-                          file ? file->GetStringAt(m_StringOffset).c_str() : "Unk",
-                          static_cast<double>(m_SpriteScale), m_SpriteValue));
+    TextBuilder out;
+    AppendWrapHead(out);
+    out << tag << " Flavor=";
+    out.Decimal(m_Flavor);
+    out << " Children=";
+    out.Decimal(ChildCount());
+    out << " Vertex Number=";
+    out.Decimal(m_PointIndex);
+    out << " Color=";
+    out.Hex(static_cast<std::uint32_t>(m_SpriteColour));
+    out << " String=";
+    out.Decimal(m_StringOffset);
+    out << '(' << (file ? file->GetStringAt(m_StringOffset).c_str() : "Unk") << ") Scale=";
+    AppendFixedList(out, {static_cast<double>(m_SpriteScale)});
+    out << " unk=";
+    out.Decimal(m_SpriteValue);
+    out << '?';
+    return out.Take();
 }
 
 std::string NodeSrb::Describe() {

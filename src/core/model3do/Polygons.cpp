@@ -159,9 +159,7 @@ void NodePolygon::AppendPlaneText(TextBuilder& out, const char* kind, bool color
 std::string NodePolygon::Describe() {
     const PolygonLayout& l = Layout();
     TextBuilder out;
-    out << '[';
-    out.Hex(static_cast<std::uint32_t>(m_Offset)); // as Wrap
-    out << "] ";
+    AppendWrapHead(out);
     AppendPlaneText(out, l.kind, l.colored);
     return out.Take();
 }
