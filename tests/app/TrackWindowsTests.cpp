@@ -17,6 +17,9 @@
 #include "track/TrackTableWindow.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
+#include "views/View3doWindow.h"
+#include "support/Bytes.h"
+#include "support/Model3doBuilder.h"
 #endif
 
 #include <QAbstractButton>
@@ -270,6 +273,52 @@ private slots:
         QTRY_COMPARE(f.window.CurrentMenuId(), 132);
         QVERIFY(f.window.close());
         QTRY_VERIFY(!f.window.ActiveView());
+    }
+
+    // A lone 3DO's recovery copy restores the edit under the original path, modified even
+    // after the edit's undo, and the user's file stays as it was; a track's member keeps no
+    // copy of its own (the track's has it).
+    void loneObjectRecoveryCopyRestoresTheEdit() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("user/thing.3do").toStdString();
+        fs::create_directories(fs::path(path).parent_path());
+        WriteFile(path, Sample3do(2));
+        const auto before = Snapshot(dir.filePath("user").toStdString());
+        MemoryTreePanel panel;
+        RecordingHost host;
+        Editor3doDocument lone(panel, path);
+        C3do* file = lone.Model().m_3do;
+        QVERIFY(file && !file->m_Points.empty() && !lone.IsModified());
+        Point3D& point = *file->m_Points[0];
+        lone.Model().Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                                         PointXyz{1234, 5678, 9}));
+        QVERIFY(lone.IsModified());
+        RecoveryStore store(dir.filePath("recovery").toStdString());
+        QVERIFY(lone.WriteRecoveryCopy(store));
+        std::vector<RecoveryCopy> copies = store.FindLeftOver([](long) { return false; });
+        QCOMPARE(copies.size(), std::size_t{1});
+        QVERIFY(copies[0].kind == RecoveryKind::Model3do);
+
+        std::unique_ptr<Editor3doDocument> restored = Editor3doDocument::Restore(panel, copies[0]);
+        QVERIFY(restored);
+        QCOMPARE(restored->Path(), path);
+        QVERIFY(restored->IsModified());
+        C3do* again = restored->Model().m_3do;
+        QVERIFY(again && !again->m_Points.empty());
+        QCOMPARE(again->m_Points[0]->m_X, 1234.0);
+        QCOMPARE(again->m_Points[0]->m_Y, 5678.0);
+        Point3D& moved = *again->m_Points[0];
+        restored->Model().Do(std::make_unique<CPointMoveEdit>("Move Point", moved, PositionOf(moved),
+                                                              PointXyz{1, 2, 3}));
+        restored->Model().Undo();
+        QVERIFY(restored->IsModified());
+        QVERIFY(before == Snapshot(dir.filePath("user").toStdString()));
+
+        // A member: nothing written, and success.
+        store.Remove(copies[0]);
+        Editor3doDocument member(panel, *file);
+        QVERIFY(member.WriteRecoveryCopy(store));
+        QVERIFY(store.FindLeftOver([](long) { return false; }).empty());
     }
 #endif
 

@@ -7,6 +7,7 @@
 #include "views/View3doWindow.h"
 
 #include "ailines/LpSet.h"
+#include "documents/Commands.h"
 #include "draw/PointTools.h"
 #include "drawing/LpChart.h"
 #include "images/Mip.h"
@@ -18,7 +19,9 @@
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 
+#include <QFile>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -291,6 +294,39 @@ private slots:
         QCOMPARE(Differences(view->Chart().Render(), shown), 0);
         QVERIFY(m_Frame->ExecuteCommand(lpview::ShowPit));
         QVERIFY(m_Frame->Route().StateOf(lpview::ShowPit).checked);
+    }
+
+    // Both windows print what they show: a PDF with the GL frame as an image, and the chart.
+    void printingToAPdfWritesThePage() {
+        auto pdf = [&](const QString& name, const std::function<bool(QPrinter&)>& print) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_Dir.filePath(name));
+            if (!print(printer))
+                return QByteArray();
+            QFile file(m_Dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        Square square;
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        QVERIFY(m_Frame->Route().StateOf(cmd::Print).enabled);
+        QVERIFY(m_Frame->Route().StateOf(cmd::PrintPreview).enabled);
+        const QByteArray scene = pdf("scene.pdf", [&](QPrinter& p) { return view->Print(p); });
+        QVERIFY(scene.startsWith("%PDF"));
+        QVERIFY(scene.contains("/Subtype /Image"));
+
+        const std::string path = m_Dir.filePath("print.lp").toStdString();
+        WriteFile(path, ChartLine(300));
+        QVERIFY(m_Frame->OpenDocumentFile(QString::fromStdString(path)));
+        auto* chart = qobject_cast<LpWindow*>(m_Frame->ActiveView());
+        QVERIFY(chart);
+        QVERIFY(m_Frame->Route().StateOf(cmd::Print).enabled);
+        const QByteArray lines = pdf("chart.pdf", [&](QPrinter& p) { return chart->Print(p); });
+        QVERIFY(lines.startsWith("%PDF"));
+        // Drawn as vectors, not as a picture of the window.
+        QVERIFY(!lines.contains("/Subtype /Image"));
+        QVERIFY(lines.size() > 1000);
     }
 
     void previewZoomsByItsButtons() {

@@ -27,6 +27,11 @@ public:
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
         return std::make_unique<Editor3doDocument>(Panel(), path);
     }
+    std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
+        if (copy.kind != RecoveryKind::Model3do)
+            return nullptr;
+        return Editor3doDocument::Restore(Panel(), copy);
+    }
     DocumentView* CreateView(EditorDocument& document) override {
         auto* doc = dynamic_cast<Editor3doDocument*>(&document);
         return doc ? new View3doWindow(*doc, m_Frame.Profile()) : nullptr;

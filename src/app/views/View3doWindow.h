@@ -8,6 +8,7 @@
 
 class C3do;
 class IProfile;
+class QPrinter;
 class Scene3dWidget;
 
 // A 3DO document in the editor: a lone .3do file it owns, or a member of a track it shows.
@@ -17,6 +18,9 @@ public:
     Editor3doDocument(ITreePanel& panel, const std::string& path);
     // A member explored from a track; the track's archive keeps the file.
     Editor3doDocument(ITreePanel& panel, C3do& member);
+    // After a crash: the original file with the copy's content, modified, under the original
+    // path; null (after a message) when the copy cannot be read.
+    static std::unique_ptr<Editor3doDocument> Restore(ITreePanel& panel, const RecoveryCopy& copy);
 
     std::string Title() const override;
     std::string Path() const override { return m_Path; }
@@ -24,6 +28,8 @@ public:
     bool Save() override;
     std::string SaveAsFilter() const override;
     bool SaveAs(const std::string& path) override;
+    // Only a lone file: a track's member is in the track's copy.
+    bool WriteRecoveryCopy(RecoveryStore& store) override;
 
     CMy3DOEditorDoc& Model() { return m_Doc; }
     // Null for a lone file.
@@ -32,6 +38,9 @@ public:
     void Detach();
 
 private:
+    explicit Editor3doDocument(ITreePanel& panel);
+    bool OwnsFile() const { return !m_Member && !m_Detached && m_Doc.m_3do; }
+
     CMy3DOEditorDoc m_Doc;
     std::string m_Path;
     C3do* m_Member = nullptr;
@@ -48,6 +57,8 @@ public:
     View3doModel& Model() { return m_Model; }
     Scene3dWidget& Scene() const { return *m_Scene; }
     QSize sizeHint() const override { return {720, 520}; }
+    // The frame as the view shows it, scaled to the page.
+    bool Print(QPrinter& printer);
 
 private:
     Editor3doDocument& m_Doc3do;
