@@ -10,6 +10,8 @@
 #include "documents/Commands.h"
 #include "draw/PointTools.h"
 #include "drawing/LpChart.h"
+#include "foundations/MemoryTreePanel.h"
+#include "foundations/Profile.h"
 #include "images/Mip.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
@@ -294,6 +296,32 @@ private slots:
         QCOMPARE(Differences(view->Chart().Render(), shown), 0);
         QVERIFY(m_Frame->ExecuteCommand(lpview::ShowPit));
         QVERIFY(m_Frame->Route().StateOf(lpview::ShowPit).checked);
+    }
+
+    // A context the platform cannot give (OpenVG): the output panel says so once, nothing is
+    // drawn, and the window still works.
+    void noContextIsReportedNotACrash() {
+        RecordingHost host;
+        Square square;
+        MemoryTreePanel panel;
+        MemoryProfile profile;
+        Editor3doDocument document(panel, square.file);
+        View3doWindow view(document, profile);
+        QSurfaceFormat impossible = view.Scene().format();
+        impossible.setRenderableType(QSurfaceFormat::OpenVG);
+        view.Scene().setFormat(impossible);
+        view.resize(200, 160);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(host.log.str().find("Cannot Make OpenGL Context") != std::string::npos);
+        QVERIFY(!view.Scene().HasContext());
+        view.Scene().update();
+        view.Model().Execute(view3do::ZoomIn);
+        QTest::qWait(50);
+        QCOMPARE(view.Scene().FrameCount(), std::int64_t{0});
+        const std::string log = host.log.str();
+        const auto first = log.find("Cannot Make OpenGL Context");
+        QCOMPARE(log.find("Cannot Make OpenGL Context", first + 1), std::string::npos);
     }
 
     // Both windows print what they show: a PDF with the GL frame as an image, and the chart.
