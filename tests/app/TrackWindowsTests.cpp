@@ -213,7 +213,7 @@ private slots:
         QVERIFY(f.window.ExecuteCommand(cmd::Undo));
         QCOMPARE(point.m_X, x0);
         QVERIFY(!track.IsModified());
-        track.Context().RedoAction()->trigger();
+        QVERIFY(f.window.ExecuteCommand(cmd::Redo));
         QVERIFY(point.m_X > x0);
         QVERIFY(track.IsModified());
 

@@ -41,4 +41,5 @@ private:
     CDatDocument m_Doc;
     UndoHistory m_History;
     std::uint64_t m_SavedRevision = 0;
+    int m_Subscription = 0;
 };

@@ -1,5 +1,6 @@
 #include "documents/ObjectTreeCommands.h"
 
+#include "documents/Commands.h"
 #include "documents/Document3do.h"
 #include "documents/FileItems.h"
 #include "documents/FileKinds.h"
@@ -27,6 +28,32 @@ TreeMenu TreeMenuFor(const Observer* object) {
     if (!IsSavableKind(object->m_Kind))
         return TreeMenu::Tree;
     return object->m_Kind == KIND_3DO ? TreeMenu::File3do : TreeMenu::File;
+}
+
+const char* TreeMenuName(TreeMenu menu) {
+    switch (menu) {
+    case TreeMenu::File: return "File Menu";
+    case TreeMenu::File3do: return "3do Menu";
+    default: return "Tree Menu";
+    }
+}
+
+const std::vector<int>& TreeMenuCommands(TreeMenu menu) {
+    using namespace cmd;
+    static const std::vector<int> tree = {Explore, EditNode, SetTopOfDrawingTree, 0,
+                                          RemoveNode, ReplaceNode, 0, CutNode, CopyNode,
+                                          PasteNode, 0, InsertPoint, InsertPlane, InsertString,
+                                          InsertChildNode, 0, SelectPoint, 0, View3doStats};
+    static const std::vector<int> file = {Explore, 0, cmd::SaveSelectedFileAs};
+    static const std::vector<int> file3do = {Explore, 0, cmd::SaveSelectedFileAs, OutputTree, 0,
+                                             View3doStats};
+    static const std::vector<int> entry = {Explore, Rename};
+    switch (menu) {
+    case TreeMenu::File: return file;
+    case TreeMenu::File3do: return file3do;
+    case TreeMenu::StringEntry: return entry;
+    default: return tree;
+    }
 }
 
 CObjectTreeCommands::CObjectTreeCommands(ITreePanel& panel, DocumentOf documentOf)
@@ -215,6 +242,7 @@ CEdit* CObjectTreeCommands::CutNode(TreeItem selected) {
         return nullptr;
     m_CutNode = t.node;
     m_CutIsCopy = false;
+    m_CutFile = t.file;
     RebuildFileItems(*t.file, m_Panel, t.holder);
     return edit;
 }
@@ -230,6 +258,7 @@ void CObjectTreeCommands::CopyNode(TreeItem selected) {
     }
     m_CutNode = copy;
     m_CutIsCopy = true;
+    m_CutFile = t.file;
 }
 
 CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
@@ -332,4 +361,52 @@ void CObjectTreeCommands::Refresh(const Change& change) {
         return;
     auto* node = change.target == ChangeTarget::Tree ? dynamic_cast<Node*>(change.object) : nullptr;
     RebuildFileItems(*file, m_Panel, node && node->m_Flavor != 0xFFFF ? node : nullptr);
+}
+
+bool CObjectTreeCommands::Applies(int command, TreeItem selected) const {
+    Observer* object = selected ? m_Panel.GetItemObject(selected) : nullptr;
+    auto* node = dynamic_cast<Node*>(object);
+    // The node commands other than Set Top need the node's file.
+    const bool nodeInFile = node && node->GetTop()->GetFile();
+    switch (command) {
+    case cmd::Explore:
+    case cmd::OutputTree: // says "Cannot Output Tree" for anything but a 3DO file
+        return object != nullptr;
+    case cmd::View3doStats:
+        return true;
+    case cmd::SetTopOfDrawingTree:
+        return node != nullptr;
+    case cmd::EditNode:
+    case cmd::RemoveNode:
+    case cmd::ReplaceNode:
+    case cmd::CutNode:
+    case cmd::CopyNode:
+    case cmd::InsertPoint:
+    case cmd::InsertPlane:
+    case cmd::InsertString:
+    case cmd::InsertChildNode:
+        return nodeInFile;
+    case cmd::PasteNode:
+        return nodeInFile && m_CutNode;
+    case cmd::SelectPoint: {
+        auto* point = dynamic_cast<Point3D*>(object);
+        return point && point->m_Owner;
+    }
+    case cmd::SaveSelectedFileAs: {
+        auto* file = dynamic_cast<CRavolaFile*>(object);
+        return file && IsSavableKind(file->m_Kind);
+    }
+    case cmd::Rename:
+        return object && object->m_Kind == KIND_IMAGE;
+    default:
+        return false;
+    }
+}
+
+void CObjectTreeCommands::Forget(const CRavolaFile& file) {
+    if (m_CutFile != &file)
+        return;
+    m_CutNode = nullptr;
+    m_CutFile = nullptr;
+    m_CutIsCopy = false;
 }

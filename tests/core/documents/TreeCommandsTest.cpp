@@ -1,5 +1,6 @@
 #include "../model3do/Model3doTestUtil.h"
 
+#include "documents/Commands.h"
 #include "documents/Document3do.h"
 #include "documents/NewNode.h"
 #include "documents/ObjectTreeCommands.h"
@@ -282,6 +283,62 @@ TEST(TreeCommands, RebuildShowsTheTreeErrorAndGoesOn) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"broken tree"});
     EXPECT_EQ(panel.GetItemText(file.m_TreeItem), "3DO File a.3do");
     EXPECT_EQ(panel.GetItemObject(file.m_TreeItem), &file);
+}
+
+} // namespace
+
+namespace {
+
+// Which commands act on which item: the menus enable exactly these.
+TEST(TreeCommands, CommandsApplyToTheKindsTheyActOn) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    TreeItem node = o.ItemOf(seven);
+    TreeItem file = o.ItemOf(o.file);
+    TreeItem point = o.ItemOf(o.file->m_Points[0].get());
+    ASSERT_TRUE(node && file && point);
+    struct Row {
+        int command;
+        bool onNode, onFile, onPoint, onNothing;
+    } rows[] = {
+        {cmd::Explore, true, true, true, false},
+        {cmd::SetTopOfDrawingTree, true, false, false, false},
+        {cmd::RemoveNode, true, false, false, false},
+        {cmd::ReplaceNode, true, false, false, false},
+        {cmd::InsertChildNode, true, false, false, false},
+        {cmd::PasteNode, false, false, false, false}, // nothing cut yet
+        {cmd::SelectPoint, false, false, true, false},
+        {cmd::SaveSelectedFileAs, false, true, false, false},
+        {cmd::OutputTree, true, true, true, false},
+        {cmd::View3doStats, true, true, true, true},
+        {cmd::Rename, false, false, false, false},
+        {cmd::Open, false, false, false, false}, // not a tree command
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(o.commands.Applies(r.command, node), r.onNode);
+        EXPECT_EQ(o.commands.Applies(r.command, file), r.onFile);
+        EXPECT_EQ(o.commands.Applies(r.command, point), r.onPoint);
+        EXPECT_EQ(o.commands.Applies(r.command, kNoItem), r.onNothing);
+    }
+    o.commands.CopyNode(node);
+    EXPECT_TRUE(o.commands.Applies(cmd::PasteNode, node));
+    // The file closing takes the copy with it: nothing is left to paste.
+    o.commands.Forget(*o.file);
+    EXPECT_EQ(o.commands.m_CutNode, nullptr);
+    EXPECT_FALSE(o.commands.Applies(cmd::PasteNode, node));
+    EXPECT_EQ(o.commands.PasteNode(node), nullptr);
+}
+
+TEST(TreeCommands, EverySubMenuStartsWithExplore) {
+    for (TreeMenu menu : {TreeMenu::Tree, TreeMenu::File, TreeMenu::File3do, TreeMenu::StringEntry}) {
+        const std::vector<int>& ids = TreeMenuCommands(menu);
+        ASSERT_FALSE(ids.empty());
+        EXPECT_EQ(ids.front(), cmd::Explore);
+        EXPECT_NE(ids.back(), 0);
+    }
+    EXPECT_STREQ(TreeMenuName(TreeMenu::File3do), "3do Menu");
+    EXPECT_STREQ(TreeMenuName(TreeMenu::StringEntry), "Tree Menu");
 }
 
 } // namespace
