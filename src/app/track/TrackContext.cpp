@@ -1,4 +1,7 @@
 #include "TrackContext.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include "MainWindow.h"
 #include "TrackDocument.h"
@@ -48,6 +51,9 @@ TrackDocument* TrackContext::DocumentOf(const CRavolaFile& file) const {
 }
 
 TrackContext::~TrackContext() {
+#ifdef STRADEL_HAVE_VIEWS
+    SetViewTreePanel(nullptr);
+#endif
     HostServices& host = Host();
     // Put back only what is still ours: services installed later restore their own.
     if (host.valueDialogs == &m_ValueDialogs)
