@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QtTreePanel.h"
-#include "TrackEditors.h"
-#include "ValueDialog.h"
+#include "dialogs/QtDialogHost.h"
+#include "documents/ObjectTreeCommands.h"
 #include "model3do/NodeStatistics.h"
 
 #include <QUndoGroup>
@@ -34,11 +34,9 @@ private:
     MainWindow& m_Main;
     std::unique_ptr<QtTreePanel> m_Panel;
     QUndoGroup m_UndoGroup;
-    QtValueDialogs m_ValueDialogs;
-    TrackEditors m_Editors;
+    ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
-    IValueDialogs* m_PreviousDialogs = nullptr;
-    IEditors* m_PreviousEditors = nullptr;
+    std::unique_ptr<CObjectTreeCommands> m_TreeCommands;
     LastTreeRead* m_PreviousTreeRead = nullptr;
     QAction* m_Redo = nullptr;
 };
