@@ -104,6 +104,8 @@ void MainWindow::ForgetView(DocumentView* gone) {
             if (auto* view = qobject_cast<DocumentView*>(w->widget());
                 view && view != gone && &view->Document() == it->get())
                 shown = true;
+        if (!shown)
+            m_Recovery.Remove((*it)->Path()); // closed: saved, or its changes discarded
         it = shown ? std::next(it) : m_Documents.erase(it);
     }
     BuildMenus();
@@ -144,6 +146,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    RemoveRecoveryCopies();
     m_Settings.setValue("MainFrame/Geometry", saveGeometry());
     m_Settings.setValue("MainFrame/State", saveState());
     m_Settings.sync();

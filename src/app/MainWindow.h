@@ -19,6 +19,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 
@@ -59,6 +60,13 @@ public:
     std::array<Rgb, 256>& Palette() { return m_Palette; }
     RecentFiles& Recent() { return m_Recent; }
     void AddRecentFile(const QString& path);
+    // Crash safety: the store of recovery copies (in the user's data folder), the two-minute
+    // timer that writes them, and the question at start for copies a crash left.
+    RecoveryStore& Recovery() { return m_Recovery; }
+    QTimer* RecoveryTimer() const { return m_RecoveryTimer; }
+    void WriteRecoveryCopies();
+    // Returns how many documents were restored.
+    int OfferRecovery();
 
     // --- For tests and the shell ---
     QAction* Action(int id) const;
@@ -93,11 +101,16 @@ private:
     void ForgetView(DocumentView* view);
     bool MayQuit();
     void RestoreLayout();
+    static std::string RecoveryFolder();
+    void StartRecoveryTimer();
+    void RemoveRecoveryCopies();
 
     QSettings& m_Settings;
     OutputPanel* m_Output = nullptr; // first: it takes the log before anything writes
     QtHostServices m_Host;
     DocumentRegistry m_Registry;
+    RecoveryStore m_Recovery;
+    QTimer* m_RecoveryTimer = nullptr;
     std::vector<std::unique_ptr<EditorDocument>> m_Documents;
     RecentFiles m_Recent;
     std::array<Rgb, 256> m_Palette;

@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
     for (const QString& path : recent)
         window.AddRecentFile(path);
     window.show();
+    // Unsaved changes a crash left, before anything else opens.
+    window.OfferRecovery();
     for (const QString& path : toOpen)
         window.OpenDocumentFile(path);
     // Once the frame has painted.
