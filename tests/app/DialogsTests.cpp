@@ -1,3 +1,5 @@
+#include "MainWindow.h"
+#include "demo/DemoTrack.h"
 #include "dialogs/ListChoiceDialog.h"
 #include "dialogs/PolygonEditorWindow.h"
 #include "dialogs/QtDialogHost.h"
@@ -15,6 +17,10 @@
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/Polygons.h"
+#include "track/QtTreePanel.h"
+#include "track/TrackContext.h"
+#include "track/TrackDocument.h"
+#include "track/TrackDocumentTypes.h"
 #include "track/UndoHistory.h"
 
 #include "support/Fixtures.h"
@@ -25,6 +31,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -67,6 +77,21 @@ NodePolygon* FindPolygon(Node* node, int depth = 0) {
     return nullptr;
 }
 
+// The first node below `from` with a dialog of labelled numbers, opening items on the way.
+TreeItem FindEditableNode(ITreePanel& panel, TreeItem from, int depth = 0) {
+    for (TreeItem i = panel.GetChildItem(from); i && depth < 24; i = panel.GetNextSiblingItem(i)) {
+        if (panel.GetItemText(i) == "Node Repository")
+            continue;
+        if (auto* node = dynamic_cast<Node*>(panel.GetItemObject(i)))
+            if (dynamic_cast<CNodeFieldsDialog*>(MakeNodeDialog(*node, nullptr).get()))
+                return i;
+        TreeItemExpanding(panel, i);
+        if (TreeItem found = FindEditableNode(panel, i, depth + 1))
+            return found;
+    }
+    return kNoItem;
+}
+
 TrackSection SampleSection() {
     TrackSection s;
     s.m_Length = 120;
@@ -85,6 +110,7 @@ private slots:
     void CheckBoxesAndDisabledFieldsAsTheModelSays();
     void ButtonsAndListsGoThroughTheModel();
     void EditorsRunTheModelsAndPassOnTheViews();
+    void TreeMenuEditIsOneUndoStepOfTheTrack();
 };
 
 void DialogsTest::CancelLeavesTheRecord() {
@@ -260,6 +286,60 @@ void DialogsTest::EditorsRunTheModelsAndPassOnTheViews() {
     });
     std::optional<std::int32_t> code = editors.ChooseFromList({{2, "b"}, {1, "a"}});
     QCOMPARE(code.value_or(-1), 1);
+}
+
+void DialogsTest::TreeMenuEditIsOneUndoStepOfTheTrack() {
+    QTemporaryDir dir;
+    DemoOptions options;
+    QVERIFY(MakeDemoTrack(dir.path().toStdString(), options, nullptr));
+    QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
+    MainWindow window(settings);
+    RegisterTrackDocumentTypes(window);
+    RecordingHost host;
+    host.readTrackTree = false;
+    QVERIFY(window.OpenDocumentFile(dir.filePath("demo.dat")));
+    auto* track = dynamic_cast<TrackDocument*>(window.ActiveDocument());
+    QVERIFY(track);
+    QtTreePanel& panel = track->Context().Panel();
+    TreeItem item = FindEditableNode(panel, panel.GetRootItem());
+    QVERIFY(item);
+    auto* node = dynamic_cast<Node*>(panel.GetItemObject(item));
+    C3do* file = node->GetTop()->GetFile();
+    QVERIFY(file);
+    const std::string before = Saved(*file);
+    window.TreeWidget()->setCurrentItem(panel.ItemOf(item));
+
+    QStringList texts;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        QAction* edit = nullptr;
+        for (QAction* a : menu->actions()) {
+            texts << a->text();
+            if (a->text() == "Edit")
+                edit = a;
+        }
+        QVERIFY(edit);
+        OnNextDialog([](ValueDialogBox& box) {
+            for (int i = 0; i < box.Texts().size(); ++i)
+                if (QLineEdit* field = box.LineEdit(i); field && !field->isReadOnly()) {
+                    Type(field, QString::number(field->text().toInt() + 1));
+                    break;
+                }
+            box.accept();
+        });
+        edit->trigger();
+        menu->close();
+    });
+    emit window.TreeWidget()->customContextMenuRequested(QPoint(2, 2));
+    for (const char* text : {"Explore", "Edit", "Replace Node", "Remove Node", "Insert Point",
+                             "Insert Plane", "Insert String", "Insert Chld Node"})
+        QVERIFY2(texts.contains(text), text);
+    QCOMPARE(host.messages.size(), std::size_t(0));
+    QCOMPARE(track->UndoStack().count(), 1);
+    QVERIFY(Saved(*file) != before);
+    track->UndoStack().undo();
+    QCOMPARE(Saved(*file), before);
 }
 
 QTEST_MAIN(DialogsTest)

@@ -54,6 +54,11 @@ TrackContext::~TrackContext() {
     QObject::disconnect(tree, nullptr, m_Panel.get(), nullptr);
 }
 
+void TrackContext::TreeChanged(const Change& change) {
+    if (!m_InTreeCommand)
+        m_TreeCommands->Refresh(change);
+}
+
 void TrackContext::BindTreeWidget() {
     QTreeWidget* tree = m_Main.TreeWidget();
     QtTreePanel* panel = m_Panel.get();
@@ -121,7 +126,11 @@ void TrackContext::ShowPopupMenu(const QPoint& at) {
             break;
         default:
             // The node, point and string-entry commands with their dialogs.
-            add(id, object != nullptr, [this, id, selected] { m_TreeCommands->Run(id, selected); });
+            add(id, object != nullptr, [this, id, selected] {
+                m_InTreeCommand = true;
+                m_TreeCommands->Run(id, selected);
+                m_InTreeCommand = false;
+            });
         }
     }
     menu.exec(at);

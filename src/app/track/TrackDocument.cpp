@@ -27,6 +27,7 @@ constexpr int ExportCam = 32821;
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
     context.UndoGroup().addStack(&m_History.Stack());
+    m_Doc.Changed().Subscribe([&context](const Change& change) { context.TreeChanged(change); });
     AddCommands();
 }
 
