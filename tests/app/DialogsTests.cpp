@@ -18,6 +18,9 @@
 #include "model3do/Node.h"
 #include "model3do/Polygons.h"
 #include "track/QtTreePanel.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 #include "track/TrackContext.h"
 #include "track/TrackDocument.h"
 #include "track/TrackDocumentTypes.h"
@@ -295,6 +298,9 @@ void DialogsTest::TreeMenuEditIsOneUndoStepOfTheTrack() {
     QSettings settings(dir.filePath("settings.ini"), QSettings::IniFormat);
     MainWindow window(settings);
     RegisterTrackDocumentTypes(window);
+#ifdef STRADEL_HAVE_VIEWS
+    RegisterViewDocumentTypes(window); // its editors go over the dialogs', as the editor's are
+#endif
     RecordingHost host;
     host.readTrackTree = false;
     QVERIFY(window.OpenDocumentFile(dir.filePath("demo.dat")));
@@ -340,6 +346,14 @@ void DialogsTest::TreeMenuEditIsOneUndoStepOfTheTrack() {
     QVERIFY(Saved(*file) != before);
     track->UndoStack().undo();
     QCOMPARE(Saved(*file), before);
+
+    // Whatever went over them, the table editors are still the dialogs.
+    std::int32_t stringOffset = 0, treeOffset = 0;
+    OnNextDialog([](ValueDialogBox& box) {
+        QCOMPARE(box.windowTitle(), QString("Handle Editor"));
+        box.accept();
+    });
+    QVERIFY(Host().editors->EditHandle(stringOffset, treeOffset));
 }
 
 QTEST_MAIN(DialogsTest)
