@@ -17,6 +17,9 @@
 #include "track/TrackDocumentTypes.h"
 #include "track/TrackPlanWindow.h"
 #include "track/TrackTableWindow.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include <QAbstractButton>
 #include <QMenu>
@@ -317,12 +320,16 @@ private slots:
             QStringList texts;
         } rows[] = {
             {node, "Tree Menu",
-             {"Explore", "Set Top of Drawing Tree\tF2", "-", "Remove Node", "-", "Cut Node",
-              "Copy Node", "Paste Node (off)", "-", "Select Point (off)", "-", "View 3do Stats"}},
+             {"Explore", "Edit", "Set Top of Drawing Tree\tF2", "-", "Remove Node", "Replace Node",
+              "-", "Cut Node", "Copy Node", "Paste Node (off)", "-", "Insert Point", "Insert Plane",
+              "Insert String", "Insert Chld Node", "-", "Select Point (off)", "-",
+              "View 3do Stats"}},
             {kNoItem, "Tree Menu",
-             {"Explore (off)", "Set Top of Drawing Tree\tF2 (off)", "-", "Remove Node (off)", "-",
-              "Cut Node (off)", "Copy Node (off)", "Paste Node (off)", "-", "Select Point (off)",
-              "-", "View 3do Stats"}},
+             {"Explore (off)", "Edit (off)", "Set Top of Drawing Tree\tF2 (off)", "-",
+              "Remove Node (off)", "Replace Node (off)", "-", "Cut Node (off)", "Copy Node (off)",
+              "Paste Node (off)", "-", "Insert Point (off)", "Insert Plane (off)",
+              "Insert String (off)", "Insert Chld Node (off)", "-", "Select Point (off)", "-",
+              "View 3do Stats"}},
             {mip, "File Menu", {"Explore", "-", "Save Selected File As..."}},
             {file3do, "3do Menu",
              {"Explore", "-", "Save Selected File As...", "Output Tree", "-", "View 3do Stats"}},
@@ -476,6 +483,23 @@ private slots:
         QCOMPARE(f.window.CurrentMenuId(), 128);
         QVERIFY(f.window.close());
     }
+
+#ifdef STRADEL_HAVE_VIEWS
+    // "LP Charts" of the 2D view opens a chart window on the track's lines; closing the track
+    // closes it too, as it points into the archive.
+    void lpChartsOpensOnTheTracksLines() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        RegisterViewDocumentTypes(f.window);
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        QVERIFY(f.window.Route().StateOf(cmd::LpCharts).enabled);
+        QVERIFY(f.window.ExecuteCommand(cmd::LpCharts));
+        QVERIFY(f.window.ActiveView());
+        QTRY_COMPARE(f.window.CurrentMenuId(), 132);
+        QVERIFY(f.window.close());
+        QTRY_VERIFY(!f.window.ActiveView());
+    }
+#endif
 
     // A recovery copy of an edited track restores the edit under the original path, shown as
     // modified, and leaves the user's files as they were.

@@ -13,16 +13,12 @@
 
 TrackContext::TrackContext(MainWindow& main)
     : m_Main(main), m_Panel(std::make_unique<QtTreePanel>(*main.TreeWidget())),
-      m_ValueDialogs(&main), m_Editors(&main) {
+      m_Dialogs(&main) {
     HostServices& host = Host();
-    m_PreviousDialogs = host.valueDialogs;
-    m_PreviousEditors = host.editors;
     m_PreviousTreeRead = host.lastTreeRead;
-    m_Editors.SetNext(host.editors);
-    host.valueDialogs = &m_ValueDialogs;
-    host.editors = &m_Editors;
     if (!host.lastTreeRead)
         host.lastTreeRead = &m_LastTreeRead;
+    // A tree command's edit goes to the undo history of the document the file belongs to.
     m_TreeMenu = std::make_unique<TreeCommandMenu>(*m_Panel, [this](CRavolaFile& file) {
         TrackDocument* doc = DocumentOf(file);
         return doc ? static_cast<CEditableDocument*>(&doc->Core()) : nullptr;
@@ -56,10 +52,6 @@ TrackContext::~TrackContext() {
 #endif
     HostServices& host = Host();
     // Put back only what is still ours: services installed later restore their own.
-    if (host.valueDialogs == &m_ValueDialogs)
-        host.valueDialogs = m_PreviousDialogs;
-    if (host.editors == &m_Editors)
-        host.editors = m_PreviousEditors;
     if (host.lastTreeRead == &m_LastTreeRead)
         host.lastTreeRead = m_PreviousTreeRead;
     QTreeWidget* tree = m_Main.TreeWidget();

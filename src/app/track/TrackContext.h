@@ -1,9 +1,8 @@
 #pragma once
 
 #include "QtTreePanel.h"
-#include "TrackEditors.h"
 #include "TreeCommandMenu.h"
-#include "ValueDialog.h"
+#include "dialogs/QtDialogHost.h"
 #include "model3do/NodeStatistics.h"
 
 #include <QUndoGroup>
@@ -15,8 +14,7 @@ class MainWindow;
 class TrackDocument;
 
 // What the track windows of one frame share: the tree panel on the frame's tree widget, the
-// undo group that follows the active window, the tree's pop-up menus, and the host's editors
-// and value dialogs.
+// undo group that follows the active window, the tree's pop-up menus, and the host's dialogs.
 class TrackContext {
 public:
     explicit TrackContext(MainWindow& main);
@@ -44,10 +42,7 @@ private:
     std::unique_ptr<TreeCommandMenu> m_TreeMenu;
     std::vector<TrackDocument*> m_Documents;
     QUndoGroup m_UndoGroup;
-    QtValueDialogs m_ValueDialogs;
-    TrackEditors m_Editors;
+    ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
-    IValueDialogs* m_PreviousDialogs = nullptr;
-    IEditors* m_PreviousEditors = nullptr;
     LastTreeRead* m_PreviousTreeRead = nullptr;
 };

@@ -37,6 +37,10 @@ void TreeCommandMenu::RegisterBuiltIn() {
     Register(cmd::CopyNode, [&c](TreeItem s) { c.CopyNode(s); });
     Register(cmd::PasteNode, [&c](TreeItem s) { c.PasteNode(s); });
     Register(cmd::SelectPoint, [&c](TreeItem s) { c.SelectPoint(s); });
+    // The commands that open the node and record dialogs.
+    for (int id : {cmd::EditNode, cmd::ReplaceNode, cmd::InsertPoint, cmd::InsertPlane,
+                   cmd::InsertString, cmd::InsertChildNode, cmd::Rename})
+        Register(id, [&c, id](TreeItem s) { c.Run(id, s); });
 }
 
 void TreeCommandMenu::Register(int command, Run run) {

@@ -5,6 +5,7 @@
 #include "documents/FileItems.h"
 #include "documents/FileKinds.h"
 #include "documents/NewNode.h"
+#include "documents/NodeDialogs.h"
 #include "documents/NodeEdits.h"
 #include "documents/RecordExplore.h"
 #include "documents/TableEdits.h"
@@ -40,7 +41,7 @@ const char* TreeMenuName(TreeMenu menu) {
 
 const std::vector<int>& TreeMenuCommands(TreeMenu menu) {
     using namespace cmd;
-    static const std::vector<int> tree = {Explore, EditNode, SetTopOfDrawingTree, 0,
+    static const std::vector<int> tree = {Explore, cmd::EditNode, SetTopOfDrawingTree, 0,
                                           RemoveNode, ReplaceNode, 0, CutNode, CopyNode,
                                           PasteNode, 0, InsertPoint, InsertPlane, InsertString,
                                           InsertChildNode, 0, SelectPoint, 0, View3doStats};
@@ -54,6 +55,31 @@ const std::vector<int>& TreeMenuCommands(TreeMenu menu) {
     case TreeMenu::StringEntry: return entry;
     default: return tree;
     }
+}
+
+bool CObjectTreeCommands::Run(int command, TreeItem selected) {
+    using Command = void (*)(CObjectTreeCommands&, TreeItem);
+    static const std::pair<int, Command> table[] = {
+        {32834, [](CObjectTreeCommands& c, TreeItem i) { c.Edit(i); }},
+        {32825, [](CObjectTreeCommands& c, TreeItem i) { c.SetTopOfDrawingTree(i); }},
+        {32828, [](CObjectTreeCommands& c, TreeItem i) { c.Rename(i); }},
+        {32829, [](CObjectTreeCommands& c, TreeItem i) { c.RemoveNode(i); }},
+        {32830, [](CObjectTreeCommands& c, TreeItem i) { c.ReplaceNode(i); }},
+        {32831, [](CObjectTreeCommands& c, TreeItem i) { c.InsertPoint(i); }},
+        {32837, [](CObjectTreeCommands& c, TreeItem i) { c.InsertPlane(i); }},
+        {32832, [](CObjectTreeCommands& c, TreeItem i) { c.InsertString(i); }},
+        {32833, [](CObjectTreeCommands& c, TreeItem i) { c.InsertChildNode(i); }},
+        {32862, [](CObjectTreeCommands& c, TreeItem i) { c.CutNode(i); }},
+        {32863, [](CObjectTreeCommands& c, TreeItem i) { c.CopyNode(i); }},
+        {32864, [](CObjectTreeCommands& c, TreeItem i) { c.PasteNode(i); }},
+        {32884, [](CObjectTreeCommands& c, TreeItem i) { c.SelectPoint(i); }},
+    };
+    for (const auto& [id, run] : table)
+        if (id == command) {
+            run(*this, selected);
+            return true;
+        }
+    return false;
 }
 
 CObjectTreeCommands::CObjectTreeCommands(ITreePanel& panel, DocumentOf documentOf)
@@ -164,6 +190,27 @@ CEdit* CObjectTreeCommands::Explore(TreeItem selected) {
     }
     object->Explore();
     return nullptr;
+}
+
+bool CObjectTreeCommands::Edit(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node || !EditNode(*t.node, DocumentFor(*t.file)))
+        return false;
+    RebuildFileItems(*t.file, m_Panel);
+    return true;
+}
+
+CEdit* CObjectTreeCommands::Rename(TreeItem selected) {
+    auto* entry = selected ? dynamic_cast<CImageFile*>(m_Panel.GetItemObject(selected)) : nullptr;
+    C3do* file = entry ? FileOfItem(selected) : nullptr;
+    if (!file)
+        return nullptr;
+    std::optional<std::string> name = Host().editors->EditImageName(entry->m_Name);
+    if (!name || *name == entry->m_Name)
+        return nullptr;
+    auto edit = Commit(*file, MakeRenameStringEdit(*file, *entry, *name));
+    RebuildFileItems(*file, m_Panel);
+    return edit;
 }
 
 void CObjectTreeCommands::SetTopOfDrawingTree(TreeItem selected) {

@@ -35,6 +35,11 @@ public:
     // "Open" / "Explore": a table record opens its editor and comes back as an edit; other
     // objects explore themselves.
     CEdit* Explore(TreeItem selected);
+    // "Edit": the node's editor; what it confirms is done through the file's document. True
+    // when the file's items were listed again.
+    bool Edit(TreeItem selected);
+    // "Rename" of a string entry: "Select File..." on its name; the new name as one edit.
+    CEdit* Rename(TreeItem selected);
     void SetTopOfDrawingTree(TreeItem selected);
     // "Output Tree" into `path` ("tree.txt" in the folder the host chooses).
     void OutputTree(TreeItem selected, const std::string& path);
@@ -50,6 +55,11 @@ public:
     CEdit* InsertChildNode(TreeItem selected);
     void SelectPoint(TreeItem selected);
     void View3doStats();
+
+    // Runs a command of the pop-up menus by its id on the selected item; false for an id these
+    // commands do not handle ("Explore", "Save Selected File As...", "Output Tree" and
+    // "View 3do Stats" need the host's choices).
+    bool Run(int command, TreeItem selected);
 
     // After an undo or redo of one of these edits: the file's items again.
     void Refresh(const Change& change);
