@@ -75,6 +75,36 @@ DocumentView* MainWindow::OpenExtraView(EditorDocument& document, DocumentType t
     return view ? ShowView(view) : nullptr;
 }
 
+DocumentView* MainWindow::AdoptDocument(std::unique_ptr<EditorDocument> document,
+                                        DocumentType type) {
+    DocumentTypeProvider* provider = m_Registry.Find(type);
+    if (!provider || !document)
+        return nullptr;
+    EditorDocument& doc = *document;
+    m_Documents.push_back(std::move(document));
+    DocumentView* view = provider->CreateView(doc);
+    if (!view) {
+        m_Documents.pop_back();
+        return nullptr;
+    }
+    return ShowView(view);
+}
+
+std::vector<EditorDocument*> MainWindow::Documents() const {
+    std::vector<EditorDocument*> out;
+    for (const auto& doc : m_Documents)
+        out.push_back(doc.get());
+    return out;
+}
+
+void MainWindow::CloseDocumentWindows(EditorDocument& document) {
+    for (QMdiSubWindow* w : m_Mdi->subWindowList())
+        if (auto* view = qobject_cast<DocumentView*>(w->widget()); view && &view->Document() == &document) {
+            view->m_MayClose = nullptr;
+            w->close();
+        }
+}
+
 DocumentView* MainWindow::ShowView(DocumentView* view) {
     view->m_MayClose = [this](DocumentView& v) {
         int views = 0;

@@ -43,6 +43,14 @@ public:
     // Another window on an open document with a view of `type` ("New Window", "Track View",
     // "LP Charts"); null when that type is not registered.
     DocumentView* OpenExtraView(EditorDocument& document, DocumentType type);
+    // Takes a document made elsewhere (a track's member, its line set) and opens its first
+    // window with the view of `type`; null (and the document gone) when that type is not
+    // registered.
+    DocumentView* AdoptDocument(std::unique_ptr<EditorDocument> document, DocumentType type);
+    // The open documents, in the order they were opened.
+    std::vector<EditorDocument*> Documents() const;
+    // Closes every window of the document without asking (its data is going away).
+    void CloseDocumentWindows(EditorDocument& document);
     DocumentView* ActiveView() const;
     EditorDocument* ActiveDocument() const;
     // The save prompt of a modified document: false when the user cancels or the save fails.

@@ -2,6 +2,9 @@
 
 #include "documents/TipOfTheDay.h"
 #include "track/TrackDocumentTypes.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include <QApplication>
 #include <QSettings>
@@ -31,6 +34,9 @@ int main(int argc, char** argv) {
     QSettings settings;
     MainWindow window(settings);
     RegisterTrackDocumentTypes(window);
+#ifdef STRADEL_HAVE_VIEWS
+    RegisterViewDocumentTypes(window);
+#endif
     for (const QString& path : recent)
         window.AddRecentFile(path);
     window.show();

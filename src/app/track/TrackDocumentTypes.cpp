@@ -2,6 +2,9 @@
 
 #include "MainWindow.h"
 #include "TrackContext.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 #include "TrackDocument.h"
 #include "TrackPlanWindow.h"
 #include "TrackTableWindow.h"
@@ -45,6 +48,10 @@ private:
 
 void RegisterTrackDocumentTypes(MainWindow& main) {
     auto context = std::make_shared<TrackContext>(main);
+#ifdef STRADEL_HAVE_VIEWS
+    // The 3DO and AI-line documents list their files in the same tree.
+    SetViewTreePanel(&context->Panel());
+#endif
     for (DocumentType type : {DocumentType::TrackProject, DocumentType::TrackArchive,
                               DocumentType::LoneTrk, DocumentType::TrkTable})
         main.RegisterDocumentType(type, std::make_unique<TrackProvider>(context, type));
