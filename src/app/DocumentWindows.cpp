@@ -75,6 +75,36 @@ DocumentView* MainWindow::OpenExtraView(EditorDocument& document, DocumentType t
     return view ? ShowView(view) : nullptr;
 }
 
+DocumentView* MainWindow::AdoptDocument(std::unique_ptr<EditorDocument> document,
+                                        DocumentType type) {
+    DocumentTypeProvider* provider = m_Registry.Find(type);
+    if (!provider || !document)
+        return nullptr;
+    EditorDocument& doc = *document;
+    m_Documents.push_back(std::move(document));
+    DocumentView* view = provider->CreateView(doc);
+    if (!view) {
+        m_Documents.pop_back();
+        return nullptr;
+    }
+    return ShowView(view);
+}
+
+std::vector<EditorDocument*> MainWindow::Documents() const {
+    std::vector<EditorDocument*> out;
+    for (const auto& doc : m_Documents)
+        out.push_back(doc.get());
+    return out;
+}
+
+void MainWindow::CloseDocumentWindows(EditorDocument& document) {
+    for (QMdiSubWindow* w : m_Mdi->subWindowList())
+        if (auto* view = qobject_cast<DocumentView*>(w->widget()); view && &view->Document() == &document) {
+            view->m_MayClose = nullptr;
+            w->close();
+        }
+}
+
 DocumentView* MainWindow::ShowView(DocumentView* view) {
     view->m_MayClose = [this](DocumentView& v) {
         int views = 0;
@@ -104,6 +134,8 @@ void MainWindow::ForgetView(DocumentView* gone) {
             if (auto* view = qobject_cast<DocumentView*>(w->widget());
                 view && view != gone && &view->Document() == it->get())
                 shown = true;
+        if (!shown)
+            m_Recovery.Remove((*it)->Path()); // closed: saved, or its changes discarded
         it = shown ? std::next(it) : m_Documents.erase(it);
     }
     BuildMenus();
@@ -144,6 +176,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         event->ignore();
         return;
     }
+    RemoveRecoveryCopies();
     m_Settings.setValue("MainFrame/Geometry", saveGeometry());
     m_Settings.setValue("MainFrame/State", saveState());
     m_Settings.sync();

@@ -2,6 +2,7 @@
 
 #include "documents/CommandRouting.h"
 #include "documents/DocumentTypes.h"
+#include "documents/Recovery.h"
 
 #include <QWidget>
 #include <functional>
@@ -27,6 +28,11 @@ public:
     // the document offers none, and the save itself.
     virtual std::string SaveAsFilter() const { return {}; }
     virtual bool SaveAs(const std::string& /*path*/) { return false; }
+    // Crash safety: while IsModified(), the frame calls this every two minutes. A document
+    // writes its unsaved edits into the store (a track: store.WriteTrack(doc), a lone 3DO:
+    // store.Write3do(file, Path())); false when it could not. The frame removes the copy when
+    // the document is no longer modified and when it closes. The default keeps no copy.
+    virtual bool WriteRecoveryCopy(RecoveryStore& /*store*/) { return true; }
 
     // The document's own commands (second on the route).
     CommandHandlers& Commands() { return m_Commands; }
@@ -69,6 +75,10 @@ public:
     // "New": whether the type makes empty documents, and making one.
     virtual bool CanCreateNew() const { return false; }
     virtual std::unique_ptr<EditorDocument> CreateNew() { return nullptr; }
+    // After a crash: the document reopened from a recovery copy of this type's file, with the
+    // original path and shown as modified (RestoreTrack / Restore3do); null when the type
+    // cannot (the copy is then kept).
+    virtual std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& /*copy*/) { return nullptr; }
 };
 
 // The registered document types, searched in the table's order.

@@ -41,7 +41,7 @@ QString PlainText(const std::string& menuText) {
 
 MainWindow::MainWindow(QSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_Settings(settings), m_Host(settings, this),
-      m_Palette(BuiltInPalette()) {
+      m_Recovery(RecoveryFolder()), m_Palette(BuiltInPalette()) {
     Q_INIT_RESOURCE(icons); // the icons live in a static library
     setWindowTitle(kAppTitle);
     setWindowIcon(QIcon(":/icons/stradel-editor.svg"));
@@ -71,6 +71,7 @@ MainWindow::MainWindow(QSettings& settings, QWidget* parent)
         UpdateCommandStates();
     });
     qApp->installEventFilter(this);
+    StartRecoveryTimer();
     UpdateCommandStates();
 }
 

@@ -19,6 +19,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QSettings;
+class QTimer;
 class QToolBar;
 class QTreeWidget;
 
@@ -42,6 +43,14 @@ public:
     // Another window on an open document with a view of `type` ("New Window", "Track View",
     // "LP Charts"); null when that type is not registered.
     DocumentView* OpenExtraView(EditorDocument& document, DocumentType type);
+    // Takes a document made elsewhere (a track's member, its line set) and opens its first
+    // window with the view of `type`; null (and the document gone) when that type is not
+    // registered.
+    DocumentView* AdoptDocument(std::unique_ptr<EditorDocument> document, DocumentType type);
+    // The open documents, in the order they were opened.
+    std::vector<EditorDocument*> Documents() const;
+    // Closes every window of the document without asking (its data is going away).
+    void CloseDocumentWindows(EditorDocument& document);
     DocumentView* ActiveView() const;
     EditorDocument* ActiveDocument() const;
     // The save prompt of a modified document: false when the user cancels or the save fails.
@@ -59,6 +68,13 @@ public:
     std::array<Rgb, 256>& Palette() { return m_Palette; }
     RecentFiles& Recent() { return m_Recent; }
     void AddRecentFile(const QString& path);
+    // Crash safety: the store of recovery copies (in the user's data folder), the two-minute
+    // timer that writes them, and the question at start for copies a crash left.
+    RecoveryStore& Recovery() { return m_Recovery; }
+    QTimer* RecoveryTimer() const { return m_RecoveryTimer; }
+    void WriteRecoveryCopies();
+    // Returns how many documents were restored.
+    int OfferRecovery();
 
     // --- For tests and the shell ---
     QAction* Action(int id) const;
@@ -93,11 +109,16 @@ private:
     void ForgetView(DocumentView* view);
     bool MayQuit();
     void RestoreLayout();
+    static std::string RecoveryFolder();
+    void StartRecoveryTimer();
+    void RemoveRecoveryCopies();
 
     QSettings& m_Settings;
     OutputPanel* m_Output = nullptr; // first: it takes the log before anything writes
     QtHostServices m_Host;
     DocumentRegistry m_Registry;
+    RecoveryStore m_Recovery;
+    QTimer* m_RecoveryTimer = nullptr;
     std::vector<std::unique_ptr<EditorDocument>> m_Documents;
     RecentFiles m_Recent;
     std::array<Rgb, 256> m_Palette;

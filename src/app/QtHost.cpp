@@ -134,4 +134,4 @@ void QtProgress::Close() {
 
 QtHostServices::QtHostServices(QSettings& settings, QWidget* progressOwner)
     : m_Progress(progressOwner), m_Profile(settings),
-      m_Scope(HostServices{&m_Messages, &m_Dialogs, &m_Progress, &m_Profile, nullptr}) {}
+      m_Scope(HostServices{&m_Messages, &m_Dialogs, &m_Progress, &m_Profile, &m_Sound}) {}

@@ -2,6 +2,7 @@
 
 #include "foundations/Host.h"
 #include "foundations/Profile.h"
+#include "SoundPlayer.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -75,7 +76,7 @@ private:
     QPointer<ProgressWindow> m_Window;
 };
 
-// The messages, dialogs, progress window and profile of the editor, installed for its life.
+// The messages, dialogs, progress window, profile and sound player of the editor, installed for its life.
 class QtHostServices {
 public:
     QtHostServices(QSettings& settings, QWidget* progressOwner);
@@ -87,5 +88,6 @@ private:
     QtFileDialogs m_Dialogs;
     QtProgress m_Progress;
     SettingsProfile m_Profile;
+    QtSoundPlayer m_Sound;
     ScopedHost m_Scope;
 };

@@ -2,6 +2,9 @@
 
 #include "documents/TipOfTheDay.h"
 #include "track/TrackDocumentTypes.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include <QApplication>
 #include <QSettings>
@@ -31,9 +34,14 @@ int main(int argc, char** argv) {
     QSettings settings;
     MainWindow window(settings);
     RegisterTrackDocumentTypes(window);
+#ifdef STRADEL_HAVE_VIEWS
+    RegisterViewDocumentTypes(window);
+#endif
     for (const QString& path : recent)
         window.AddRecentFile(path);
     window.show();
+    // Unsaved changes a crash left, before anything else opens.
+    window.OfferRecovery();
     for (const QString& path : toOpen)
         window.OpenDocumentFile(path);
     // Once the frame has painted.

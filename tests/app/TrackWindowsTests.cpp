@@ -4,6 +4,8 @@
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
+#include "documents/PointEdits.h"
+#include "documents/Recovery.h"
 #include "foundations/MemoryTreePanel.h"
 #include "model3do/C3do.h"
 #include "support/Fixtures.h"
@@ -249,6 +251,38 @@ private slots:
                  QString::fromStdString(rows.cells[2][3]));
         QCOMPARE(f.window.CurrentMenuId(), 128);
         QVERIFY(f.window.close());
+    }
+
+    // A recovery copy of an edited track restores the edit under the original path, shown as
+    // modified, and leaves the user's files as they were.
+    void recoveryCopyRestoresTheEdit() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        QVERIFY(model && !model->m_Points.empty());
+        Point3D& point = *model->m_Points[0];
+        track->Core().Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                                          PointXyz{1234, 5678, 9}));
+        QVERIFY(track->IsModified());
+        const auto before = Snapshot(m_Demo.path().toStdString());
+        RecoveryStore store(dir.filePath("recovery").toStdString());
+        QVERIFY(track->WriteRecoveryCopy(store));
+        const std::vector<RecoveryCopy> copies = store.FindLeftOver([](long) { return false; });
+        QCOMPARE(copies.size(), std::size_t{1});
+
+        TrackDocument restored(track->Context(), DocumentType::TrackArchive);
+        QVERIFY(restored.Restore(copies[0]));
+        QCOMPARE(restored.Path(), track->Path());
+        QVERIFY(restored.IsModified());
+        auto* again = dynamic_cast<C3do*>(restored.Core().m_Main3do);
+        QVERIFY(again && !again->m_Points.empty());
+        QCOMPARE(again->m_Points[0]->m_X, 1234.0);
+        QVERIFY(before == Snapshot(m_Demo.path().toStdString()));
+        AnswerNextBox(QMessageBox::No);
+        f.window.ExecuteCommand(cmd::Close);
     }
 
     // Damaged files of every kind the track types open: no crash, no hang, nothing on disk

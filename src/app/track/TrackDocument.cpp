@@ -41,6 +41,16 @@ bool TrackDocument::Open(const std::string& path) {
     return true;
 }
 
+bool TrackDocument::Restore(const RecoveryCopy& copy) {
+    if (!RestoreTrack(m_Doc, copy)) {
+        ShowMessage("Cannot open " + copy.originalPath);
+        return false;
+    }
+    m_SavedRevision = m_Doc.Revision();
+    m_Restored = true;
+    return true;
+}
+
 std::string TrackDocument::Title() const {
     return std::filesystem::path(m_Doc.m_Path).filename().string();
 }
@@ -55,7 +65,7 @@ bool TrackDocument::AnyMemberModified() const {
 }
 
 bool TrackDocument::IsModified() const {
-    if (!m_History.Stack().isClean())
+    if (!m_History.Stack().isClean() || (m_Restored && AnyMemberModified()))
         return true;
     return AnyMemberModified() && m_Doc.Revision() != m_SavedRevision;
 }
@@ -63,6 +73,7 @@ bool TrackDocument::IsModified() const {
 void TrackDocument::MarkSaved() {
     m_History.Stack().setClean();
     m_SavedRevision = m_Doc.Revision();
+    m_Restored = false;
 }
 
 bool TrackDocument::Save() {

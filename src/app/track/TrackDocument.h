@@ -15,6 +15,9 @@ public:
 
     // False when the file could not be opened at all (the user has been told).
     bool Open(const std::string& path);
+    // Opens the original of a recovery copy with the copy's members in place, shown as
+    // modified; false when the original cannot be opened.
+    bool Restore(const RecoveryCopy& copy);
 
     std::string Title() const override;
     std::string Path() const override { return m_Doc.m_Path; }
@@ -24,6 +27,7 @@ public:
     bool Save() override;
     std::string SaveAsFilter() const override;
     bool SaveAs(const std::string& path) override;
+    bool WriteRecoveryCopy(RecoveryStore& store) override { return store.WriteTrack(m_Doc); }
 
     CDatDocument& Core() { return m_Doc; }
     QUndoStack& UndoStack() { return m_History.Stack(); }
@@ -41,4 +45,6 @@ private:
     CDatDocument m_Doc;
     UndoHistory m_History;
     std::uint64_t m_SavedRevision = 0;
+    // Restored from a recovery copy: modified until saved, though nothing is on the stack.
+    bool m_Restored = false;
 };

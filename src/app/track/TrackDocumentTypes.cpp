@@ -2,6 +2,9 @@
 
 #include "MainWindow.h"
 #include "TrackContext.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 #include "TrackDocument.h"
 #include "TrackPlanWindow.h"
 #include "TrackTableWindow.h"
@@ -16,6 +19,13 @@ public:
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
         auto document = std::make_unique<TrackDocument>(*m_Context, m_Type);
         if (!document->Open(path))
+            return nullptr;
+        return document;
+    }
+
+    std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
+        auto document = std::make_unique<TrackDocument>(*m_Context, m_Type);
+        if (!document->Restore(copy))
             return nullptr;
         return document;
     }
@@ -38,6 +48,10 @@ private:
 
 void RegisterTrackDocumentTypes(MainWindow& main) {
     auto context = std::make_shared<TrackContext>(main);
+#ifdef STRADEL_HAVE_VIEWS
+    // The 3DO and AI-line documents list their files in the same tree.
+    SetViewTreePanel(&context->Panel());
+#endif
     for (DocumentType type : {DocumentType::TrackProject, DocumentType::TrackArchive,
                               DocumentType::LoneTrk, DocumentType::TrkTable})
         main.RegisterDocumentType(type, std::make_unique<TrackProvider>(context, type));

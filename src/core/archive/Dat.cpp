@@ -164,7 +164,22 @@ void CDat::ReadProjectDirectory() {
     m_Count = static_cast<std::uint16_t>(pck.members.size());
 }
 
+void CDat::ReadMemberFrom(const std::string& name, const std::string& path) {
+    m_ReadFrom[ToLower(name)] = path;
+}
+
+const std::string* CDat::ReadFromPathOf(const std::string& name) const {
+    if (m_ReadFrom.empty())
+        return nullptr;
+    auto it = m_ReadFrom.find(ToLower(name));
+    return it == m_ReadFrom.end() ? nullptr : &it->second;
+}
+
 BinaryReader CDat::MemberData(const CRavolaFile& member) const {
+    if (const std::string* from = ReadFromPathOf(member.m_Name)) {
+        auto file = BinaryReader::OpenFile(*from);
+        return file ? std::move(*file) : BinaryReader();
+    }
     if (m_IsProject) {
         // A project's member bytes are its Temp file.
         if (!IsSafeMemberName(member.m_Name))
@@ -206,6 +221,8 @@ std::string CDat::TempFolder() const {
 }
 
 std::string CDat::TempPathOf(const std::string& name) const {
+    if (const std::string* from = ReadFromPathOf(name))
+        return *from;
     return ResolveInFolder(TempFolder(), name);
 }
 

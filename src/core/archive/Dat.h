@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,10 @@ public:
     // The path the archive was opened from.
     const std::string& OpenedPath() const { return m_Path; }
     std::uint64_t ArchiveSize() const { return m_Archive.Size(); }
+    // While set, the member of that name (letter case aside) reads its bytes from `path`
+    // instead of the archive or the Temp folder: a restore reads recovered members this way.
+    void ReadMemberFrom(const std::string& name, const std::string& path);
+    void ClearReadMemberFrom() { m_ReadFrom.clear(); }
 
     int m_IsProject = 0;
     int m_IsTrkFile = 0;
@@ -102,4 +107,6 @@ private:
     MemberFactory m_Factory;
     std::string m_Path;
     std::string m_DocumentFolder;
+    std::map<std::string, std::string> m_ReadFrom; // lower-case member name -> file
+    const std::string* ReadFromPathOf(const std::string& name) const;
 };

@@ -3,6 +3,7 @@
 #include "foundations/RavolaFile.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A sound member, played when explored.
@@ -13,6 +14,9 @@ public:
     int ReadFromStream(BinaryReader& in) override;
     int LoadFromPath(const std::string& path) override;
     void Explore() override;
+    // How long a WAV image plays, from its format and data chunks; nothing when they are not
+    // there or say nothing sensible.
+    static std::optional<double> DurationSeconds(const std::vector<std::uint8_t>& wave);
 
     std::vector<std::uint8_t> m_Sound;
 };

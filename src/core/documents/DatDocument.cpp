@@ -27,7 +27,8 @@ CDatDocument::~CDatDocument() {
         m_Panel.DeleteItem(m_DocItem);
 }
 
-bool CDatDocument::Open(const std::string& path) {
+bool CDatDocument::Open(const std::string& path,
+                        const std::map<std::string, std::string>& readFrom) {
     m_Path = AbsolutePath(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(m_Path, ec) || !BinaryReader::OpenFile(m_Path))
@@ -35,6 +36,8 @@ bool CDatDocument::Open(const std::string& path) {
     m_DocItem = m_Panel.AddItem(m_Panel.GetRootItem(),
                                 StrFormat("TrackFile File %s", m_Path.c_str()), TreeImage::File);
     m_Dat = std::make_unique<CDat>(CreateFileForName);
+    for (const auto& [name, from] : readFrom)
+        m_Dat->ReadMemberFrom(name, from);
     CProgress progress;
     progress.Update(
         EndsWithNoCase(m_Path, ".pck") ? "Reading Pck Project file" : "Reading Dat file", 0);

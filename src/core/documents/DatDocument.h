@@ -4,6 +4,7 @@
 #include "foundations/EditHost.h"
 #include "foundations/TreePanel.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,10 @@ public:
     CDatDocument(const CDatDocument&) = delete;
     CDatDocument& operator=(const CDatDocument&) = delete;
 
-    // Opens the path; false only when the file cannot be opened at all.
-    bool Open(const std::string& path);
+    // Opens the path; false only when the file cannot be opened at all. `readFrom` names
+    // members read from other files instead (member name -> file: a recovery copy's).
+    bool Open(const std::string& path,
+              const std::map<std::string, std::string>& readFrom = {});
     // The document's save: a project builds its archive at `path`; any other track writes a
     // complete archive beside `path` with the extension "tmp", never over the opened file.
     bool Save(const std::string& path);

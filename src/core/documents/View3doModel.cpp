@@ -53,6 +53,7 @@ const Toggle kToggles[] = {
     {view3do::Show3doParts, &ViewSettings3d::m_Show3doParts, false},
     {view3do::ShowPlanes, &ViewSettings3d::showPlanes, false},
     {view3do::ShowRooms, &ViewSettings3d::showRooms, false},
+    {view3do::FullSceneWhileRotating, &ViewSettings3d::fullSceneWhileRotating, false},
 };
 
 // Commands that set a setting to a value, checked while it holds that value (the backgrounds

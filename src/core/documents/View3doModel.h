@@ -49,6 +49,8 @@ constexpr int ReplaceZs = 32891;
 constexpr int ShowPlanes = 32892;
 constexpr int SetNormalSquareSize = 32893;
 constexpr int ShowRooms = 32894;
+// The editor's own: the whole scene, not its bounding box, while the mouse rotates it.
+constexpr int FullSceneWhileRotating = 32900;
 // No handler: always disabled.
 constexpr int TopView = 32865, BottomView = 32866, FrontView = 32867, BackView = 32868;
 constexpr int LeftSideView = 32869, RightSideView = 32870;

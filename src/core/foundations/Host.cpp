@@ -28,7 +28,7 @@ public:
 
 class NoSound : public ISoundPlayer {
 public:
-    void PlayWave(const std::vector<std::uint8_t>&) override {}
+    void PlayWave(const std::vector<std::uint8_t>&, const std::string&) override {}
 };
 
 class NoEditors : public IEditors {

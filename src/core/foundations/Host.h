@@ -58,8 +58,8 @@ public:
 class ISoundPlayer {
 public:
     virtual ~ISoundPlayer() = default;
-    // Plays a WAV image and returns when it has finished.
-    virtual void PlayWave(const std::vector<std::uint8_t>& wave) = 0;
+    // Plays a WAV image and returns when it has finished; `name` is the member's, for messages.
+    virtual void PlayWave(const std::vector<std::uint8_t>& wave, const std::string& name) = 0;
 };
 
 class IProfile;

@@ -67,6 +67,7 @@ TEST_F(View3doFixture, CheckMarksOfAFreshView) {
         {view3do::DoubleBuffering, true},  {view3do::ShowSrbs, false},
         {view3do::FirstDisplayClass, true}, {view3do::FirstDisplayClass + 15, true},
         {view3do::Show3doParts, true},     {view3do::ShowRooms, true},
+        {view3do::FullSceneWhileRotating, false},
         {view3do::ZoomIn, false},          {view3do::SelectViewpoint, false},
     };
     for (auto [id, checked] : cases) {
@@ -99,6 +100,7 @@ TEST_F(View3doFixture, TogglesInvertAndRedraw) {
         {view3do::Show3doParts, &ViewSettings3d::m_Show3doParts},
         {view3do::ShowCameraNumbers, &ViewSettings3d::showCameraNumbers},
         {view3do::ShowTrk, &ViewSettings3d::showTrk},
+        {view3do::FullSceneWhileRotating, &ViewSettings3d::fullSceneWhileRotating},
     };
     for (auto [id, member] : toggles) {
         const int before = view.Settings().*member;
@@ -106,7 +108,7 @@ TEST_F(View3doFixture, TogglesInvertAndRedraw) {
         EXPECT_EQ(view.Settings().*member, before ? 0 : 1) << id;
         EXPECT_EQ(view.Checked(id), !before) << id;
     }
-    EXPECT_EQ(redraws, 9);
+    EXPECT_EQ(redraws, 10);
 }
 
 TEST_F(View3doFixture, SpritesAndDoubleBufferingAreCheckedOnlyAtOne) {

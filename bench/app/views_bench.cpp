@@ -1,0 +1,196 @@
+// The 3DO window on the scale-900 demo (about a million nodes), under a real X server:
+// - rotating with the full scene on, frames per second against one bare glDrawArrays of the
+//   same triangles in a GL widget of the same size (limit: ratio >= 0.8);
+// - the first frame after opening against reading the 3DO plus one fast-path recording
+//   (limit: ratio <= 1.5);
+// - a 1024 x 768 window at rest paints no frame over 2 s (limit: 0).
+// stradel-views-bench DEMO.dat; exits 1 when a limit is missed.
+#include "MainWindow.h"
+#include "views/OpenViews.h"
+#include "views/Scene3dWidget.h"
+#include "views/View3doWindow.h"
+
+#include "archive/Dat.h"
+#include "documents/FileKinds.h"
+#include "draw/RecordedScene.h"
+#include "model3do/C3do.h"
+#include "view3d/SceneDraw.h"
+#include "view3d/SceneKey.h"
+#include "render/GlDevice3D.h"
+
+#include <QApplication>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <GL/gl.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The limit: the recording's triangles in one array draw, turned as the view turns.
+class BareWidget : public QOpenGLWidget {
+public:
+    explicit BareWidget(const SceneRecording& r) {
+        for (const auto& c : r.m_Commands)
+            if (c.kind == SceneRecording::Kind::Draw && c.mode == SceneRecording::Mode::Triangles)
+                for (int i = c.first; i < c.first + c.count; ++i) {
+                    for (int k = 0; k < 3; ++k) {
+                        m_Pos.push_back(r.m_Positions[3 * i + k]);
+                        m_Col.push_back(r.m_Colours[3 * i + k]);
+                    }
+                }
+        QSurfaceFormat f = format();
+        f.setProfile(QSurfaceFormat::CompatibilityProfile);
+        f.setVersion(2, 1);
+        f.setDepthBufferSize(24);
+        f.setSamples(4);
+        setFormat(f);
+    }
+    ViewCamera camera;
+    int frames = 0;
+
+protected:
+    void paintGL() override {
+        ++frames;
+        GlResize(width() * devicePixelRatioF(), height() * devicePixelRatioF());
+        GlBeginFrame(1, 1, 1);
+        glPushMatrix();
+        GlDevice3D device(width(), height());
+        camera.ApplyView(device);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, m_Pos.data());
+        glColorPointer(3, GL_UNSIGNED_BYTE, 0, m_Col.data());
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Pos.size() / 3));
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glPopMatrix();
+    }
+
+private:
+    std::vector<float> m_Pos;
+    std::vector<std::uint8_t> m_Col;
+};
+
+C3do* Main3do(CDat& dat) {
+    CRavolaFile* f = dat.FindMain3do();
+    return dynamic_cast<C3do*>(f);
+}
+
+template <class W> double Fps(W& widget, const std::function<void(int)>& step, int frames) {
+    // Each frame is drawn and read back, on both sides alike.
+    widget.grabFramebuffer();
+    auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        step(i);
+        widget.grabFramebuffer();
+    }
+    return frames / Seconds(start);
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: views_bench DEMO.dat\n");
+        return 2;
+    }
+    const std::string path = argv[1];
+    QTemporaryDir dir;
+    QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
+    MainWindow frame(settings);
+    RegisterViewDocumentTypes(frame);
+    frame.resize(1400, 1000);
+    frame.show();
+    QTest::qWaitForWindowExposed(&frame);
+
+    // The parts: reading the 3DO, and one recording of its walk.
+    double readTime = 0, recordTime = 0;
+    {
+        CDat dat(CreateFileForName);
+        dat.Open(path);
+        C3do* file = Main3do(dat);
+        if (!file)
+            return 2;
+        auto t = Clock::now();
+        file->Load(0);
+        readTime = Seconds(t);
+        ViewSettings3d s;
+        ViewCamera camera;
+        SceneCaches caches;
+        RecordedScene cache;
+        t = Clock::now();
+        cache.Update(SceneKey(s, camera, file, 0), false, [&](IDevice3D& d) {
+            SceneContext ctx{d, s, camera, caches};
+            DrawScene(ctx, file);
+        });
+        recordTime = Seconds(t);
+    }
+
+    // The window: read, open, first frame.
+    CDat dat(CreateFileForName);
+    dat.Open(path);
+    C3do* file = Main3do(dat);
+    auto t = Clock::now();
+    file->Load(0);
+    const double tRead = Seconds(t);
+    auto* view = qobject_cast<View3doWindow*>(Open3doWindow(frame, *file));
+    const double tOpen = Seconds(t);
+    if (!view)
+        return 2;
+    view->parentWidget()->showMaximized();
+    view->Scene().setFixedSize(1024, 768);
+    const double tShown = Seconds(t);
+    view->Scene().grabFramebuffer();
+    const double firstFrame = Seconds(t);
+    std::printf("read %.3f open %.3f shown %.3f frame %.3f\n", tRead, tOpen, tShown, firstFrame);
+    const double firstRatio = firstFrame / (readTime + recordTime);
+
+    // At rest.
+    // Let the paints the opening asked for finish.
+    for (auto n = view->Scene().FrameCount(), i = decltype(n)(0); i < 40; ++i) {
+        QTest::qWait(300);
+        if (view->Scene().FrameCount() == n)
+            break;
+        n = view->Scene().FrameCount();
+    }
+    const auto before = view->Scene().FrameCount();
+    QTest::qWait(2000);
+    const auto idleFrames = view->Scene().FrameCount() - before;
+
+    // Rotating, full scene.
+    View3doModel& model = view->Model();
+    model.Execute(view3do::FullSceneWhileRotating);
+    model.LeftButtonDown(500, 400, false, false);
+    const int frames = 30;
+    const int recordsBefore = view->Scene().RecordCount();
+    const double viewFps = Fps(view->Scene(), [&](int i) { model.MouseMove(500 + i + 1, 400, false); }, frames);
+    model.LeftButtonUp();
+    std::printf("recordings while rotating: %d\n", view->Scene().RecordCount() - recordsBefore);
+
+    BareWidget bare(view->Scene().Recording());
+    bare.camera = model.Camera();
+    bare.setFixedSize(1024, 768);
+    bare.show();
+    QTest::qWaitForWindowExposed(&bare);
+    const double bareFps = Fps(bare, [&](int) { bare.camera.m_RotY += 1; }, frames);
+    const double fpsRatio = viewFps / bareFps;
+    std::printf("recordings %d, bare frames %d, bare vertices %zu\n", view->Scene().RecordCount(), bare.frames, view->Scene().Recording().m_Positions.size() / 3);
+
+    std::printf("vertices in the recording:    %d\n", view->Scene().Recording().VertexCount());
+    std::printf("rotation, full scene:         %.1f fps; bare glDrawArrays %.1f fps; ratio %.2f (limit >= 0.8)\n",
+                viewFps, bareFps, fpsRatio);
+    std::printf("first frame:                  %.3f s; read %.3f s + recording %.3f s; ratio %.2f (limit <= 1.5)\n",
+                firstFrame, readTime, recordTime, firstRatio);
+    std::printf("frames at rest over 2 s:      %lld (limit 0)\n", static_cast<long long>(idleFrames));
+    return fpsRatio >= 0.8 && firstRatio <= 1.5 && idleFrames == 0 ? 0 : 1;
+}

@@ -1,0 +1,82 @@
+#include "views/LpWindow.h"
+
+#include "ailines/LpSet.h"
+#include "documents/Commands.h"
+#include "render/QtCanvas2D.h"
+
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+EditorLpDocument::EditorLpDocument(ITreePanel& panel, const std::string& path) : m_Path(path) {
+    m_Doc.OnOpenDocument(path, panel, panel.GetRootItem());
+    const auto slash = path.find_last_of('/');
+    m_Title = slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+EditorLpDocument::EditorLpDocument(CLpSet& trackLines, std::string title)
+    : m_Doc(trackLines), m_Title(std::move(title)), m_TrackLines(true) {
+    m_Path = m_Title;
+}
+
+LpChartWidget::LpChartWidget(LpViewModel& model, const CLpSet& lines, QWidget* parent)
+    : QAbstractScrollArea(parent), m_Model(model), m_Lines(lines) {
+    setAccessibleName("AI line chart");
+    viewport()->setAccessibleName("AI line chart");
+    UpdateScrollBars();
+}
+
+void LpChartWidget::UpdateScrollBars() {
+    const auto area = LpViewModel::ScrollArea(m_Lines);
+    const QSize view = viewport()->size();
+    horizontalScrollBar()->setRange(0, std::max(0, area.width - view.width()));
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setRange(0, std::max(0, area.height - view.height()));
+    verticalScrollBar()->setPageStep(view.height());
+}
+
+void LpChartWidget::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    UpdateScrollBars();
+}
+
+void LpChartWidget::Paint(QPainter& painter) const {
+    const QSize view = viewport()->size();
+    painter.fillRect(QRect(QPoint(0, 0), view), Qt::white);
+    // A scrolled view draws in its document's coordinates, the client area staying where it is.
+    painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    QtCanvas2D canvas(painter);
+    m_Model.Draw(canvas, m_Lines, {0, 0, view.width(), view.height()});
+}
+
+void LpChartWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    Paint(painter);
+}
+
+QImage LpChartWidget::Render() const {
+    QImage image(viewport()->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    Paint(painter);
+    return image;
+}
+
+LpWindow::LpWindow(EditorLpDocument& document, QWidget* parent)
+    : DocumentView(document, DocumentType::AiLine, parent) {
+    setAccessibleName("AI line window");
+    m_Chart = new LpChartWidget(m_Model, document.Model().Lines(), this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_Chart);
+    resize(800, 400);
+    m_Model.m_Invalidate = [this] { m_Chart->viewport()->update(); };
+    for (const CommandInfo& info : CommandTable()) {
+        const int id = info.id;
+        if (!m_Model.Handles(id))
+            continue;
+        Commands().Add(
+            id, [this, id] { m_Model.Execute(id); },
+            [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
+    }
+}

@@ -1,0 +1,133 @@
+#include "views/OpenViews.h"
+
+#include "MainWindow.h"
+#include "views/ImageDialogs.h"
+#include "views/LpWindow.h"
+#include "views/View3doWindow.h"
+
+#include "foundations/Host.h"
+#include "foundations/MemoryTreePanel.h"
+#include "images/Mip.h"
+#include "model3do/C3do.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace {
+ITreePanel* g_Panel = nullptr;
+
+ITreePanel& Panel() {
+    static MemoryTreePanel own;
+    return g_Panel ? *g_Panel : own;
+}
+
+class Object3doProvider : public DocumentTypeProvider {
+public:
+    explicit Object3doProvider(MainWindow& frame) : m_Frame(frame) {}
+    std::unique_ptr<EditorDocument> Open(const std::string& path) override {
+        return std::make_unique<Editor3doDocument>(Panel(), path);
+    }
+    DocumentView* CreateView(EditorDocument& document) override {
+        auto* doc = dynamic_cast<Editor3doDocument*>(&document);
+        return doc ? new View3doWindow(*doc, m_Frame.Profile()) : nullptr;
+    }
+
+private:
+    MainWindow& m_Frame;
+};
+
+class AiLineProvider : public DocumentTypeProvider {
+public:
+    std::unique_ptr<EditorDocument> Open(const std::string& path) override {
+        return std::make_unique<EditorLpDocument>(Panel(), path);
+    }
+    DocumentView* CreateView(EditorDocument& document) override {
+        auto* doc = dynamic_cast<EditorLpDocument*>(&document);
+        return doc ? new LpWindow(*doc) : nullptr;
+    }
+};
+
+// What the model opens when an object is explored; installed for the frame's life. The
+// record editors are the ones installed before (the track windows'), when there are any.
+class ViewEditors : public QObject, public IEditors {
+public:
+    explicit ViewEditors(MainWindow& frame) : QObject(&frame), m_Frame(&frame) {
+        m_Previous = Host().editors;
+        Host().editors = this;
+    }
+    ~ViewEditors() override {
+        // What was installed before may be gone with the frame: back to the default.
+        if (Host().editors == this)
+            Host().editors = DefaultHost().editors;
+    }
+    bool EditCamera(CameraRecord& values, bool carCamera) override {
+        return m_Previous && m_Previous->EditCamera(values, carCamera);
+    }
+    bool EditTrackRecord(Observer& record) override {
+        return m_Previous && m_Previous->EditTrackRecord(record);
+    }
+    std::optional<std::string> EditImageName(const std::string& current) override {
+        return m_Previous ? m_Previous->EditImageName(current) : std::nullopt;
+    }
+    void ShowImage(CMip& image) override { ShowImagePreview(m_Frame, image); }
+    void Open3doView(C3do& file) override {
+        if (m_Frame)
+            Open3doWindow(*m_Frame, file);
+    }
+
+private:
+    QPointer<MainWindow> m_Frame;
+    IEditors* m_Previous = nullptr;
+};
+} // namespace
+
+void RegisterViewDocumentTypes(MainWindow& frame) {
+    frame.RegisterDocumentType(DocumentType::Object3do, std::make_unique<Object3doProvider>(frame));
+    frame.RegisterDocumentType(DocumentType::AiLine, std::make_unique<AiLineProvider>());
+    new ViewEditors(frame);
+}
+
+void SetViewTreePanel(ITreePanel* panel) {
+    g_Panel = panel;
+}
+
+DocumentView* Open3doWindow(MainWindow& frame, C3do& member) {
+    // A lone file's document is the file's own; a member gets one the first time.
+    for (EditorDocument* doc : frame.Documents())
+        if (auto* d = dynamic_cast<Editor3doDocument*>(doc); d && d->Model().m_3do == &member)
+            return frame.OpenExtraView(*d, DocumentType::Object3do);
+    return frame.AdoptDocument(std::make_unique<Editor3doDocument>(Panel(), member),
+                               DocumentType::Object3do);
+}
+
+DocumentView* OpenLpCharts(MainWindow& frame, CLpSet& lines, const std::string& title) {
+    return frame.AdoptDocument(std::make_unique<EditorLpDocument>(lines, title),
+                               DocumentType::AiLine);
+}
+
+void CloseArchiveViews(MainWindow& frame, const IMemberLookup& archive, const CLpSet* lines) {
+    for (EditorDocument* doc : frame.Documents()) {
+        if (auto* d = dynamic_cast<Editor3doDocument*>(doc); d && d->Member()) {
+            bool inArchive = false;
+            for (int i = 0; i < archive.GetCount() && !inArchive; ++i)
+                inArchive = archive.GetMember(i) == d->Member();
+            if (inArchive) {
+                d->Detach();
+                frame.CloseDocumentWindows(*d);
+            }
+        } else if (auto* lp = dynamic_cast<EditorLpDocument*>(doc);
+                   lp && lines && lp->IsTrackLines() && &lp->Model().Lines() == lines) {
+            frame.CloseDocumentWindows(*lp);
+        }
+    }
+}
+
+void ShowMipList(QWidget* parent, IMemberLookup* archive) {
+    MipListDialog dialog(archive, parent);
+    dialog.exec();
+}
+
+void ShowImagePreview(QWidget* parent, CMip& image) {
+    MipPreviewDialog dialog(image.m_Image, parent);
+    dialog.exec();
+}

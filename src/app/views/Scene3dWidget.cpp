@@ -1,0 +1,183 @@
+#include "views/Scene3dWidget.h"
+
+#include "documents/View3doModel.h"
+#include "foundations/Log.h"
+#include "model3do/C3do.h"
+#include "render/GlDevice3D.h"
+#include "render/GlReplay.h"
+#include "render/QtCanvas2D.h"
+#include "view3d/SceneKey.h"
+
+#include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QPainter>
+#include <QTimer>
+
+#include <GL/gl.h>
+
+namespace {
+QSurfaceFormat ViewFormat() {
+    QSurfaceFormat format;
+    format.setRenderableType(QSurfaceFormat::OpenGL);
+    // Fixed function and immediate mode: a compatibility context.
+    format.setProfile(QSurfaceFormat::CompatibilityProfile);
+    format.setVersion(2, 1);
+    format.setDepthBufferSize(24);
+    format.setSamples(4);
+    return format;
+}
+} // namespace
+
+Scene3dWidget::Scene3dWidget(View3doModel& model, QWidget* parent)
+    : QOpenGLWidget(parent), m_Model(model) {
+    setFormat(ViewFormat());
+    setAccessibleName("3D view");
+    setFocusPolicy(Qt::StrongFocus);
+    setMinimumSize(64, 64);
+}
+
+Scene3dWidget::~Scene3dWidget() {
+    if (m_Initialized && context()) {
+        makeCurrent();
+        m_Replay.reset(); // its textures belong to this context
+        doneCurrent();
+    }
+}
+
+void Scene3dWidget::FileChanged() {
+    ++m_EditCount;
+    update();
+}
+
+void Scene3dWidget::ReportNoContext() {
+    if (m_Reported)
+        return;
+    m_Reported = true;
+    LogErr() << "Cannot Make OpenGL Context" << std::endl;
+}
+
+void Scene3dWidget::showEvent(QShowEvent* event) {
+    QOpenGLWidget::showEvent(event);
+    // A context that cannot be made leaves initializeGL uncalled: say so once shown.
+    QTimer::singleShot(0, this, [this] {
+        if (!isValid() || !context() || !context()->isValid())
+            ReportNoContext();
+    });
+}
+
+void Scene3dWidget::initializeGL() {
+    m_Initialized = true;
+    if (!context() || !context()->isValid()) {
+        ReportNoContext();
+        return;
+    }
+    initializeOpenGLFunctions();
+    m_Replay = std::make_unique<GlReplay>();
+    m_Cache.Invalidate();
+    m_ContextOk = true;
+}
+
+void Scene3dWidget::resizeEvent(QResizeEvent* event) {
+    QOpenGLWidget::resizeEvent(event);
+    // The camera works in the widget's own (logical) pixels, as the mouse does.
+    m_Model.Resize(width(), height());
+}
+
+void Scene3dWidget::ResetPainterState() {
+    glUseProgram(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    glActiveTexture(GL_TEXTURE0);
+    for (GLuint i = 0; i < 8; ++i)
+        glDisableVertexAttribArray(i);
+    glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+}
+
+void Scene3dWidget::paintGL() {
+    if (!m_ContextOk)
+        return;
+    ++m_Frames;
+    if (m_PainterUsed) {
+        ResetPainterState();
+        m_PainterUsed = false;
+    }
+    const qreal ratio = devicePixelRatioF();
+    const int w = static_cast<int>(width() * ratio), h = static_cast<int>(height() * ratio);
+    m_Model.Resize(width(), height());
+    GlResize(w, h);
+    float r, g, b;
+    m_Model.ClearColour(r, g, b);
+    GlBeginFrame(r, g, b);
+
+    C3do* file = m_Model.File();
+    const ViewSettings3d& settings = m_Model.Settings();
+    const ViewCamera& camera = m_Model.Camera();
+    // A point dragged with the middle button moves without an edit until the button is up.
+    if (camera.m_MiddleDown && file && file->m_SelectedPoint)
+        ++m_EditCount;
+
+    GlDevice3D device(w, h);
+    glPushMatrix();
+    camera.ApplyView(device);
+    auto walk = [&](IDevice3D& d) {
+        SceneContext ctx{d, settings, camera, m_Caches};
+        DrawScene(ctx, file);
+    };
+    if (m_FastPath) {
+        RecordedScene::Key key = SceneKey(settings, camera, file, m_EditCount);
+        if (m_Cache.Update(key, SceneChangesEveryFrame(settings), walk))
+            m_Replay->Reset();
+        m_Replay->Draw(m_Cache.Recording());
+    } else {
+        walk(device);
+    }
+    {
+        SceneContext ctx{device, settings, camera, m_Caches};
+        DrawSceneLabels(ctx, file);
+    }
+    glPopMatrix();
+
+    if (!device.m_Labels.empty()) {
+        // Labels are placed in frame-buffer pixels; the painter works in logical ones.
+        QPainter painter(this);
+        painter.scale(1 / ratio, 1 / ratio);
+        std::vector<std::pair<ScreenPoint, std::string>> labels;
+        labels.reserve(device.m_Labels.size());
+        for (const auto& l : device.m_Labels)
+            labels.push_back({{l.x, l.y}, l.text});
+        DrawLabels(painter, labels);
+        m_PainterUsed = true;
+    }
+}
+
+void Scene3dWidget::mousePressEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    const auto mods = event->modifiers();
+    if (event->button() == Qt::LeftButton)
+        m_Model.LeftButtonDown(p.x(), p.y(), mods & Qt::ShiftModifier, mods & Qt::ControlModifier);
+    else if (event->button() == Qt::MiddleButton)
+        m_Model.MiddleButtonDown(p.x(), p.y());
+    update();
+}
+
+void Scene3dWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_Model.LeftButtonUp();
+    else if (event->button() == Qt::MiddleButton)
+        m_Model.MiddleButtonUp();
+    update();
+}
+
+void Scene3dWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    m_Model.MouseMove(p.x(), p.y(), event->modifiers() & Qt::ControlModifier);
+}
+
+void Scene3dWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_Model.LeftDoubleClick();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "draw/RecordedScene.h"
+#include "view3d/SceneDraw.h"
+
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+
+#include <cstdint>
+#include <memory>
+
+class C3do;
+class GlReplay;
+class View3doModel;
+
+// The 3D view's drawing surface: one OpenGL context of its own, the scene walked once into a
+// recording and replayed with vertex arrays until something it depends on changes. Paints only
+// when asked (a change of the document, a command, the mouse), never on a timer.
+class Scene3dWidget : public QOpenGLWidget, protected QOpenGLFunctions {
+    Q_OBJECT
+public:
+    Scene3dWidget(View3doModel& model, QWidget* parent = nullptr);
+    ~Scene3dWidget() override;
+
+    // After a change to the file the walk depends on (an edit, a point dragged).
+    void FileChanged();
+    // Frames painted so far; recordings made so far.
+    std::int64_t FrameCount() const { return m_Frames; }
+    int RecordCount() const { return m_Cache.RecordCount(); }
+    const SceneRecording& Recording() const { return m_Cache.Recording(); }
+    // False once the context could not be made (the output panel says so).
+    bool HasContext() const { return m_ContextOk; }
+    // The walk on the immediate device instead of the recording (to compare the two).
+    bool m_FastPath = true;
+
+protected:
+    void initializeGL() override;
+    void paintGL() override;
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ReportNoContext();
+    // Leaves the fixed-function state the frame expects after QPainter drew labels.
+    void ResetPainterState();
+
+    View3doModel& m_Model;
+    SceneCaches m_Caches;
+    RecordedScene m_Cache;
+    std::unique_ptr<GlReplay> m_Replay;
+    std::int64_t m_EditCount = 0;
+    std::int64_t m_Frames = 0;
+    bool m_ContextOk = false;
+    bool m_Initialized = false;
+    bool m_Reported = false;
+    bool m_PainterUsed = false;
+};

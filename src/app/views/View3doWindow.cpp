@@ -1,0 +1,96 @@
+#include "views/View3doWindow.h"
+
+#include "views/Scene3dWidget.h"
+
+#include "documents/Commands.h"
+#include "foundations/Paths.h"
+#include "model3do/C3do.h"
+
+#include <QVBoxLayout>
+
+Editor3doDocument::Editor3doDocument(ITreePanel& panel, const std::string& path)
+    : m_Doc(panel), m_Path(path) {
+    m_Doc.OnOpenDocument(path);
+}
+
+Editor3doDocument::Editor3doDocument(ITreePanel& panel, C3do& member)
+    : m_Doc(panel, &member), m_Member(&member) {
+    m_Path = member.m_Name;
+}
+
+void Editor3doDocument::Detach() {
+    if (!m_Member)
+        return;
+    if (m_Member->m_Document == &m_Doc)
+        m_Member->m_Document = nullptr;
+    if (m_Member->m_EditHost == &m_Doc)
+        m_Member->m_EditHost = nullptr;
+    m_Doc.m_3do = nullptr;
+    m_Member = nullptr;
+    m_Detached = true;
+}
+
+std::string Editor3doDocument::Title() const {
+    if (m_Member || m_Detached)
+        return m_Path;
+    const auto slash = m_Path.find_last_of('/');
+    return slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+}
+
+bool Editor3doDocument::IsModified() const {
+    // A track's member is saved with its track, which asks.
+    return !m_Member && !m_Detached && m_Doc.m_3do && m_Doc.m_3do->m_Modified;
+}
+
+bool Editor3doDocument::Save() {
+    if (m_Member || m_Detached || !m_Doc.m_3do)
+        return true;
+    return SaveAs(m_Path);
+}
+
+std::string Editor3doDocument::SaveAsFilter() const {
+    return m_Member || m_Detached ? std::string() : "Ravola Objectr Files (*.3do)|*.3do|";
+}
+
+bool Editor3doDocument::SaveAs(const std::string& path) {
+    if (m_Member || m_Detached || !m_Doc.m_3do)
+        return false;
+    m_Doc.OnSaveDocument(path);
+    if (m_Doc.m_3do->m_Modified)
+        return false;
+    m_Path = path;
+    return true;
+}
+
+View3doWindow::View3doWindow(Editor3doDocument& document, IProfile& profile, QWidget* parent)
+    : DocumentView(document, DocumentType::Object3do, parent), m_Doc3do(document),
+      m_Model(document.Model(), profile) {
+    setAccessibleName("3DO window");
+    m_Scene = new Scene3dWidget(m_Model, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_Scene);
+    resize(640, 480);
+
+    m_Model.m_Invalidate = [this] { m_Scene->update(); };
+    m_Subscription = document.Model().Changed().Subscribe([this](const Change&) {
+        m_Scene->FileChanged();
+    });
+    m_Model.OnInitialUpdate();
+
+    // Every command of the table the view handles; the rest (elevations, vertex normals)
+    // stay without a handler and show disabled.
+    for (const CommandInfo& info : CommandTable()) {
+        const int id = info.id;
+        if (!m_Model.Handles(id))
+            continue;
+        Commands().Add(
+            id, [this, id] { m_Model.Execute(id); },
+            [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
+    }
+}
+
+View3doWindow::~View3doWindow() {
+    m_Doc3do.Model().Changed().Unsubscribe(m_Subscription);
+    m_Model.OnDestroy();
+}

@@ -1,0 +1,365 @@
+// The 3DO, AI-line and image windows on a real X server (the GL views need one).
+#include "MainWindow.h"
+#include "views/ImageDialogs.h"
+#include "views/LpWindow.h"
+#include "views/OpenViews.h"
+#include "views/Scene3dWidget.h"
+#include "views/View3doWindow.h"
+
+#include "ailines/LpSet.h"
+#include "draw/PointTools.h"
+#include "drawing/LpChart.h"
+#include "images/Mip.h"
+#include "model3do/C3do.h"
+#include "model3do/Groups.h"
+#include "model3do/Polygons.h"
+#include "render/QtCanvas2D.h"
+#include "support/Bytes.h"
+#include "support/Fixtures.h"
+#include "support/ImageBuilders.h"
+
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+// A square of four points around the origin, filled red when `polygon`.
+struct Square {
+    C3do file;
+    explicit Square(bool polygon = true, double half = 1.0) {
+        file.m_Name = "square.3do";
+        const double xy[4][2] = {{-half, -half}, {half, -half}, {half, half}, {-half, half}};
+        for (const auto& c : xy) {
+            auto* p = new Point3D(&file, 0);
+            p->m_X = c[0];
+            p->m_Y = c[1];
+            p->m_Z = 0;
+            file.AddPoint(p);
+        }
+        file.m_Loaded = 1;
+        if (!polygon)
+            return;
+        auto* root = new NodeFour(0, nullptr);
+        root->m_File = &file;
+        file.m_Repository.Add(root, 0);
+        file.m_TopNode = root;
+        auto* quad = new NodePolygonFlat81b(0, root);
+        quad->m_File = &file;
+        file.m_Repository.Add(quad, 1);
+        root->m_Children.push_back(quad);
+        quad->Allocate(4);
+        for (int k = 0; k < 4; ++k)
+            quad->m_Vertices[k] = k;
+        quad->m_Colour = 0xFF0000; // red in bits 16-23
+    }
+};
+
+QPoint ScreenOf(View3doModel& view, const Point3D& p) {
+    const ViewCamera& cam = view.Camera();
+    auto w = ProjectPoint(p.m_X, p.m_Y, p.m_Z, points3d::FileFrame(cam, view.File()->m_Centre),
+                          cam.Projection(), cam.GetViewport());
+    return {static_cast<int>(std::trunc(w->x)), points3d::MirrorY(cam.m_Height / 2, w->y)};
+}
+
+// An AI line whose five values all show in a 100 pixel high chart.
+std::vector<std::uint8_t> ChartLine(int records) {
+    Bytes b;
+    b.u16(2).u16(0).i32(records);
+    for (int i = 0; i < records; ++i)
+        b.f32(0.5f * std::sin(i / 20.0f)).f32(0.05f).f32(1.0f + (i % 7) * 0.1f).f32(-0.02f).i32(i % 3 - 1);
+    return b.data();
+}
+
+bool IsRed(QColor c) {
+    return c.red() >= 250 && c.green() <= 5 && c.blue() <= 5;
+}
+
+int Differences(const QImage& a, const QImage& b) {
+    int d = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            d += a.pixel(x, y) != b.pixel(x, y);
+    return d;
+}
+} // namespace
+
+class ViewsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_Dir;
+    std::unique_ptr<QSettings> m_Settings;
+    std::unique_ptr<MainWindow> m_Frame;
+    RecordingHost m_Messages;
+    std::unique_ptr<ScopedHost> m_Host;
+
+    View3doWindow* Open(C3do& file) {
+        auto* view = qobject_cast<View3doWindow*>(Open3doWindow(*m_Frame, file));
+        if (view) {
+            view->window()->resize(260, 240);
+            view->parentWidget()->resize(260, 240);
+            QTest::qWait(20);
+        }
+        return view;
+    }
+    // A front view of the square at a known distance, axes off.
+    void FrontView(View3doWindow& view) {
+        ViewCamera& cam = view.Model().Camera();
+        cam.m_RotX = cam.m_RotY = cam.m_RotZ = 0;
+        cam.m_Distance = 20;
+        view.Model().Settings().showAxis = 0;
+    }
+    QImage Frame(View3doWindow& view) { return view.Scene().grabFramebuffer(); }
+
+private slots:
+    void init() {
+        m_Settings = std::make_unique<QSettings>(m_Dir.filePath("s.ini"), QSettings::IniFormat);
+        m_Frame = std::make_unique<MainWindow>(*m_Settings);
+        RegisterViewDocumentTypes(*m_Frame);
+        m_Frame->resize(900, 700);
+        m_Frame->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_Frame.get()));
+        HostServices answers;
+        answers.messages = &m_Messages;
+        m_Host = std::make_unique<ScopedHost>(answers);
+    }
+    void cleanup() {
+        m_Host.reset();
+        m_Frame.reset();
+    }
+
+    void redPolygonAtItsPixelsThroughBothPaths() {
+        Square square;
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        QVERIFY(view->Scene().HasContext());
+        FrontView(*view);
+        QImage fast = Frame(*view);
+        const int w = fast.width(), h = fast.height();
+        // The square spans 3 units of 8.3 either side of the centre at distance 20.
+        QVERIFY(IsRed(fast.pixelColor(w / 2 - w / 12, h / 2 + h / 12)));
+        QVERIFY(IsRed(fast.pixelColor(w / 2 + w / 12, h / 2 - h / 12)));
+        QCOMPARE(fast.pixelColor(w / 10, h / 10), QColor(255, 255, 255));
+        QCOMPARE(fast.pixelColor(w / 2, h - h / 10), QColor(255, 255, 255));
+        view->Scene().m_FastPath = false;
+        QImage immediate = Frame(*view);
+        QCOMPARE(Differences(fast, immediate), 0);
+        QCOMPARE(view->accessibleName(), QString("3DO window"));
+        QCOMPARE(view->Scene().accessibleName(), QString("3D view"));
+    }
+
+    void backgroundCommandsChangeTheClearColour() {
+        Square square;
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        FrontView(*view);
+        const std::pair<int, QColor> cases[] = {
+            {view3do::BlackBackground, QColor(0, 0, 0)},
+            {view3do::GreyBackground, QColor(128, 128, 128)},
+            {view3do::WhiteBackground, QColor(255, 255, 255)},
+        };
+        for (const auto& [id, colour] : cases) {
+            QVERIFY(m_Frame->ExecuteCommand(id));
+            QCOMPARE(Frame(*view).pixelColor(3, 3), colour);
+        }
+    }
+
+    void zoomFactorsAndTheSixFoldZoomDuringADrag() {
+        Square square;
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        ViewCamera& cam = view->Model().Camera();
+        cam.m_Distance = 100;
+        QVERIFY(m_Frame->ExecuteCommand(view3do::ZoomIn));
+        QVERIFY(std::abs(cam.m_Distance - 95) < 1e-9);
+        QVERIFY(m_Frame->ExecuteCommand(view3do::ZoomOut));
+        QVERIFY(std::abs(cam.m_Distance - 99.75) < 1e-9);
+        cam.m_Distance = 100;
+        QWidget* scene = &view->Scene();
+        QTest::mousePress(scene, Qt::LeftButton, Qt::ControlModifier, QPoint(30, 30));
+        QVERIFY(m_Frame->ExecuteCommand(view3do::ZoomIn));
+        QVERIFY(std::abs(cam.m_Distance - 100 * std::pow(0.8, 6)) < 1e-9);
+        QVERIFY(m_Frame->ExecuteCommand(view3do::ZoomOut));
+        QVERIFY(std::abs(cam.m_Distance - 100 * std::pow(0.8, 6) * std::pow(1.2, 6)) < 1e-9);
+        QTest::mouseRelease(scene, Qt::LeftButton, Qt::ControlModifier, QPoint(30, 30));
+    }
+
+    void shiftClickPicksTheNearestPointAndClearsOnAnEmptyFile() {
+        Square square(false, 2.0);
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        FrontView(*view);
+        Frame(*view);
+        for (std::size_t i = 0; i < square.file.m_Points.size(); ++i) {
+            const Point3D& p = *square.file.m_Points[i];
+            const QPoint at = ScreenOf(view->Model(), p) + QPoint(3, -2);
+            QTest::mouseClick(&view->Scene(), Qt::LeftButton, Qt::ShiftModifier, at);
+            QCOMPARE(square.file.m_SelectedPoint, square.file.m_Points[i].get());
+        }
+        C3do empty;
+        empty.m_Name = "empty.3do";
+        empty.m_Loaded = 1;
+        empty.m_SelectedPoint = square.file.m_Points[0].get(); // a stale selection
+        View3doWindow* other = Open(empty);
+        QVERIFY(other);
+        QTest::mouseClick(&other->Scene(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 40));
+        QCOMPARE(empty.m_SelectedPoint, nullptr);
+    }
+
+    void middleDragMovesTheSelectedPointAsOneEdit() {
+        Square square(false);
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        Point3D* p = square.file.m_Points[2].get();
+        square.file.m_SelectedPoint = p;
+        const double x = p->m_X, y = p->m_Y, z = p->m_Z;
+        QWidget* scene = &view->Scene();
+        const int records = view->Scene().RecordCount();
+        QTest::mousePress(scene, Qt::MiddleButton, {}, QPoint(100, 100));
+        QMouseEvent move(QEvent::MouseMove, QPointF(100, 50), scene->mapToGlobal(QPointF(100, 50)),
+                         Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QApplication::sendEvent(scene, &move);
+        view->Scene().grabFramebuffer();
+        QVERIFY(view->Scene().RecordCount() > records); // the moved point is drawn anew
+        QTest::mouseRelease(scene, Qt::MiddleButton, {}, QPoint(100, 50));
+        QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6); // b = (100 - 50) / 100 onto x
+        QCOMPARE(p->m_Y, y);
+        QCOMPARE(p->m_Z, z);
+        auto& doc = static_cast<Editor3doDocument&>(view->Document()).Model();
+        QVERIFY(doc.NextUndo());
+        QCOMPARE(QString::fromStdString(doc.NextUndo()->Text()), QString("Move Point"));
+    }
+
+    void twoViewsOfOneDocumentKeepTheirOwnSettings() {
+        Square square;
+        View3doWindow* a = Open(square.file);
+        View3doWindow* b = Open(square.file);
+        QVERIFY(a && b && a != b);
+        QCOMPARE(&a->Document(), &b->Document());
+        a->Model().Execute(view3do::ShowPoints);
+        a->Model().Execute(view3do::BlackBackground);
+        QCOMPARE(a->Model().Settings().showPoints, 1);
+        QCOMPARE(b->Model().Settings().showPoints, 0);
+        QCOMPARE(Frame(*b).pixelColor(3, 3), QColor(255, 255, 255));
+        QCOMPARE(Frame(*a).pixelColor(3, 3), QColor(0, 0, 0));
+        // The selection belongs to the file: both views see it.
+        square.file.m_SelectedPoint = square.file.m_Points[1].get();
+        QCOMPARE(b->Model().File()->m_SelectedPoint, square.file.m_Points[1].get());
+    }
+
+    void aViewAtRestPaintsNothing() {
+        Square square;
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        QTest::qWait(100);
+        const auto frames = view->Scene().FrameCount();
+        QTest::qWait(300);
+        QCOMPARE(view->Scene().FrameCount(), frames);
+        view->Model().Execute(view3do::ShowPoints);
+        QTRY_VERIFY(view->Scene().FrameCount() > frames);
+    }
+
+    void chartTogglesAndTheChartsPixels() {
+        const std::string path = m_Dir.filePath("race.lp").toStdString();
+        WriteFile(path, ChartLine(300));
+        QVERIFY(m_Frame->OpenDocumentFile(QString::fromStdString(path)));
+        auto* view = qobject_cast<LpWindow*>(m_Frame->ActiveView());
+        QVERIFY(view);
+        QCOMPARE(view->Chart().accessibleName(), QString("AI line chart"));
+        QImage shown = view->Chart().Render();
+        // The same pixels as the chart command draws in that size.
+        QImage drawn(shown.size(), QImage::Format_RGB32);
+        drawn.fill(Qt::white);
+        {
+            QPainter painter(&drawn);
+            QtCanvas2D canvas(painter);
+            auto& doc = static_cast<EditorLpDocument&>(view->Document());
+            DrawLpChart(canvas, doc.Model().Lines(), LpChartSettings(),
+                        {0, 0, shown.width(), shown.height()});
+        }
+        QCOMPARE(Differences(shown, drawn), 0);
+        QVERIFY(m_Frame->Route().StateOf(lpview::ShowSpeed).checked);
+        QVERIFY(m_Frame->ExecuteCommand(lpview::HideAllData));
+        QVERIFY(!m_Frame->Route().StateOf(lpview::ShowSpeed).checked);
+        QVERIFY(Differences(view->Chart().Render(), shown) > 0);
+        QVERIFY(m_Frame->ExecuteCommand(lpview::ShowAllData));
+        QCOMPARE(Differences(view->Chart().Render(), shown), 0);
+        QVERIFY(m_Frame->ExecuteCommand(lpview::ShowPit));
+        QVERIFY(m_Frame->Route().StateOf(lpview::ShowPit).checked);
+    }
+
+    void previewZoomsByItsButtons() {
+        MipLayout layout;
+        layout.width = layout.height = 8;
+        layout.data.assign(64, 3);
+        const std::string path = m_Dir.filePath("t.mip").toStdString();
+        WriteFile(path, MakeMip(layout));
+        CMip mip;
+        mip.m_Loaded = mip.LoadFromPath(path);
+        QVERIFY(!mip.m_Image.IsEmpty());
+        MipPreviewDialog dialog(mip.m_Image);
+        dialog.show();
+        for (int i = 0; i < 3; ++i)
+            dialog.ZoomIn();
+        QVERIFY(std::abs(dialog.Model().Zoom() - 1.728) < 1e-12);
+        QCOMPARE(dialog.Picture().size(), QSize(13, 13)); // trunc(8 x 1.728)
+        dialog.ZoomOut();
+        QVERIFY(std::abs(dialog.Model().Zoom() - 1.3824) < 1e-12);
+        QImage picture = dialog.Picture().Render();
+        const QImage image = ImageOf(mip.m_Image);
+        QCOMPARE(picture.pixelColor(5, 5), image.pixelColor(4, 4));
+        QCOMPARE(dialog.Picture().accessibleName(), QString("Image preview"));
+    }
+
+    // Every hostile file the command-line tests use opens, draws and lets the window go.
+    void hostileFilesOpenWithoutCrashOrHang() {
+        namespace fs = std::filesystem;
+        const auto start = std::chrono::steady_clock::now();
+        int opened = 0;
+        for (const char* root : {STRADEL_FUZZ_REGRESSIONS, STRADEL_FUZZ_SEEDS}) {
+            for (const char* kind : {"model3do", "lp", "mip"}) {
+                const fs::path dir = fs::path(root) / kind;
+                if (!fs::is_directory(dir))
+                    continue;
+                for (const auto& entry : fs::directory_iterator(dir)) {
+                    const std::string ext = std::string(kind) == "model3do" ? ".3do" : std::string(".") + kind;
+                    const std::string copy = m_Dir.filePath("hostile").toStdString() + ext;
+                    WriteFile(copy, ReadFileBytes(entry.path().string()));
+                    if (ext == ".mip") {
+                        CMip mip;
+                        mip.m_Loaded = mip.LoadFromPath(copy);
+                        MipPreviewDialog dialog(mip.m_Image);
+                        dialog.show();
+                        dialog.Picture().Render();
+                        ++opened;
+                        continue;
+                    }
+                    QVERIFY2(m_Frame->OpenDocumentFile(QString::fromStdString(copy)),
+                             entry.path().c_str());
+                    DocumentView* view = m_Frame->ActiveView();
+                    QVERIFY(view);
+                    if (auto* v3 = qobject_cast<View3doWindow*>(view)) {
+                        v3->Model().Settings().showPoints = 1;
+                        v3->Model().Settings().showPointNumbers = 1;
+                        v3->Scene().grabFramebuffer();
+                    } else if (auto* lp = qobject_cast<LpWindow*>(view)) {
+                        lp->Chart().Render();
+                    }
+                    view->parentWidget()->close();
+                    QTest::qWait(1);
+                    ++opened;
+                }
+            }
+        }
+        QVERIFY(opened > 5);
+        QVERIFY(std::chrono::steady_clock::now() - start < std::chrono::seconds(60));
+    }
+};
+
+QTEST_MAIN(ViewsTest)
+#include "ViewsTest.moc"
