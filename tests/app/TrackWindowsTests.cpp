@@ -15,6 +15,9 @@
 #include "track/TrackDocumentTypes.h"
 #include "track/TrackPlanWindow.h"
 #include "track/TrackTableWindow.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -252,6 +255,23 @@ private slots:
         QCOMPARE(f.window.CurrentMenuId(), 128);
         QVERIFY(f.window.close());
     }
+
+#ifdef STRADEL_HAVE_VIEWS
+    // "LP Charts" of the 2D view opens a chart window on the track's lines; closing the track
+    // closes it too, as it points into the archive.
+    void lpChartsOpensOnTheTracksLines() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        RegisterViewDocumentTypes(f.window);
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        QVERIFY(f.window.Route().StateOf(cmd::LpCharts).enabled);
+        QVERIFY(f.window.ExecuteCommand(cmd::LpCharts));
+        QVERIFY(f.window.ActiveView());
+        QTRY_COMPARE(f.window.CurrentMenuId(), 132);
+        QVERIFY(f.window.close());
+        QTRY_VERIFY(!f.window.ActiveView());
+    }
+#endif
 
     // A recovery copy of an edited track restores the edit under the original path, shown as
     // modified, and leaves the user's files as they were.

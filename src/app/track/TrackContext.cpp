@@ -9,6 +9,7 @@
 #include "foundations/AtomicFile.h"
 #include "foundations/Log.h"
 #include "foundations/Observer.h"
+#include "foundations/RavolaFile.h"
 #include "model3do/C3do.h"
 
 #include <QMenu>
@@ -25,14 +26,13 @@ constexpr int View3doStats = 32857;
 
 TrackContext::TrackContext(MainWindow& main)
     : m_Main(main), m_Panel(std::make_unique<QtTreePanel>(*main.TreeWidget())),
-      m_ValueDialogs(&main), m_Editors(&main) {
+      m_Dialogs(&main) {
     HostServices& host = Host();
-    m_PreviousDialogs = host.valueDialogs;
-    m_PreviousEditors = host.editors;
     m_PreviousTreeRead = host.lastTreeRead;
-    m_Editors.SetNext(host.editors);
-    host.valueDialogs = &m_ValueDialogs;
-    host.editors = &m_Editors;
+    // A tree command's edit goes to the undo history of the document the file belongs to.
+    m_TreeCommands = std::make_unique<CObjectTreeCommands>(*m_Panel, [](CRavolaFile& file) {
+        return dynamic_cast<CEditableDocument*>(file.m_EditHost);
+    });
     if (!host.lastTreeRead)
         host.lastTreeRead = &m_LastTreeRead;
     BindTreeWidget();
@@ -54,14 +54,15 @@ TrackContext::~TrackContext() {
 #endif
     HostServices& host = Host();
     // Put back only what is still ours: services installed later restore their own.
-    if (host.valueDialogs == &m_ValueDialogs)
-        host.valueDialogs = m_PreviousDialogs;
-    if (host.editors == &m_Editors)
-        host.editors = m_PreviousEditors;
     if (host.lastTreeRead == &m_LastTreeRead)
         host.lastTreeRead = m_PreviousTreeRead;
     QTreeWidget* tree = m_Main.TreeWidget();
     QObject::disconnect(tree, nullptr, m_Panel.get(), nullptr);
+}
+
+void TrackContext::TreeChanged(const Change& change) {
+    if (!m_InTreeCommand)
+        m_TreeCommands->Refresh(change);
 }
 
 void TrackContext::BindTreeWidget() {
@@ -95,31 +96,49 @@ void TrackContext::ShowPopupMenu(const QPoint& at) {
         a->setEnabled(enabled);
         QObject::connect(a, &QAction::triggered, &menu, std::move(run));
     };
-    add(treecmd::Explore, object != nullptr, [this, selected] {
-        TreeItemDoubleClicked(*m_Panel, selected);
-    });
-    add(treecmd::SaveSelectedFileAs, file && IsSavableKind(file->m_Kind), [file] {
-        file->Load(1);
-        SaveSelectedFileAs(*file);
-    });
-    add(treecmd::OutputTree, object != nullptr, [model] {
-        if (!model) {
-            ShowMessage("Cannot Output Tree");
-            return;
+    for (int id : TreeMenuCommands(TreeMenuFor(object))) {
+        switch (id) {
+        case 0: menu.addSeparator(); break;
+        case treecmd::Explore:
+            add(id, object != nullptr, [this, selected] { TreeItemDoubleClicked(*m_Panel, selected); });
+            break;
+        case treecmd::SaveSelectedFileAs:
+            add(id, file && IsSavableKind(file->m_Kind), [file] {
+                file->Load(1);
+                SaveSelectedFileAs(*file);
+            });
+            break;
+        case treecmd::OutputTree:
+            add(id, object != nullptr, [model] {
+                if (!model) {
+                    ShowMessage("Cannot Output Tree");
+                    return;
+                }
+                // Beside the file's track, not in the folder the program happened to start in.
+                std::string path =
+                    (std::filesystem::path(model->LookupFolder()) / "tree.txt").string();
+                AtomicFileWriter out(path);
+                if (out.IsOpen()) {
+                    model->OutputTree(out.Stream());
+                    out.Commit();
+                }
+            });
+            break;
+        case treecmd::View3doStats:
+            add(id, true, [] {
+                if (LastTreeRead* reads = Host().lastTreeRead)
+                    reads->Counts().Print(LogOut());
+            });
+            break;
+        default:
+            // The node, point and string-entry commands with their dialogs.
+            add(id, object != nullptr, [this, id, selected] {
+                m_InTreeCommand = true;
+                m_TreeCommands->Run(id, selected);
+                m_InTreeCommand = false;
+            });
         }
-        // Beside the file's track, not in the folder the program happened to start in.
-        std::string path =
-            (std::filesystem::path(model->LookupFolder()) / "tree.txt").string();
-        AtomicFileWriter out(path);
-        if (out.IsOpen()) {
-            model->OutputTree(out.Stream());
-            out.Commit();
-        }
-    });
-    add(treecmd::View3doStats, true, [] {
-        if (LastTreeRead* reads = Host().lastTreeRead)
-            reads->Counts().Print(LogOut());
-    });
+    }
     menu.exec(at);
     m_Main.UpdateCommandStates();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "QtTreePanel.h"
-#include "TrackEditors.h"
-#include "ValueDialog.h"
+#include "dialogs/QtDialogHost.h"
+#include "documents/ObjectTreeCommands.h"
 #include "model3do/NodeStatistics.h"
 
 #include <QUndoGroup>
@@ -24,6 +24,9 @@ public:
     QtTreePanel& Panel() { return *m_Panel; }
     QUndoGroup& UndoGroup() { return m_UndoGroup; }
     LastTreeRead& TreeReads() { return m_LastTreeRead; }
+    // A change of a document's file: the tree's items of a 3DO file again after an undo or redo
+    // of a tree edit (a tree command rebuilds them itself).
+    void TreeChanged(const Change& change);
     // Redo has no item of its own in the menus: Ctrl+Y and Ctrl+Shift+Z on the frame.
     QAction* RedoAction() const { return m_Redo; }
 
@@ -34,11 +37,10 @@ private:
     MainWindow& m_Main;
     std::unique_ptr<QtTreePanel> m_Panel;
     QUndoGroup m_UndoGroup;
-    QtValueDialogs m_ValueDialogs;
-    TrackEditors m_Editors;
+    ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
-    IValueDialogs* m_PreviousDialogs = nullptr;
-    IEditors* m_PreviousEditors = nullptr;
+    std::unique_ptr<CObjectTreeCommands> m_TreeCommands;
+    bool m_InTreeCommand = false;
     LastTreeRead* m_PreviousTreeRead = nullptr;
     QAction* m_Redo = nullptr;
 };

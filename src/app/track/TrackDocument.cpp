@@ -6,6 +6,10 @@
 #include "archive/Dat.h"
 #include "documents/Commands.h"
 #include "documents/ProjectSettings.h"
+#include "ailines/LpSet.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 
 #include <QCheckBox>
 #include <QDialog>
@@ -18,6 +22,7 @@
 #include <filesystem>
 
 namespace cmdid {
+constexpr int MipList = 32777;
 constexpr int UnpackAll = 32789;
 constexpr int ExportTrk = 32808;
 constexpr int Settings = 32819;
@@ -27,10 +32,17 @@ constexpr int ExportCam = 32821;
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
     context.UndoGroup().addStack(&m_History.Stack());
+    m_Doc.Changed().Subscribe([&context](const Change& change) { context.TreeChanged(change); });
     AddCommands();
 }
 
-TrackDocument::~TrackDocument() = default;
+TrackDocument::~TrackDocument() {
+#ifdef STRADEL_HAVE_VIEWS
+    // Member windows point into the archive: they go first.
+    if (m_Doc.m_Dat)
+        CloseArchiveViews(m_Context.Main(), *m_Doc.m_Dat, m_Doc.m_Dat->m_LpSet.get());
+#endif
+}
 
 bool TrackDocument::Open(const std::string& path) {
     if (!m_Doc.Open(path)) {
@@ -108,6 +120,9 @@ void TrackDocument::AddCommands() {
             MarkSaved();
     }, hasDat);
     c.Add(cmdid::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
+#ifdef STRADEL_HAVE_VIEWS
+    c.Add(cmdid::MipList, [this] { ShowMipList(&m_Context.Main(), m_Doc.m_Dat.get()); }, hasDat);
+#endif
     c.Add(cmd::BuildTrack, [this] {
         if (m_Doc.OnBuildTrack())
             MarkSaved();

@@ -8,6 +8,10 @@
 #include "documents/Commands.h"
 #include "documents/RecordExplore.h"
 #include "foundations/Log.h"
+#include "ailines/LpSet.h"
+#ifdef STRADEL_HAVE_VIEWS
+#include "views/OpenViews.h"
+#endif
 #include "track/Trk.h"
 
 #include <QMouseEvent>
@@ -175,6 +179,14 @@ void TrackPlanWindow::AddCommands() {
         dialog.exec();
     });
     c.Add(cmd::TrackView, [this, &main] { main.OpenExtraView(m_Track, DocumentType::TrkTable); });
+#ifdef STRADEL_HAVE_VIEWS
+    c.Add(cmd::LpCharts, [this, &main] {
+        OpenLpCharts(main, *m_Track.Core().m_Dat->m_LpSet, m_Track.Title());
+    }, [this] {
+        const CDat* dat = m_Track.Core().m_Dat.get();
+        return CommandState{dat && dat->m_LpSet, false};
+    });
+#endif
     c.Add(kCreateTrack3do, [this] {
         CTrk* trk = m_Track.Core().MainTrk();
         if (!trk)

@@ -145,6 +145,13 @@ std::vector<CommandInfo> BuildTable() {
         // Tree panel (its pop-up menus). Edit, Replace Node, the inserts and Rename come with
         // their dialogs.
         Row(32820, "Explore"),
+        Row(32834, "Edit"),
+        Row(32828, "Rename"),
+        Row(32830, "Replace Node"),
+        Row(32831, "Insert Point"),
+        Row(32837, "Insert Plane"),
+        Row(32832, "Insert String"),
+        Row(32833, "Insert Chld Node"),
         Row(cmd::SetTopOfDrawingTree, "Set Top of Drawing Tree\tF2",
             "Set Top of Drawing Tree\nSet Top of Drawing Tree"),
         Row(32826, "Save Selected File As..."),

@@ -4,6 +4,7 @@
 #include "documents/FileItems.h"
 #include "documents/FileKinds.h"
 #include "documents/NewNode.h"
+#include "documents/NodeDialogs.h"
 #include "documents/NodeEdits.h"
 #include "documents/RecordExplore.h"
 #include "documents/TableEdits.h"
@@ -27,6 +28,47 @@ TreeMenu TreeMenuFor(const Observer* object) {
     if (!IsSavableKind(object->m_Kind))
         return TreeMenu::Tree;
     return object->m_Kind == KIND_3DO ? TreeMenu::File3do : TreeMenu::File;
+}
+
+const std::vector<int>& TreeMenuCommands(TreeMenu menu) {
+    static const std::vector<int> tree = {32820, 32834, 32825, 0,     32830, 32829, 32862, 32863,
+                                          32864, 0,     32831, 32837, 32832, 32833, 0,     32884,
+                                          32857};
+    static const std::vector<int> file = {32820, 32826};
+    static const std::vector<int> file3do = {32820, 32826, 32827, 0, 32857};
+    static const std::vector<int> entry = {32820, 32828};
+    switch (menu) {
+    case TreeMenu::File: return file;
+    case TreeMenu::File3do: return file3do;
+    case TreeMenu::StringEntry: return entry;
+    case TreeMenu::Tree: break;
+    }
+    return tree;
+}
+
+bool CObjectTreeCommands::Run(int command, TreeItem selected) {
+    using Command = void (*)(CObjectTreeCommands&, TreeItem);
+    static const std::pair<int, Command> table[] = {
+        {32834, [](CObjectTreeCommands& c, TreeItem i) { c.Edit(i); }},
+        {32825, [](CObjectTreeCommands& c, TreeItem i) { c.SetTopOfDrawingTree(i); }},
+        {32828, [](CObjectTreeCommands& c, TreeItem i) { c.Rename(i); }},
+        {32829, [](CObjectTreeCommands& c, TreeItem i) { c.RemoveNode(i); }},
+        {32830, [](CObjectTreeCommands& c, TreeItem i) { c.ReplaceNode(i); }},
+        {32831, [](CObjectTreeCommands& c, TreeItem i) { c.InsertPoint(i); }},
+        {32837, [](CObjectTreeCommands& c, TreeItem i) { c.InsertPlane(i); }},
+        {32832, [](CObjectTreeCommands& c, TreeItem i) { c.InsertString(i); }},
+        {32833, [](CObjectTreeCommands& c, TreeItem i) { c.InsertChildNode(i); }},
+        {32862, [](CObjectTreeCommands& c, TreeItem i) { c.CutNode(i); }},
+        {32863, [](CObjectTreeCommands& c, TreeItem i) { c.CopyNode(i); }},
+        {32864, [](CObjectTreeCommands& c, TreeItem i) { c.PasteNode(i); }},
+        {32884, [](CObjectTreeCommands& c, TreeItem i) { c.SelectPoint(i); }},
+    };
+    for (const auto& [id, run] : table)
+        if (id == command) {
+            run(*this, selected);
+            return true;
+        }
+    return false;
 }
 
 CObjectTreeCommands::CObjectTreeCommands(ITreePanel& panel, DocumentOf documentOf)
@@ -137,6 +179,27 @@ CEdit* CObjectTreeCommands::Explore(TreeItem selected) {
     }
     object->Explore();
     return nullptr;
+}
+
+bool CObjectTreeCommands::Edit(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node || !EditNode(*t.node, DocumentFor(*t.file)))
+        return false;
+    RebuildFileItems(*t.file, m_Panel);
+    return true;
+}
+
+CEdit* CObjectTreeCommands::Rename(TreeItem selected) {
+    auto* entry = selected ? dynamic_cast<CImageFile*>(m_Panel.GetItemObject(selected)) : nullptr;
+    C3do* file = entry ? FileOfItem(selected) : nullptr;
+    if (!file)
+        return nullptr;
+    std::optional<std::string> name = Host().editors->EditImageName(entry->m_Name);
+    if (!name || *name == entry->m_Name)
+        return nullptr;
+    auto edit = Commit(*file, MakeRenameStringEdit(*file, *entry, *name));
+    RebuildFileItems(*file, m_Panel);
+    return edit;
 }
 
 void CObjectTreeCommands::SetTopOfDrawingTree(TreeItem selected) {

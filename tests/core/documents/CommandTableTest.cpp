@@ -42,6 +42,9 @@ const std::string kLpOptions =
 
 // The menu texts of the commands as the menus give them.
 const std::map<int, std::string> kTexts = {
+    {32820, "Explore"}, {32834, "Edit"}, {32828, "Rename"}, {32829, "Remove Node"},
+    {32830, "Replace Node"}, {32831, "Insert Point"}, {32837, "Insert Plane"},
+    {32832, "Insert String"}, {32833, "Insert Chld Node"}, {32862, "Cut Node"},
     {57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {57606, "P&rint Setup..."},
     {57616, "Recent File"}, {57665, "E&xit"}, {59392, "&Toolbar"}, {59393, "&Status Bar"},
     {32813, "Edit Pictavo Location"}, {32814, "Edit Ravola Location"}, {57667, "&Help Topics"},
@@ -206,7 +209,9 @@ TEST(CommandTable, PromptsToolTipsToolbarsAndAccelerators) {
         EXPECT_FALSE(FindCommand(id)->checkable) << id;
     EXPECT_EQ(FindCommand(cmd::TrackView)->opensType, DocumentType::TrkTable);
     EXPECT_EQ(FindCommand(cmd::LpCharts)->opensType, DocumentType::AiLine);
-    // The commands whose dialogs come later are not offered yet.
-    for (int id : {32834, 32830, 32831, 32837, 32832, 32833, 32828})
-        EXPECT_EQ(FindCommand(id), nullptr) << id;
+    // The tree panel's commands that open dialogs, with their texts.
+    for (int id : {32820, 32834, 32828, 32829, 32830, 32831, 32837, 32832, 32833, 32862}) {
+        ASSERT_NE(FindCommand(id), nullptr) << id;
+        EXPECT_EQ(FindCommand(id)->menuText, kTexts.at(id));
+    }
 }

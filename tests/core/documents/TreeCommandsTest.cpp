@@ -1,9 +1,11 @@
 #include "../model3do/Model3doTestUtil.h"
 
 #include "documents/Document3do.h"
+#include "documents/Commands.h"
 #include "documents/NewNode.h"
 #include "documents/ObjectTreeCommands.h"
 #include "foundations/MemoryTreePanel.h"
+#include "images/ImageFile.h"
 #include "model3do/NodeFactory.h"
 #include "model3do/NodeStatistics.h"
 #include "model3do/Polygons.h"
@@ -285,3 +287,44 @@ TEST(TreeCommands, RebuildShowsTheTreeErrorAndGoesOn) {
 }
 
 } // namespace
+
+TEST(TreeCommands, EditAndRenameThroughTheirDialogsAreOneStepEach) {
+    Opened o;
+    TreeItem node = o.ItemOf(o.RootChild(0));
+    o.dialogs.Cancel();
+    EXPECT_FALSE(o.commands.Edit(node));
+    ASSERT_EQ(o.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.doc.NextUndo(), nullptr);
+    std::vector<std::string> texts = o.dialogs.shown.back().texts;
+    ASSERT_FALSE(texts.empty());
+    texts[0] = texts[0] == "1" ? "0" : "1";
+    o.dialogs.Ok(texts);
+    EXPECT_TRUE(o.commands.Run(32834, o.ItemOf(o.RootChild(0))));
+    ASSERT_NE(o.doc.NextUndo(), nullptr);
+    EXPECT_NE(Write3do(*o.file), Sample3do(0));
+
+    CImageFile* entry = o.file->m_Strings.GetAtAs<CImageFile>(0);
+    ASSERT_NE(entry, nullptr);
+    o.editors.imageName = [](const std::string& current) {
+        return std::optional<std::string>(current == "x" ? "" : "renamed");
+    };
+    EXPECT_TRUE(o.commands.Run(32828, o.ItemOf(entry)));
+    EXPECT_EQ(entry->m_Name, "renamed");
+    // A rename on anything else does nothing.
+    EXPECT_EQ(o.commands.Rename(o.ItemOf(o.RootChild(0))), nullptr);
+    EXPECT_FALSE(o.commands.Run(32820, node));
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_FALSE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+TEST(TreeCommands, EveryCommandOfTheMenusIsInTheTable) {
+    for (TreeMenu menu : {TreeMenu::Tree, TreeMenu::File, TreeMenu::File3do, TreeMenu::StringEntry}) {
+        ASSERT_FALSE(TreeMenuCommands(menu).empty());
+        EXPECT_EQ(TreeMenuCommands(menu).front(), 32820);
+        for (int id : TreeMenuCommands(menu))
+            EXPECT_TRUE(id == 0 || FindCommand(id)) << id;
+    }
+    EXPECT_EQ(TreeMenuCommands(TreeMenu::StringEntry), (std::vector<int>{32820, 32828}));
+}
