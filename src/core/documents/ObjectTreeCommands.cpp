@@ -21,6 +21,9 @@
 #include "model3do/NodeFactory.h"
 #include "model3do/NodeStatistics.h"
 
+#include <unordered_set>
+#include <vector>
+
 TreeMenu TreeMenuFor(const Observer* object) {
     if (!object)
         return TreeMenu::Tree;
@@ -308,6 +311,25 @@ void CObjectTreeCommands::CopyNode(TreeItem selected) {
     m_CutFile = t.file;
 }
 
+namespace {
+// Whether `node` lies in the sub-tree of `root` (root included); shared nodes are walked once.
+bool InSubTree(Node* root, const Node* node) {
+    std::vector<Node*> open{root};
+    std::unordered_set<Node*> seen;
+    while (!open.empty()) {
+        Node* n = open.back();
+        open.pop_back();
+        if (!n || !seen.insert(n).second)
+            continue;
+        if (n == node)
+            return true;
+        for (Node* child : n->m_Children)
+            open.push_back(child);
+    }
+    return false;
+}
+} // namespace
+
 CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node || !m_CutNode)
@@ -315,7 +337,10 @@ CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
     // A node of another file would outlive neither its file nor its tables there: that file
     // gets a copy of its own, as does every paste of a copied node.
     Node* put = m_CutNode;
-    if (m_CutIsCopy || m_CutNode->GetTop()->GetFile() != t.file)
+    // Pasted under itself (a cut undone, then pasted inside the node) it would become its own
+    // descendant: a copy goes there instead.
+    if (m_CutIsCopy || m_CutNode->GetTop()->GetFile() != t.file ||
+        (t.holder && InSubTree(m_CutNode, t.holder)))
         put = CopySubTree(*m_CutNode, *t.file);
     if (!put) {
         ShowMessage("Copy Node Not Working");

@@ -2,6 +2,7 @@
 
 #include "documents/Commands.h"
 #include "documents/Document3do.h"
+#include "documents/FileItems.h"
 #include "documents/Commands.h"
 #include "documents/NewNode.h"
 #include "documents/ObjectTreeCommands.h"
@@ -89,6 +90,32 @@ TEST(TreeCommands, CutThenPasteMovesTheNodeAndPasteBeforeCutDoesNothing) {
     EXPECT_TRUE(o.doc.Undo());
     EXPECT_TRUE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+// A cut undone leaves the node in the clipboard; pasting it onto one of its own children puts
+// a copy there, never the node under itself.
+TEST(TreeCommands, PasteInsideTheCutNodePutsACopy) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    ASSERT_GT(seven->ChildCount(), 0);
+    ASSERT_NE(o.commands.CutNode(o.ItemOf(seven)), nullptr);
+    ASSERT_TRUE(o.doc.Undo());
+    ASSERT_EQ(o.RootChild(1), seven);
+    Node* inner = seven->m_Children[0];
+    RebuildFileItems(*o.file, o.panel); // as the editor does after an undo
+    // The child's item under the cut node's own item (the child is shared elsewhere too).
+    TreeItem sevenItem = o.ItemOf(seven);
+    ASSERT_NE(sevenItem, kNoItem);
+    TreeItemExpanding(o.panel, sevenItem);
+    TreeItem innerItem = o.panel.GetChildItem(sevenItem);
+    ASSERT_EQ(o.panel.GetItemObject(innerItem), inner);
+    ASSERT_NE(o.commands.PasteNode(innerItem), nullptr);
+    Node* pasted = seven->m_Children[0];
+    EXPECT_NE(pasted, seven);
+    EXPECT_NE(pasted, inner);
+    // The file still writes and reads back to the same tree.
+    auto reread = Read3do(Write3do(*o.file));
+    EXPECT_EQ(WithoutPositions(Dump(*reread)), WithoutPositions(Dump(*o.file)));
 }
 
 TEST(TreeCommands, CopyNodePastesARealCopyEachTime) {
