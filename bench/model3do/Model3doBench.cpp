@@ -163,10 +163,11 @@ double Seconds(std::chrono::steady_clock::time_point from) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
 }
 
-double PlainRead(const std::string& path, std::size_t size) {
+// Into one buffer kept across runs: a fresh one of this size is sometimes mapped anew by the
+// allocator, and its page faults then cost five times the read (the ratio flipped 3x / 17x).
+double PlainRead(const std::string& path, std::vector<char>& bytes) {
     auto t0 = std::chrono::steady_clock::now();
     std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes(size);
     in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return Seconds(t0);
 }
@@ -267,8 +268,9 @@ int main(int argc, char** argv) {
     // each figure is the median of its runs, with the spread (max - min) / median.
     const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
     std::vector<double> plain, readT, writeT, insertT;
+    std::vector<char> plainBuffer(static_cast<std::size_t>(size));
     for (int r = -1; r < runs; ++r) {
-        double t = PlainRead(path, static_cast<std::size_t>(size));
+        double t = PlainRead(path, plainBuffer);
         if (r >= 0)
             plain.push_back(t);
 

@@ -32,6 +32,9 @@ constexpr int ExportCam = 32821;
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
     context.UndoGroup().addStack(&m_History.Stack());
+    context.AddDocument(*this);
+    m_Subscription = m_Doc.Changed().Subscribe(
+        [&context](const Change& change) { context.TreeMenu().OnChange(change); });
     AddCommands();
 }
 
@@ -41,6 +44,8 @@ TrackDocument::~TrackDocument() {
     if (m_Doc.m_Dat)
         CloseArchiveViews(m_Context.Main(), *m_Doc.m_Dat, m_Doc.m_Dat->m_LpSet.get());
 #endif
+    m_Doc.Changed().Unsubscribe(m_Subscription);
+    m_Context.RemoveDocument(*this);
 }
 
 bool TrackDocument::Open(const std::string& path) {
@@ -108,10 +113,26 @@ bool TrackDocument::SaveAs(const std::string& path) {
 void TrackDocument::AddCommands() {
     CommandHandlers& c = Commands();
     auto hasDat = [this] { return CommandState{m_Doc.m_Dat != nullptr, false}; };
-    c.Add(cmd::Undo, [this] { UndoStack().undo(); }, [this] {
-        // The command states follow the active window: so does the group.
-        m_Context.UndoGroup().setActiveStack(&UndoStack());
-        return CommandState{UndoStack().canUndo(), false};
+    // The command states follow the active window: so does the group, and Undo and Redo name
+    // the step they would take.
+    QUndoGroup& group = m_Context.UndoGroup();
+    c.Add(cmd::Undo, [&group] { group.undo(); }, [this, &group] {
+        group.setActiveStack(&UndoStack());
+        return CommandState{group.canUndo(), false,
+                            StepMenuText(cmd::Undo, group.undoText().toStdString())};
+    });
+    c.Add(cmd::Redo, [&group] { group.redo(); }, [this, &group] {
+        group.setActiveStack(&UndoStack());
+        return CommandState{group.canRedo(), false,
+                            StepMenuText(cmd::Redo, group.redoText().toStdString())};
+    });
+    // F2 acts on the tree's selected item, wherever the focus is.
+    c.Add(cmd::SetTopOfDrawingTree, [this] {
+        m_Context.TreeMenu().Execute(cmd::SetTopOfDrawingTree, m_Context.Panel().Selected());
+    }, [this] {
+        return CommandState{m_Context.TreeMenu().Enabled(cmd::SetTopOfDrawingTree,
+                                                         m_Context.Panel().Selected()),
+                            false};
     });
     c.Add(cmd::SaveAll, [this] {
         m_Doc.OnSaveAll();

@@ -74,6 +74,17 @@ public:
     std::optional<std::string> EditImageName(const std::string& current) override {
         return m_Previous ? m_Previous->EditImageName(current) : std::nullopt;
     }
+    // The table-record editors and the new-node list are the dialogs' too.
+    bool EditPlane(std::array<double, 4>& values) override {
+        return m_Previous && m_Previous->EditPlane(values);
+    }
+    bool EditHandle(std::int32_t& stringOffset, std::int32_t& treeOffset) override {
+        return m_Previous && m_Previous->EditHandle(stringOffset, treeOffset);
+    }
+    bool EditValue(std::int32_t& value) override { return m_Previous && m_Previous->EditValue(value); }
+    std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) override {
+        return m_Previous ? m_Previous->ChooseFromList(lines) : std::nullopt;
+    }
     void ShowImage(CMip& image) override { ShowImagePreview(m_Frame, image); }
     void Open3doView(C3do& file) override {
         if (m_Frame)

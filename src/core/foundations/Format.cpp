@@ -1,10 +1,407 @@
 #include "foundations/Format.h"
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <clocale>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+// Collects the text in a buffer on the stack while it fits: most texts are one allocation.
+class Sink {
+public:
+    void Append(const char* p, std::size_t n) {
+        if (n <= sizeof m_Buffer - m_Size) {
+            std::memcpy(m_Buffer + m_Size, p, n);
+            m_Size += n;
+        } else {
+            Spill(p, n);
+        }
+    }
+    void Append(std::string_view s) { Append(s.data(), s.size()); }
+    void Append(char c) {
+        if (m_Size < sizeof m_Buffer)
+            m_Buffer[m_Size++] = c;
+        else
+            Spill(&c, 1);
+    }
+    void Fill(char c, int n) {
+        for (; n > 0; --n)
+            Append(c);
+    }
+    std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
+
+private:
+    // Once the buffer is full the text goes on in a string, the buffer kept empty.
+    void Spill(const char* p, std::size_t n) {
+        if (!m_Spilled) {
+            m_Long.reserve(2 * (m_Size + n));
+            m_Long.assign(m_Buffer, m_Size);
+            m_Spilled = true;
+            m_Size = sizeof m_Buffer;
+        }
+        m_Long.append(p, n);
+    }
+
+    char m_Buffer[256];
+    std::size_t m_Size = 0;
+    bool m_Spilled = false;
+    std::string m_Long;
+};
+
+struct Spec {
+    bool left = false, plus = false, space = false, zero = false;
+    int width = 0;
+    int precision = -1;
+};
+
+// Widths past this are left to the C library, which knows its own limits.
+constexpr int kMaxWidth = 4096;
+constexpr int kMaxPrecision = 64;
+
+void Emit(Sink& out, const Spec& s, std::string_view sign, std::string_view body, bool zeroPad) {
+    int pad = s.width - static_cast<int>(sign.size() + body.size());
+    if (s.left) {
+        out.Append(sign);
+        out.Append(body);
+        out.Fill(' ', pad);
+    } else if (s.zero && zeroPad) {
+        out.Append(sign);
+        out.Fill('0', pad);
+        out.Append(body);
+    } else {
+        out.Fill(' ', pad);
+        out.Append(sign);
+        out.Append(body);
+    }
+}
+
+void EmitInteger(Sink& out, const Spec& s, unsigned long long magnitude, bool negative,
+                 bool isSigned, int base, bool upper) {
+    char digits[80];
+    char* end = digits;
+    if (!(s.precision == 0 && magnitude == 0))
+        end = std::to_chars(digits, digits + sizeof digits, magnitude, base).ptr;
+    if (upper)
+        for (char* c = digits; c < end; ++c)
+            if (*c >= 'a' && *c <= 'f')
+                *c = static_cast<char>(*c - 'a' + 'A');
+    auto count = static_cast<int>(end - digits);
+    if (s.width == 0 && s.precision < 0) {
+        if (negative)
+            out.Append('-');
+        else if (isSigned && (s.plus || s.space))
+            out.Append(s.plus ? '+' : ' ');
+        out.Append(digits, static_cast<std::size_t>(count));
+        return;
+    }
+    std::string_view sign = negative                 ? "-"
+                            : isSigned && s.plus     ? "+"
+                            : isSigned && s.space    ? " "
+                                                     : "";
+    if (s.precision > count) {
+        // Leading zeros up to the precision count as part of the digits.
+        char body[kMaxPrecision + 80];
+        int zeros = s.precision - count;
+        std::memset(body, '0', static_cast<std::size_t>(zeros));
+        std::memcpy(body + zeros, digits, static_cast<std::size_t>(count));
+        Emit(out, s, sign, std::string_view(body, static_cast<std::size_t>(zeros + count)), false);
+        return;
+    }
+    Emit(out, s, sign, std::string_view(digits, static_cast<std::size_t>(count)),
+         s.precision < 0);
+}
+
+constexpr unsigned long long kPowersOfTen[] = {1,         10,         100,        1000,
+                                              10000,     100000,     1000000,    10000000,
+                                              100000000, 1000000000};
+
+// The scaled value q as digits with P decimals; the divisors constant, as they are per call.
+template <int P>
+char* WriteFixed(char* out, unsigned long long q) {
+    constexpr unsigned long long unit = kPowersOfTen[P];
+    out = std::to_chars(out, out + 24, q / unit).ptr;
+    if constexpr (P > 0) {
+        *out++ = '.';
+        auto digits = static_cast<std::uint32_t>(q % unit);
+        for (int i = P - 1; i >= 0; --i) {
+            out[i] = static_cast<char>('0' + digits % 10);
+            digits /= 10;
+        }
+        out += P;
+    }
+    return out;
+}
+
+constexpr char* (*kFixedWriters[])(char*, unsigned long long) = {
+    WriteFixed<0>, WriteFixed<1>, WriteFixed<2>, WriteFixed<3>, WriteFixed<4>,
+    WriteFixed<5>, WriteFixed<6>, WriteFixed<7>, WriteFixed<8>, WriteFixed<9>};
+
+// %f of the common case without a general algorithm: the double is m * 2^e exactly, so
+// m * 10^precision / 2^-e rounded to the nearest, ties to even (as printf rounds), is the
+// exact result. Returns the end, or nullptr when the value is too large or too fine for it.
+char* FixedExactly(char* text, double value, int precision) {
+    // |value| = mantissa / 2^shift.
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int shift = 1074;
+    if (biased != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        shift = 1075 - biased;
+    }
+    if (precision > 9 || shift < 0 || (shift > 100 && mantissa != 0))
+        return nullptr;
+    unsigned __int128 scaled =
+        static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
+    unsigned __int128 whole = mantissa == 0 ? 0 : scaled >> shift;
+    if (mantissa != 0 && shift > 0) {
+        unsigned __int128 rest = scaled - (whole << shift);
+        unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+        if (rest > half || (rest == half && (whole & 1)))
+            ++whole;
+    }
+    if (whole >> 64)
+        return nullptr;
+    auto q = static_cast<unsigned long long>(whole);
+    char* out = text;
+    if (std::signbit(value))
+        *out++ = '-';
+    return kFixedWriters[precision](out, q);
+}
+
+// Floating-point conversions exactly as printf makes them in the "C" locale: to_chars with a
+// precision is correctly rounded, as glibc is. False leaves the value to printf.
+bool EmitFloat(Sink& out, const Spec& s, double value, char conversion) {
+    if (!std::isfinite(value))
+        return false;
+    int precision = s.precision < 0 ? 6 : s.precision;
+    char text[400];
+    char* end = nullptr;
+    if (conversion == 'f' || conversion == 'F')
+        end = FixedExactly(text, value, precision);
+    if (!end) {
+        std::chars_format format = std::chars_format::fixed;
+        switch (conversion) {
+        case 'e':
+        case 'E':
+            format = std::chars_format::scientific;
+            break;
+        case 'g':
+        case 'G':
+            format = std::chars_format::general;
+            precision = precision == 0 ? 1 : precision;
+            break;
+        default:
+            break;
+        }
+        auto result = std::to_chars(text, text + sizeof text, value, format, precision);
+        if (result.ec != std::errc())
+            return false;
+        end = result.ptr;
+    }
+    if (conversion == 'E' || conversion == 'G')
+        for (char* c = text; c < end; ++c)
+            if (*c == 'e')
+                *c = 'E';
+    std::string_view body(text, static_cast<std::size_t>(end - text));
+    std::string_view sign = s.plus ? "+" : s.space ? " " : "";
+    if (!body.empty() && body.front() == '-') {
+        sign = "-";
+        body.remove_prefix(1);
+    }
+    Emit(out, s, sign, body, true);
+    return true;
+}
+
+bool DecimalPointIsDot() {
+    const char* point = std::localeconv()->decimal_point;
+    return point && point[0] == '.' && point[1] == '\0';
+}
+
+int ReadNumber(const char*& p) {
+    int n = 0;
+    while (*p >= '0' && *p <= '9' && n <= kMaxWidth)
+        n = n * 10 + (*p++ - '0');
+    return n;
+}
+
+// The conversions the texts use, made without printf's general machinery. False as soon as
+// the format asks for anything else; the caller then formats the whole text with printf.
+bool FormatFast(Sink& out, const char* format, va_list args) {
+    bool checkedLocale = false;
+    const char* p = format;
+    for (;;) {
+        const char* run = p;
+        while (*p && *p != '%')
+            ++p;
+        out.Append(run, static_cast<std::size_t>(p - run));
+        if (!*p)
+            break;
+        ++p;
+        if (*p == '%') {
+            out.Append('%');
+            ++p;
+            continue;
+        }
+        Spec s;
+        for (;; ++p) {
+            if (*p == '-')
+                s.left = true;
+            else if (*p == '+')
+                s.plus = true;
+            else if (*p == ' ')
+                s.space = true;
+            else if (*p == '0')
+                s.zero = true;
+            else
+                break;
+        }
+        if (*p == '*') {
+            ++p;
+            s.width = va_arg(args, int);
+            if (s.width < 0) {
+                s.left = true;
+                s.width = s.width == -s.width ? kMaxWidth + 1 : -s.width;
+            }
+        } else {
+            s.width = ReadNumber(p);
+        }
+        if (*p == '.') {
+            ++p;
+            if (*p == '*') {
+                ++p;
+                s.precision = va_arg(args, int);
+                if (s.precision < 0)
+                    s.precision = -1;
+            } else {
+                s.precision = ReadNumber(p);
+            }
+        }
+        if (s.width > kMaxWidth || s.precision > kMaxPrecision)
+            return false;
+        int longs = 0;
+        char size = 0;
+        if (*p == 'h') {
+            size = 'h';
+            if (*++p == 'h') {
+                size = 'H';
+                ++p;
+            }
+        } else if (*p == 'l') {
+            ++longs;
+            if (*++p == 'l') {
+                ++longs;
+                ++p;
+            }
+        } else if (*p == 'z' || *p == 'j' || *p == 't') {
+            size = *p++;
+        }
+        char conversion = *p++;
+        switch (conversion) {
+        case 'd':
+        case 'i': {
+            long long v;
+            if (longs == 2)
+                v = va_arg(args, long long);
+            else if (longs == 1)
+                v = va_arg(args, long);
+            else if (size == 'z' || size == 't')
+                v = va_arg(args, std::ptrdiff_t);
+            else if (size == 'j')
+                v = va_arg(args, long long);
+            else
+                v = va_arg(args, int);
+            if (size == 'h')
+                v = static_cast<short>(v);
+            else if (size == 'H')
+                v = static_cast<signed char>(v);
+            unsigned long long magnitude =
+                v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+            EmitInteger(out, s, magnitude, v < 0, true, 10, false);
+            break;
+        }
+        case 'u':
+        case 'x':
+        case 'X':
+        case 'o': {
+            unsigned long long v;
+            if (longs == 2)
+                v = va_arg(args, unsigned long long);
+            else if (longs == 1)
+                v = va_arg(args, unsigned long);
+            else if (size == 'z' || size == 't')
+                v = va_arg(args, std::size_t);
+            else if (size == 'j')
+                v = va_arg(args, unsigned long long);
+            else
+                v = va_arg(args, unsigned int);
+            if (size == 'h')
+                v = static_cast<unsigned short>(v);
+            else if (size == 'H')
+                v = static_cast<unsigned char>(v);
+            EmitInteger(out, s, v, false, false,
+                        conversion == 'u' ? 10 : conversion == 'o' ? 8 : 16, conversion == 'X');
+            break;
+        }
+        case 'c': {
+            if (longs || size || s.zero)
+                return false;
+            char c = static_cast<char>(va_arg(args, int));
+            Emit(out, s, "", std::string_view(&c, 1), false);
+            break;
+        }
+        case 's': {
+            if (longs || size || s.zero)
+                return false;
+            const char* text = va_arg(args, const char*);
+            if (!text)
+                return false;
+            std::size_t n = s.precision < 0
+                                ? std::strlen(text)
+                                : strnlen(text, static_cast<std::size_t>(s.precision));
+            Emit(out, s, "", std::string_view(text, n), false);
+            break;
+        }
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G': {
+            if (longs == 2 || size)
+                return false;
+            if (!checkedLocale) {
+                if (!DecimalPointIsDot())
+                    return false;
+                checkedLocale = true;
+            }
+            if (!EmitFloat(out, s, va_arg(args, double), conversion))
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 std::string StrFormat(const char* format, ...) {
     va_list args;
+    Sink sink;
+    va_start(args, format);
+    bool done = FormatFast(sink, format, args);
+    va_end(args);
+    if (done)
+        return sink.Take();
     va_start(args, format);
     // Most texts fit the buffer and are formatted once; a longer one is formatted again.
     char buffer[256];

@@ -1,17 +1,33 @@
 #include "foundations/MemoryTreePanel.h"
 
 #include <algorithm>
+#include <charconv>
 #include <vector>
 
 MemoryTreePanel::MemoryTreePanel() {
     m_Root = AddItem(kNoItem, "All Objects", TreeImage::Object3do);
 }
 
+void MemoryTreePanel::Item::SetText(const std::string& text) {
+    FreeText();
+    length = static_cast<std::uint32_t>(text.size());
+    char* to = inlineText;
+    if (length > kInline)
+        to = heapText = new char[length];
+    std::memcpy(to, text.data(), length);
+}
+
+void MemoryTreePanel::Item::FreeText() {
+    if (length > kInline)
+        delete[] heapText;
+    length = 0;
+}
+
 const MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) const {
     auto number = static_cast<std::uint32_t>(item);
-    if (number == 0 || number > m_Slots.size())
+    if (number == 0 || number > m_SlotCount)
         return nullptr;
-    const Item& i = m_Slots[number - 1];
+    const Item& i = Slot(number);
     return i.live && i.generation == static_cast<std::uint32_t>(item >> 32) ? &i : nullptr;
 }
 
@@ -21,30 +37,37 @@ MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) {
 
 void MemoryTreePanel::Release(TreeItem item) {
     auto number = static_cast<std::uint32_t>(item);
-    Item& i = m_Slots[number - 1];
-    i = Item{};
-    i.generation = static_cast<std::uint32_t>(item >> 32);
+    Item& i = Slot(number);
+    i.FreeText();
+    i.image = 0;
+    i.object = nullptr;
+    i.parent = i.first = i.last = i.next = i.prev = kNoItem;
+    i.fill = nullptr;
+    i.expanded = false;
+    i.live = false;
     m_Free.push_back(number);
     --m_Live;
-    if (!m_Pending.empty())
-        m_Pending.erase(item);
 }
 
 void MemoryTreePanel::AddChildrenLater(TreeItem item, Fill fill) {
-    if (Find(item) && fill)
-        m_Pending[item] = std::move(fill);
+    if (Item* i = Find(item); i && fill)
+        i->fill = std::move(fill);
+}
+
+bool MemoryTreePanel::HasHeldChildren(TreeItem item) const {
+    const Item* i = Find(item);
+    return i && i->fill;
 }
 
 void MemoryTreePanel::FillNow(TreeItem item) const {
-    if (m_Pending.empty())
-        return;
-    auto it = m_Pending.find(item);
-    if (it == m_Pending.end())
-        return;
-    Fill fill = std::move(it->second);
-    m_Pending.erase(it);
     // The panel is only logically const: the children were always there to be read.
-    fill(const_cast<MemoryTreePanel&>(*this), item);
+    auto* self = const_cast<MemoryTreePanel*>(this);
+    Item* i = self->Find(item);
+    if (!i || !i->fill)
+        return;
+    Fill fill = std::move(i->fill);
+    i->fill = nullptr;
+    fill(*self, item);
 }
 
 TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
@@ -57,18 +80,17 @@ TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, Tree
     if (!m_Free.empty()) {
         number = m_Free.back();
         m_Free.pop_back();
-        ++m_Slots[number - 1].generation;
+        ++Slot(number).generation;
     } else {
-        m_Slots.emplace_back();
-        number = static_cast<std::uint32_t>(m_Slots.size());
+        if (m_SlotCount % kChunk == 0)
+            m_Chunks.push_back(std::make_unique<Item[]>(kChunk));
+        number = ++m_SlotCount;
     }
-    Item& item = m_Slots[number - 1];
+    Item& item = Slot(number);
     TreeItem id = (static_cast<TreeItem>(item.generation) << 32) | number;
     item.live = true;
     ++m_Live;
-    item.length = static_cast<std::uint32_t>(text.size());
-    item.text = std::make_unique_for_overwrite<char[]>(text.size());
-    std::copy(text.begin(), text.end(), item.text.get());
+    item.SetText(text);
     item.image = TreeImageIndex(image);
     item.parent = parent;
     TreeItem& last = p ? p->last : m_LastTop;
@@ -110,6 +132,10 @@ void MemoryTreePanel::DeleteItem(TreeItem item) {
         m_LastTop = i->prev;
     if (item == m_Root)
         m_Root = kNoItem;
+    if (!i->first) {
+        Release(item);
+        return;
+    }
     std::vector<TreeItem> pending{item};
     while (!pending.empty()) {
         TreeItem cur = pending.back();
@@ -147,8 +173,12 @@ TreeItem MemoryTreePanel::GetNextSiblingItem(TreeItem item) const {
 }
 
 std::string MemoryTreePanel::GetItemText(TreeItem item) const {
+    return std::string(ItemText(item));
+}
+
+std::string_view MemoryTreePanel::ItemText(TreeItem item) const {
     const Item* i = Find(item);
-    return i ? std::string(i->text.get(), i->length) : std::string();
+    return i ? std::string_view(i->Text(), i->length) : std::string_view();
 }
 
 int MemoryTreePanel::GetItemImage(TreeItem item) const {
@@ -176,19 +206,38 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
         std::size_t depth;
     };
     std::vector<Frame> stack;
+    // Lines are gathered and written in large pieces, but always before the model is asked for
+    // more (it may log), so the stream sees the same writes in the same order.
+    auto* memory = dynamic_cast<MemoryTreePanel*>(&panel);
+    std::string lines;
+    constexpr std::size_t kChunk = 1 << 16;
+    lines.reserve(kChunk + 4096);
+    auto flush = [&] {
+        if (lines.empty())
+            return;
+        out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+        lines.clear();
+    };
     for (TreeItem top = panel.GetRootItem(); top; top = panel.GetNextSiblingItem(top)) {
         TreeItem item = top;
         std::size_t depth = 0;
         while (item) {
-            for (std::size_t left = depth * 2; left > 0;) {
-                std::size_t n = std::min(left, sizeof kSpaces - 1);
-                out.write(kSpaces, static_cast<std::streamsize>(n));
-                left -= n;
+            lines.append(depth * 2, ' ');
+            if (images) {
+                char number[16];
+                lines.append(number, std::to_chars(number, number + sizeof number,
+                                                   panel.GetItemImage(item)).ptr);
+                lines += '|';
             }
-            if (images)
-                out << panel.GetItemImage(item) << '|';
-            out << panel.GetItemText(item) << '\n';
+            if (memory)
+                lines += memory->ItemText(item);
+            else
+                lines += panel.GetItemText(item);
+            lines += '\n';
+            if (lines.size() >= kChunk || !memory || memory->HasHeldChildren(item))
+                flush();
             if (expand && panel.GetChildItem(item)) {
+                flush();
                 TreeItemExpanding(panel, item);
                 panel.Expand(item);
             }
@@ -217,4 +266,5 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
             }
         }
     }
+    flush();
 }

@@ -3,10 +3,10 @@
 #include "foundations/TreePanel.h"
 
 #include <cstdint>
-#include <deque>
+#include <cstring>
 #include <memory>
 #include <ostream>
-#include <unordered_map>
+#include <string_view>
 #include <vector>
 
 // A tree panel held in memory, for the command-line tool and tests. It starts with its one
@@ -31,22 +31,41 @@ public:
     // Held until the item's children are looked at, added to, or it is deleted.
     void AddChildrenLater(TreeItem item, Fill fill) override;
 
+    // The text without a copy, valid until the item is changed or deleted.
+    std::string_view ItemText(TreeItem item) const;
+    // Whether AddChildrenLater's fill is still held for the item.
+    bool HasHeldChildren(TreeItem item) const;
     bool IsExpanded(TreeItem item) const;
     bool IsRedrawOn() const { return m_Redraw; }
     std::size_t ItemCount() const { return m_Live; }
 
 private:
     struct Item {
-        // Exactly as long as the text: a large tree holds a million of these at once.
-        std::unique_ptr<char[]> text;
+        // Short texts (values, placeholders) in place, longer ones exactly as long as they
+        // are: a large tree holds a million of these at once.
+        static constexpr std::size_t kInline = 24;
+        union {
+            char inlineText[kInline];
+            char* heapText;
+        };
         std::uint32_t length = 0;
         int image = 0;
         Observer* object = nullptr;
         TreeItem parent = kNoItem, first = kNoItem, last = kNoItem, next = kNoItem, prev = kNoItem;
+        // The children held back by AddChildrenLater.
+        Fill fill;
         bool expanded = false;
         bool live = false;
         // Counts the reuses of the slot: a handle names one item, never a later one.
         std::uint32_t generation = 0;
+
+        Item() : heapText(nullptr) {}
+        Item(const Item&) = delete;
+        Item& operator=(const Item&) = delete;
+        ~Item() { FreeText(); }
+        const char* Text() const { return length > kInline ? heapText : inlineText; }
+        void SetText(const std::string& text);
+        void FreeText();
     };
     const Item* Find(TreeItem item) const;
     Item* Find(TreeItem item);
@@ -57,10 +76,13 @@ private:
 
     // A handle is the generation above the slot's number + 1; freed slots are reused, so a tree
     // printed as it is walked takes the room of its widest part only.
-    std::deque<Item> m_Slots;
+    // In fixed chunks, so that items never move and a handle is found by two indexes.
+    static constexpr std::uint32_t kChunk = 4096;
+    Item& Slot(std::uint32_t number) const { return m_Chunks[(number - 1) / kChunk][(number - 1) % kChunk]; }
+    std::vector<std::unique_ptr<Item[]>> m_Chunks;
+    std::uint32_t m_SlotCount = 0;
     std::vector<std::uint32_t> m_Free;
     std::size_t m_Live = 0;
-    mutable std::unordered_map<TreeItem, Fill> m_Pending;
     TreeItem m_Root = kNoItem;
     TreeItem m_LastTop = kNoItem;
     bool m_Redraw = true;

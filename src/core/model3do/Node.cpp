@@ -8,6 +8,8 @@
 #include "model3do/C3do.h"
 #include "model3do/NodeFactory.h"
 
+#include <charconv>
+
 namespace {
 
 // Loops that follow parent links stop here even if edits ever made them circular.
@@ -125,7 +127,20 @@ std::string Node::Describe() {
 }
 
 std::string Node::Wrap(const std::string& text) const {
-    return StrFormat("[%x] %s", m_Offset, text.c_str());
+    // "[%x] %s", made directly: every node's line goes through here.
+    char hex[16];
+    hex[0] = '[';
+    char* end = std::to_chars(hex + 1, hex + sizeof hex, static_cast<std::uint32_t>(m_Offset), 16).ptr;
+    *end++ = ']';
+    *end++ = ' ';
+    std::string out;
+    auto head = static_cast<std::size_t>(end - hex);
+    // As %s, the text ends at its first NUL.
+    std::size_t length = std::char_traits<char>::length(text.c_str());
+    out.reserve(head + length);
+    out.append(hex, head);
+    out.append(text.data(), length);
+    return out;
 }
 
 TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {

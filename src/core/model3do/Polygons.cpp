@@ -132,9 +132,10 @@ std::string NodePolygon::ColourText() const {
 
 std::string NodePolygon::PlaneText(const char* kind, bool colored) {
     ComputePlane();
-    return StrFormat("%s Polygon (%x) Color=%s %s=%d (ABCD=%f,%f,%f,%f)", kind, m_Flavor,
-                     ColourText().c_str(), colored ? "Colored Verticies" : "Verticies",
-                     m_VertexCount, m_Plane[0], m_Plane[1], m_Plane[2], m_Plane[3]);
+    return StrFormat("%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", kind, m_Flavor,
+                     (m_Colour >> 16) & 0xFF, (m_Colour >> 8) & 0xFF, m_Colour & 0xFF,
+                     colored ? "Colored Verticies" : "Verticies", m_VertexCount, m_Plane[0],
+                     m_Plane[1], m_Plane[2], m_Plane[3]);
 }
 
 std::string NodePolygon::Describe() {
