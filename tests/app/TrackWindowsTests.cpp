@@ -4,6 +4,7 @@
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
+#include "documents/FileKinds.h"
 #include "documents/PointEdits.h"
 #include "documents/Recovery.h"
 #include "foundations/MemoryTreePanel.h"
@@ -20,8 +21,6 @@
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
 #include "views/View3doWindow.h"
-#include "support/Bytes.h"
-#include "support/Model3doBuilder.h"
 #endif
 
 #include <QAbstractButton>
@@ -510,10 +509,19 @@ private slots:
         QTemporaryDir dir;
         const std::string path = dir.filePath("user/thing.3do").toStdString();
         fs::create_directories(fs::path(path).parent_path());
-        WriteFile(path, Sample3do(2));
-        const auto before = Snapshot(dir.filePath("user").toStdString());
         MemoryTreePanel panel;
         RecordingHost host;
+        {
+            // The demo's model, saved as a lone file.
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        QVERIFY(fs::exists(path));
+        const auto before = Snapshot(dir.filePath("user").toStdString());
         Editor3doDocument lone(panel, path);
         C3do* file = lone.Model().m_3do;
         QVERIFY(file && !file->m_Points.empty() && !lone.IsModified());
