@@ -4,6 +4,7 @@
 #include "views/LpWindow.h"
 #include "views/OpenViews.h"
 #include "views/Scene3dWidget.h"
+#include "documents/Commands.h"
 #include "views/View3doWindow.h"
 
 #include "ailines/LpSet.h"
@@ -235,9 +236,14 @@ private slots:
         QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6); // b = (100 - 50) / 100 onto x
         QCOMPARE(p->m_Y, y);
         QCOMPARE(p->m_Z, z);
-        auto& doc = static_cast<Editor3doDocument&>(view->Document()).Model();
-        QVERIFY(doc.NextUndo());
-        QCOMPARE(QString::fromStdString(doc.NextUndo()->Text()), QString("Move Point"));
+        // One step on the document's undo stack, which Edit > Undo takes back.
+        auto& document = static_cast<Editor3doDocument&>(view->Document());
+        QCOMPARE(document.UndoStack().count(), 1);
+        QCOMPARE(document.UndoStack().undoText(), QString("Move Point"));
+        QVERIFY(document.Commands().Execute(cmd::Undo));
+        QCOMPARE(p->m_X, x);
+        QVERIFY(document.Commands().Execute(cmd::Redo));
+        QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6);
     }
 
     void twoViewsOfOneDocumentKeepTheirOwnSettings() {

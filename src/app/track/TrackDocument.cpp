@@ -6,19 +6,13 @@
 #include "archive/Dat.h"
 #include "documents/Commands.h"
 #include "documents/ProjectSettings.h"
+#include "documents/SmallDialogs.h"
+#include "foundations/ValueDialogs.h"
 #include "ailines/LpSet.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
 #endif
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
 #include <filesystem>
 
 namespace cmdid {
@@ -156,36 +150,8 @@ void TrackDocument::AddCommands() {
 }
 
 void TrackDocument::ShowProjectSettings() {
-    const ProjectSettings settings = ProjectSettingsFor(m_Doc);
-    QDialog dialog(&m_Context.Main());
-    dialog.setWindowTitle(ProjectSettings::kCaption);
-    dialog.setAccessibleName(ProjectSettings::kCaption);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* form = new QFormLayout;
-    auto field = [&](const char* label, const std::string& text) {
-        auto* edit = new QLineEdit(QString::fromStdString(text), &dialog);
-        edit->setReadOnly(true);
-        edit->setAccessibleName(QString(label).remove(':'));
-        form->addRow(label, edit);
-    };
-    field(ProjectSettings::kOutputLabel, settings.outputTrackFile);
-    field(ProjectSettings::kDirectoryLabel, settings.trackDirectory);
-    layout->addLayout(form);
-    auto* always = new QCheckBox(ProjectSettings::kAlwaysLoadTree, &dialog);
-    always->setChecked(settings.alwaysLoadTree);
-    auto* ask = new QCheckBox(ProjectSettings::kAskAboutTree, &dialog);
-    ask->setChecked(settings.askAboutTree);
-    layout->addWidget(always);
-    layout->addWidget(ask);
-    auto* note = new QGroupBox(ProjectSettings::kNoteGroup, &dialog);
-    auto* noteLayout = new QVBoxLayout(note);
-    auto* text = new QLabel(ProjectSettings::kNote, note);
-    text->setWordWrap(true);
-    noteLayout->addWidget(text);
-    layout->addWidget(note);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(box);
-    dialog.exec(); // nothing stands behind it: OK and Cancel change nothing
+    // The check boxes decide what opening a track does about the main 3DO's tree.
+    CProjectSettingsDialog dialog(m_Doc, m_Context.Main().Profile());
+    if (RunDialog(dialog))
+        dialog.OnOk();
 }

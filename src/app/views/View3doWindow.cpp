@@ -14,9 +14,12 @@
 Editor3doDocument::Editor3doDocument(ITreePanel& panel, const std::string& path)
     : m_Doc(panel), m_Path(path) {
     m_Doc.OnOpenDocument(path);
+    AddUndoCommands();
 }
 
-Editor3doDocument::Editor3doDocument(ITreePanel& panel) : m_Doc(panel) {}
+Editor3doDocument::Editor3doDocument(ITreePanel& panel) : m_Doc(panel) {
+    AddUndoCommands();
+}
 
 std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
                                                               const RecoveryCopy& copy) {
@@ -35,6 +38,20 @@ bool Editor3doDocument::WriteRecoveryCopy(RecoveryStore& store) {
 Editor3doDocument::Editor3doDocument(ITreePanel& panel, C3do& member)
     : m_Doc(panel, &member), m_Member(&member) {
     m_Path = member.m_Name;
+    AddUndoCommands();
+}
+
+void Editor3doDocument::AddUndoCommands() {
+    CommandHandlers& c = Commands();
+    QUndoStack& stack = m_History.Stack();
+    c.Add(cmd::Undo, [&stack] { stack.undo(); }, [&stack] {
+        return CommandState{stack.canUndo(), false,
+                            StepMenuText(cmd::Undo, stack.undoText().toStdString())};
+    });
+    c.Add(cmd::Redo, [&stack] { stack.redo(); }, [&stack] {
+        return CommandState{stack.canRedo(), false,
+                            StepMenuText(cmd::Redo, stack.redoText().toStdString())};
+    });
 }
 
 void Editor3doDocument::Detach() {
@@ -47,6 +64,8 @@ void Editor3doDocument::Detach() {
     m_Doc.m_3do = nullptr;
     m_Member = nullptr;
     m_Detached = true;
+    // Its edits point into the member that is going away.
+    m_History.Stack().clear();
 }
 
 std::string Editor3doDocument::Title() const {
@@ -78,6 +97,7 @@ bool Editor3doDocument::SaveAs(const std::string& path) {
     m_Doc.OnSaveDocument(path);
     if (m_Doc.m_3do->m_Modified)
         return false;
+    m_History.Stack().setClean();
     m_Path = path;
     return true;
 }

@@ -3,6 +3,7 @@
 #include "Documents.h"
 #include "documents/Document3do.h"
 #include "documents/View3doModel.h"
+#include "track/UndoHistory.h"
 
 #include <memory>
 
@@ -32,6 +33,7 @@ public:
     bool WriteRecoveryCopy(RecoveryStore& store) override;
 
     CMy3DOEditorDoc& Model() { return m_Doc; }
+    QUndoStack& UndoStack() { return m_History.Stack(); }
     // Null for a lone file.
     C3do* Member() const { return m_Member; }
     // The member is going away with its track: the windows show nothing from now on.
@@ -40,8 +42,11 @@ public:
 private:
     explicit Editor3doDocument(ITreePanel& panel);
     bool OwnsFile() const { return !m_Member && !m_Detached && m_Doc.m_3do; }
+    void AddUndoCommands();
 
     CMy3DOEditorDoc m_Doc;
+    // Its own undo stack: the edits of its windows (point drags, Replace X's, the viewpoint).
+    UndoHistory m_History{m_Doc};
     std::string m_Path;
     C3do* m_Member = nullptr;
     bool m_Detached = false;
