@@ -114,12 +114,21 @@ DocumentView* MainWindow::ShowView(DocumentView* view) {
                 ++views;
         return views > 1 || MaySaveModified(v.Document());
     };
+    // The sub-window takes its widget's size hint, not the size the view asked for.
+    const QSize wanted = view->testAttribute(Qt::WA_Resized) ? view->size() : QSize();
     QMdiSubWindow* window = m_Mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QString::fromStdString(view->Document().Title()));
     window->setWindowIcon(windowIcon());
     connect(view, &QObject::destroyed, this, [this, view] { ForgetView(view); });
     window->show();
+    if (wanted.isValid()) {
+        // Within the area once it is shown (before, it has no size of its own yet).
+        QSize size = wanted + (window->size() - view->size());
+        if (m_Mdi->isVisible())
+            size = size.boundedTo(m_Mdi->viewport()->size());
+        window->resize(size);
+    }
     m_Mdi->setActiveSubWindow(window);
     BuildMenus();
     UpdateCommandStates();

@@ -244,6 +244,7 @@ void MainWindow::AddEntries(QWidget* target, const std::vector<MenuEntry>& items
             }
             QAction* a = ActionFor(e.command);
             a->setText(QString::fromStdString(e.text));
+            a->setProperty("menuText", QVariant());
             target->addAction(a);
             break;
         }
@@ -305,6 +306,16 @@ void MainWindow::UpdateCommandStates() {
     for (auto& [id, action] : m_Actions) {
         CommandState state = route.StateOf(id);
         action->setEnabled(state.enabled);
+        // A handler may name the item for now ("Undo Move Point"); the menu's text comes back
+        // when it stops.
+        if (!state.text.empty()) {
+            if (!action->property("menuText").isValid())
+                action->setProperty("menuText", action->text());
+            action->setText(QString::fromStdString(state.text));
+        } else if (QVariant own = action->property("menuText"); own.isValid()) {
+            action->setText(own.toString());
+            action->setProperty("menuText", QVariant());
+        }
         if (action->isCheckable())
             action->setChecked(state.enabled && state.checked);
     }

@@ -31,6 +31,7 @@ QtCanvas2D::QtCanvas2D(QPainter& painter) : m_Painter(painter) {
 }
 
 void QtCanvas2D::SetPen(const Pen& pen) {
+    ForgetLine();
     if (pen.style == Pen::Style::Null) {
         m_Painter.setPen(Qt::NoPen);
         return;
@@ -42,6 +43,7 @@ void QtCanvas2D::SetPen(const Pen& pen) {
 }
 
 void QtCanvas2D::SetBrush(const Brush& brush) {
+    ForgetLine();
     if (brush.style == Brush::Style::Hollow)
         m_Painter.setBrush(Qt::NoBrush);
     else
@@ -49,10 +51,19 @@ void QtCanvas2D::SetBrush(const Brush& brush) {
 }
 
 void QtCanvas2D::Line(ScreenPoint from, ScreenPoint to) {
+    // The plan's short sections give the same wall-to-centre line over and over; drawn again
+    // at once with the same opaque pen and no blending of edges, it changes no pixel.
+    if (m_HaveLine && from == m_LineFrom && to == m_LineTo &&
+        !m_Painter.testRenderHint(QPainter::Antialiasing))
+        return;
     m_Painter.drawLine(from.x, from.y, to.x, to.y);
+    m_HaveLine = true;
+    m_LineFrom = from;
+    m_LineTo = to;
 }
 
 void QtCanvas2D::Rectangle(ScreenPoint a, ScreenPoint b) {
+    ForgetLine();
     // As the window system draws it: the right and bottom edges lie just inside the corners.
     // A painter strokes one pixel beyond the rectangle's size.
     QRect r = QRect(QPoint(a.x, a.y), QPoint(b.x, b.y)).normalized();
@@ -61,6 +72,7 @@ void QtCanvas2D::Rectangle(ScreenPoint a, ScreenPoint b) {
 }
 
 void QtCanvas2D::Polygon(const std::vector<ScreenPoint>& points) {
+    ForgetLine();
     QPolygon poly;
     for (const ScreenPoint& p : points)
         poly << QPoint(p.x, p.y);
@@ -69,6 +81,7 @@ void QtCanvas2D::Polygon(const std::vector<ScreenPoint>& points) {
 
 void QtCanvas2D::Arc(ScreenPoint topLeft, ScreenPoint bottomRight, ScreenPoint start,
                      ScreenPoint end) {
+    ForgetLine();
     QRectF box(QPointF(topLeft.x, topLeft.y), QPointF(bottomRight.x, bottomRight.y));
     box = box.normalized();
     double cx = box.center().x(), cy = box.center().y();
@@ -82,11 +95,13 @@ void QtCanvas2D::Arc(ScreenPoint topLeft, ScreenPoint bottomRight, ScreenPoint s
 }
 
 void QtCanvas2D::Text(ScreenPoint at, const std::string& text) {
+    ForgetLine();
     QFontMetrics metrics(m_Painter.font());
     m_Painter.drawText(at.x, at.y + metrics.ascent(), QString::fromStdString(text));
 }
 
 void QtCanvas2D::Icon(int resource, ScreenPoint at) {
+    ForgetLine();
     // The editor's bitmaps are not part of the tool; a dark 16 x 15 glyph takes their place,
     // ANDed onto the picture as they would be.
     QPainter::CompositionMode mode = m_Painter.compositionMode();

@@ -20,7 +20,12 @@ public:
     void Icon(int resource, ScreenPoint at) override;
 
 private:
+    // Forgets the last line: anything drawn after it may lie under a repeat of it.
+    void ForgetLine() { m_HaveLine = false; }
+
     QPainter& m_Painter;
+    bool m_HaveLine = false;
+    ScreenPoint m_LineFrom, m_LineTo;
 };
 
 // Writes the labels of a 3D frame (top-left corners) in black.

@@ -4,10 +4,13 @@
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
+#include "documents/FileKinds.h"
 #include "documents/PointEdits.h"
 #include "documents/Recovery.h"
 #include "foundations/MemoryTreePanel.h"
 #include "model3do/C3do.h"
+#include "model3do/Node.h"
+#include "model3do/Section.h"
 #include "support/Fixtures.h"
 #include "track/QtTreePanel.h"
 #include "track/TrackContext.h"
@@ -17,9 +20,12 @@
 #include "track/TrackTableWindow.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
+#include "views/View3doWindow.h"
 #endif
 
 #include <QAbstractButton>
+#include <QMenu>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -32,6 +38,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -77,6 +84,62 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
             files[fs::relative(e.path(), folder).string()] = bytes.str();
         }
     return files;
+}
+
+// The item showing `object`, opening items on the way as a user would (the repository lists
+// every node again: skipped).
+TreeItem FindObject(ITreePanel& panel, TreeItem from, const Observer* object, int depth = 0) {
+    for (TreeItem i = panel.GetChildItem(from); i && depth < 40; i = panel.GetNextSiblingItem(i)) {
+        if (panel.GetItemObject(i) == object)
+            return i;
+        if (panel.GetItemText(i) == "Node Repository")
+            continue;
+        TreeItemExpanding(panel, i);
+        if (TreeItem found = FindObject(panel, i, object, depth + 1))
+            return found;
+    }
+    return kNoItem;
+}
+
+// Every item below the file's primitive-tree section, opened in full: the node tree as shown.
+std::string NodeItems(ITreePanel& panel, C3do& file) {
+    std::ostringstream out;
+    std::function<void(TreeItem, int)> print = [&](TreeItem item, int depth) {
+        for (TreeItem c = panel.GetChildItem(item); c; c = panel.GetNextSiblingItem(c)) {
+            out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << panel.GetItemText(c)
+                << '\n';
+            TreeItemExpanding(panel, c);
+            print(c, depth + 1);
+        }
+    };
+    TreeItemExpanding(panel, file.m_TreeItem);
+    for (TreeItem s = panel.GetChildItem(file.m_TreeItem); s; s = panel.GetNextSiblingItem(s))
+        if (auto* section = dynamic_cast<Section*>(panel.GetItemObject(s)); section && section->Is("MIRP")) {
+            TreeItemExpanding(panel, s);
+            print(s, 0);
+        }
+    return out.str();
+}
+
+// The first node down the first children that holds at least three.
+Node* Holder(C3do* file) {
+    Node* n = file ? file->m_Root : nullptr;
+    while (n && n->ChildCount() < 3)
+        n = n->ChildCount() ? n->m_Children[0] : nullptr;
+    return n;
+}
+
+std::string Bytes(C3do& file) {
+    std::ostringstream out;
+    file.WriteToStream(out);
+    return out.str();
+}
+
+QStringList MenuTexts(QMenu& menu) {
+    QStringList texts;
+    for (QAction* a : menu.actions())
+        texts << (a->isSeparator() ? QString("-") : a->text() + (a->isEnabled() ? "" : " (off)"));
+    return texts;
 }
 
 // A frame with the track types and a recorded host answering the tree question No.
@@ -218,7 +281,7 @@ private slots:
         QVERIFY(f.window.ExecuteCommand(cmd::Undo));
         QCOMPARE(point.m_X, x0);
         QVERIFY(!track.IsModified());
-        track.Context().RedoAction()->trigger();
+        QVERIFY(f.window.ExecuteCommand(cmd::Redo));
         QVERIFY(point.m_X > x0);
         QVERIFY(track.IsModified());
 
@@ -233,6 +296,173 @@ private slots:
         f.window.ExecuteCommand(cmd::Close);
         QTRY_VERIFY(!f.window.ActiveView());
         QVERIFY(before == Snapshot(m_Demo.path().toStdString()));
+    }
+
+    // The pop-up menu follows the selected item's kind; commands plug in by id and run on the
+    // selected item, not the one under the mouse.
+    void popupMenuChosenByKind() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& panel = track->Context().Panel();
+        TreeCommandMenu& commands = track->Context().TreeMenu();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        Node* holder = Holder(model);
+        QVERIFY(holder);
+        const TreeItem node = FindObject(panel, panel.GetRootItem(), holder->m_Children[0]);
+        const TreeItem mip = FindItem(panel, panel.GetRootItem(), "asphalt.mip");
+        const TreeItem file3do = FindItem(panel, panel.GetRootItem(), "stand.3do");
+        QVERIFY(node && mip && file3do);
+        struct Row {
+            TreeItem item;
+            QString menu;
+            QStringList texts;
+        } rows[] = {
+            {node, "Tree Menu",
+             {"Explore", "Edit", "Set Top of Drawing Tree\tF2", "-", "Remove Node", "Replace Node",
+              "-", "Cut Node", "Copy Node", "Paste Node (off)", "-", "Insert Point", "Insert Plane",
+              "Insert String", "Insert Chld Node", "-", "Select Point (off)", "-",
+              "View 3do Stats"}},
+            {kNoItem, "Tree Menu",
+             {"Explore (off)", "Edit (off)", "Set Top of Drawing Tree\tF2 (off)", "-",
+              "Remove Node (off)", "Replace Node (off)", "-", "Cut Node (off)", "Copy Node (off)",
+              "Paste Node (off)", "-", "Insert Point (off)", "Insert Plane (off)",
+              "Insert String (off)", "Insert Chld Node (off)", "-", "Select Point (off)", "-",
+              "View 3do Stats"}},
+            {mip, "File Menu", {"Explore", "-", "Save Selected File As..."}},
+            {file3do, "3do Menu",
+             {"Explore", "-", "Save Selected File As...", "Output Tree", "-", "View 3do Stats"}},
+        };
+        for (const Row& r : rows) {
+            QMenu menu;
+            commands.Fill(menu, r.item);
+            QCOMPARE(menu.accessibleName(), r.menu);
+            QCOMPARE(MenuTexts(menu), r.texts);
+        }
+
+        // A command registered by id shows in the menus and gets the selected item.
+        TreeItem ran = kNoItem;
+        commands.Register(cmd::SelectPoint, [&](TreeItem s) { ran = s; });
+        const TreeItem point = FindObject(panel, panel.GetRootItem(), model->m_Points[0].get());
+        QVERIFY(point);
+        f.window.TreeWidget()->setCurrentItem(panel.ItemOf(point));
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QString shown;
+        QTimer::singleShot(0, [&] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QVERIFY(popup);
+            shown = popup->accessibleName();
+            for (QAction* a : popup->actions())
+                if (a->data().toInt() == cmd::SelectPoint)
+                    a->trigger();
+            popup->close();
+        });
+        // Right-clicking the file's item still acts on the selected point.
+        QTreeWidget* tree = f.window.TreeWidget();
+        emit tree->customContextMenuRequested(tree->visualItemRect(panel.ItemOf(mip)).center());
+        QCOMPARE(shown, QString("Tree Menu"));
+        QCOMPARE(ran, point);
+        QVERIFY(f.window.close());
+    }
+
+    // Remove Node is one named step; Undo brings back the node items and the bytes a save
+    // would write, Redo takes them away again.
+    void removeNodeUndoesToTheSameItemsAndBytes() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QtTreePanel& panel = track->Context().Panel();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        Node* holder = Holder(model);
+        QVERIFY(holder);
+        Node* removed = holder->m_Children[1];
+        TreeItem item = FindObject(panel, panel.GetRootItem(), removed);
+        QVERIFY(item);
+        const std::string bytes = Bytes(*model);
+        const std::string items = NodeItems(panel, *model);
+        QVERIFY(items.find("Empty Node") == std::string::npos);
+
+        QVERIFY(track->Context().TreeMenu().Execute(cmd::RemoveNode, item));
+        QCOMPARE(f.host->questions.back(), std::string("I'm removing a tree Node OK?"));
+        QCOMPARE(track->UndoStack().count(), 1);
+        QCOMPARE(track->UndoStack().text(0), QString("Remove Node"));
+        QVERIFY(holder->m_Children[1] != removed);
+        QVERIFY(!removed->m_TreeItem || !panel.ItemOf(removed->m_TreeItem));
+        const std::string afterRemove = NodeItems(panel, *model);
+        QVERIFY(afterRemove.find("Empty Node") != std::string::npos);
+        QVERIFY(track->IsModified());
+        QCOMPARE(f.window.Action(cmd::Undo)->text(), QString("&Undo Remove Node\tCtrl+Z"));
+        QVERIFY(!f.window.Action(cmd::Redo)->isEnabled());
+
+        QVERIFY(f.window.ExecuteCommand(cmd::Undo));
+        QCOMPARE(holder->m_Children[1], removed);
+        QCOMPARE(NodeItems(panel, *model), items);
+        QVERIFY(Bytes(*model) == bytes);
+        QVERIFY(!track->IsModified());
+        QCOMPARE(f.window.Action(cmd::Undo)->text(), QString("&Undo\tCtrl+Z"));
+        QCOMPARE(f.window.Action(cmd::Redo)->text(), QString("&Redo Remove Node\tCtrl+Y"));
+
+        QVERIFY(f.window.ExecuteCommand(cmd::Redo));
+        QCOMPARE(NodeItems(panel, *model), afterRemove);
+        QVERIFY(track->IsModified());
+        AnswerNextBox(QMessageBox::No);
+        QVERIFY(f.window.close());
+    }
+
+    // Cut then Paste moves the node; Copy then Paste puts a copy and leaves the original; each
+    // is one step, and undoing them all gives back the bytes of the file.
+    void cutPasteMovesAndCopyPastePutsACopy() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QtTreePanel& panel = track->Context().Panel();
+        TreeCommandMenu& menu = track->Context().TreeMenu();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        Node* holder = Holder(model);
+        QVERIFY(holder);
+        auto child = [&](int i) { return holder->m_Children[static_cast<std::size_t>(i)]; };
+        auto itemOf = [&](Node* n) { return FindObject(panel, panel.GetRootItem(), n); };
+        const std::string bytes = Bytes(*model);
+        Node* first = child(0);
+        Node* second = child(1);
+
+        QVERIFY(menu.Execute(cmd::CutNode, itemOf(second)));
+        QVERIFY(menu.Execute(cmd::PasteNode, itemOf(first)));
+        QCOMPARE(child(0), second);
+        QVERIFY(child(1) != second); // an empty node where it was cut
+        // The pasted node is shown.
+        QVERIFY(second->m_TreeItem && panel.ItemOf(second->m_TreeItem));
+        QVERIFY(panel.ItemOf(second->m_TreeItem)->parent()->isExpanded());
+
+        Node* third = child(2);
+        QVERIFY(menu.Execute(cmd::CopyNode, itemOf(third)));
+        QVERIFY(menu.Execute(cmd::PasteNode, itemOf(child(0))));
+        Node* copy = child(0);
+        QVERIFY(copy != third);
+        QCOMPARE(child(2), third);
+        QCOMPARE(copy->m_Flavor, third->m_Flavor);
+        QCOMPARE(copy->ChildCount(), third->ChildCount());
+        QCOMPARE(QString::fromStdString(copy->Describe()).remove(QRegularExpression("^\\[[0-9a-f]+\\] ")),
+                 QString::fromStdString(third->Describe()).remove(QRegularExpression("^\\[[0-9a-f]+\\] ")));
+        QCOMPARE(track->UndoStack().count(), 3); // Copy changes nothing
+        QCOMPARE(track->UndoStack().text(0), QString("Cut Node"));
+        QCOMPARE(track->UndoStack().text(2), QString("Paste Node"));
+
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(f.window.ExecuteCommand(cmd::Undo));
+        QCOMPARE(child(0), first);
+        QCOMPARE(child(1), second);
+        QVERIFY(Bytes(*model) == bytes);
+        QVERIFY(!track->IsModified());
+        QVERIFY(f.window.close());
     }
 
     // The table: one row per section, Enter on a row with no editor refills the same rows.
@@ -270,6 +500,61 @@ private slots:
         QTRY_COMPARE(f.window.CurrentMenuId(), 132);
         QVERIFY(f.window.close());
         QTRY_VERIFY(!f.window.ActiveView());
+    }
+
+    // A lone 3DO's recovery copy restores the edit under the original path, modified even
+    // after the edit's undo, and the user's file stays as it was; a track's member keeps no
+    // copy of its own (the track's has it).
+    void loneObjectRecoveryCopyRestoresTheEdit() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("user/thing.3do").toStdString();
+        fs::create_directories(fs::path(path).parent_path());
+        MemoryTreePanel panel;
+        RecordingHost host;
+        {
+            // The demo's model, saved as a lone file.
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        QVERIFY(fs::exists(path));
+        const auto before = Snapshot(dir.filePath("user").toStdString());
+        Editor3doDocument lone(panel, path);
+        C3do* file = lone.Model().m_3do;
+        QVERIFY(file && !file->m_Points.empty() && !lone.IsModified());
+        Point3D& point = *file->m_Points[0];
+        lone.Model().Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                                         PointXyz{1234, 5678, 9}));
+        QVERIFY(lone.IsModified());
+        RecoveryStore store(dir.filePath("recovery").toStdString());
+        QVERIFY(lone.WriteRecoveryCopy(store));
+        std::vector<RecoveryCopy> copies = store.FindLeftOver([](long) { return false; });
+        QCOMPARE(copies.size(), std::size_t{1});
+        QVERIFY(copies[0].kind == RecoveryKind::Model3do);
+
+        std::unique_ptr<Editor3doDocument> restored = Editor3doDocument::Restore(panel, copies[0]);
+        QVERIFY(restored);
+        QCOMPARE(restored->Path(), path);
+        QVERIFY(restored->IsModified());
+        C3do* again = restored->Model().m_3do;
+        QVERIFY(again && !again->m_Points.empty());
+        QCOMPARE(again->m_Points[0]->m_X, 1234.0);
+        QCOMPARE(again->m_Points[0]->m_Y, 5678.0);
+        Point3D& moved = *again->m_Points[0];
+        restored->Model().Do(std::make_unique<CPointMoveEdit>("Move Point", moved, PositionOf(moved),
+                                                              PointXyz{1, 2, 3}));
+        restored->Model().Undo();
+        QVERIFY(restored->IsModified());
+        QVERIFY(before == Snapshot(dir.filePath("user").toStdString()));
+
+        // A member: nothing written, and success.
+        store.Remove(copies[0]);
+        Editor3doDocument member(panel, *file);
+        QVERIFY(member.WriteRecoveryCopy(store));
+        QVERIFY(store.FindLeftOver([](long) { return false; }).empty());
     }
 #endif
 

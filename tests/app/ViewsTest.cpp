@@ -4,11 +4,15 @@
 #include "views/LpWindow.h"
 #include "views/OpenViews.h"
 #include "views/Scene3dWidget.h"
+#include "documents/Commands.h"
 #include "views/View3doWindow.h"
 
 #include "ailines/LpSet.h"
+#include "documents/Commands.h"
 #include "draw/PointTools.h"
 #include "drawing/LpChart.h"
+#include "foundations/MemoryTreePanel.h"
+#include "foundations/Profile.h"
 #include "images/Mip.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
@@ -18,7 +22,9 @@
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 
+#include <QFile>
 #include <QMdiSubWindow>
+#include <QPrinter>
 #include <QPainter>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -230,9 +236,14 @@ private slots:
         QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6); // b = (100 - 50) / 100 onto x
         QCOMPARE(p->m_Y, y);
         QCOMPARE(p->m_Z, z);
-        auto& doc = static_cast<Editor3doDocument&>(view->Document()).Model();
-        QVERIFY(doc.NextUndo());
-        QCOMPARE(QString::fromStdString(doc.NextUndo()->Text()), QString("Move Point"));
+        // One step on the document's undo stack, which Edit > Undo takes back.
+        auto& document = static_cast<Editor3doDocument&>(view->Document());
+        QCOMPARE(document.UndoStack().count(), 1);
+        QCOMPARE(document.UndoStack().undoText(), QString("Move Point"));
+        QVERIFY(document.Commands().Execute(cmd::Undo));
+        QCOMPARE(p->m_X, x);
+        QVERIFY(document.Commands().Execute(cmd::Redo));
+        QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6);
     }
 
     void twoViewsOfOneDocumentKeepTheirOwnSettings() {
@@ -291,6 +302,65 @@ private slots:
         QCOMPARE(Differences(view->Chart().Render(), shown), 0);
         QVERIFY(m_Frame->ExecuteCommand(lpview::ShowPit));
         QVERIFY(m_Frame->Route().StateOf(lpview::ShowPit).checked);
+    }
+
+    // A context the platform cannot give (OpenVG): the output panel says so once, nothing is
+    // drawn, and the window still works.
+    void noContextIsReportedNotACrash() {
+        RecordingHost host;
+        Square square;
+        MemoryTreePanel panel;
+        MemoryProfile profile;
+        Editor3doDocument document(panel, square.file);
+        View3doWindow view(document, profile);
+        QSurfaceFormat impossible = view.Scene().format();
+        impossible.setRenderableType(QSurfaceFormat::OpenVG);
+        view.Scene().setFormat(impossible);
+        view.resize(200, 160);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTRY_VERIFY(host.log.str().find("Cannot Make OpenGL Context") != std::string::npos);
+        QVERIFY(!view.Scene().HasContext());
+        view.Scene().update();
+        view.Model().Execute(view3do::ZoomIn);
+        QTest::qWait(50);
+        QCOMPARE(view.Scene().FrameCount(), std::int64_t{0});
+        const std::string log = host.log.str();
+        const auto first = log.find("Cannot Make OpenGL Context");
+        QCOMPARE(log.find("Cannot Make OpenGL Context", first + 1), std::string::npos);
+    }
+
+    // Both windows print what they show: a PDF with the GL frame as an image, and the chart.
+    void printingToAPdfWritesThePage() {
+        auto pdf = [&](const QString& name, const std::function<bool(QPrinter&)>& print) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(m_Dir.filePath(name));
+            if (!print(printer))
+                return QByteArray();
+            QFile file(m_Dir.filePath(name));
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        };
+        Square square;
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        QVERIFY(m_Frame->Route().StateOf(cmd::Print).enabled);
+        QVERIFY(m_Frame->Route().StateOf(cmd::PrintPreview).enabled);
+        const QByteArray scene = pdf("scene.pdf", [&](QPrinter& p) { return view->Print(p); });
+        QVERIFY(scene.startsWith("%PDF"));
+        QVERIFY(scene.contains("/Subtype /Image"));
+
+        const std::string path = m_Dir.filePath("print.lp").toStdString();
+        WriteFile(path, ChartLine(300));
+        QVERIFY(m_Frame->OpenDocumentFile(QString::fromStdString(path)));
+        auto* chart = qobject_cast<LpWindow*>(m_Frame->ActiveView());
+        QVERIFY(chart);
+        QVERIFY(m_Frame->Route().StateOf(cmd::Print).enabled);
+        const QByteArray lines = pdf("chart.pdf", [&](QPrinter& p) { return chart->Print(p); });
+        QVERIFY(lines.startsWith("%PDF"));
+        // Drawn as vectors, not as a picture of the window.
+        QVERIFY(!lines.contains("/Subtype /Image"));
+        QVERIFY(lines.size() > 1000);
     }
 
     void previewZoomsByItsButtons() {

@@ -5,6 +5,7 @@
 #include "demo/DemoTrk.h"
 #include "foundations/BinaryReader.h"
 #include "support/Fixtures.h"
+#include "support/SectionWalk.h"
 #include "track/TrackUnits.h"
 #include "track/Trk.h"
 
@@ -52,4 +53,22 @@ TEST(DemoCameras, TelevisionCamerasAlongTheTrackBeyondItsBarriers) {
         });
     }
     EXPECT_EQ(host.log.str(), "");
+}
+
+// The demo's sections and cameras: the table-backed lookups answer as the walk does, and so
+// does the camera placement built on them.
+TEST(DemoCameras, LookupsByDistanceAgreeWithTheWalkOnTheDemo) {
+    RecordingHost host;
+    auto trk = BuildDemoTrk(DesignCircuit(4), 3, 4);
+    auto cam = BuildDemoCameras(*trk, 3, 4);
+    trk->ComputeCentreLine(0, 0);
+    ExpectLookupsMatchWalk(*trk, "demo");
+    cam->ForEachCamera([&](CameraRecord& r) {
+        const double d = r.Float(1);
+        const TrackSection* s = trk->SectionAtDistance(d);
+        EXPECT_EQ(s, WalkSectionAtDistance(*trk, d)) << r.m_Name;
+        if (s) {
+            EXPECT_EQ(trk->DistanceToSection(*s), WalkDistanceToSection(*trk, *s)) << r.m_Name;
+        }
+    });
 }

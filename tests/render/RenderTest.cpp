@@ -8,7 +8,9 @@
 #include "draw/ViewCamera.h"
 
 #include <QPainter>
+#include <functional>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 // Looking straight down the -z axis from 10 units away.
@@ -196,4 +198,47 @@ TEST(QtCanvas, LinesRectanglesArcsAndText) {
         for (int xx = 0; xx < 30; ++xx)
             text |= img.pixelColor(xx, yy).red() < 160; // the pen's blue
     EXPECT_TRUE(text);
+}
+
+// The canvas leaves out a line repeated at once; the picture must be what drawing every call
+// gives (a canvas per call remembers nothing), even where something was drawn over the line
+// in between or the painter blends edges.
+TEST(QtCanvas, RepeatedLinesPaintAsDrawn) {
+    EnsureGuiApplication();
+    using Op = std::function<void(QtCanvas2D&)>;
+    const Op line = [](QtCanvas2D& c) { c.Line({3, 5}, {60, 41}); };
+    const Op cover = [](QtCanvas2D& c) { c.Polygon({{0, 0}, {63, 0}, {63, 47}, {0, 47}}); };
+    const Op red = [](QtCanvas2D& c) { c.SetPen(Pen::Solid(2, {255, 0, 0})); };
+    const Op green = [](QtCanvas2D& c) { c.SetBrush(Brush::Solid({0, 255, 0})); };
+    struct Case {
+        const char* what;
+        bool antialiased;
+        std::vector<Op> ops;
+    };
+    const Case cases[] = {
+        {"plain repeats", false, {red, line, line, line}},
+        {"covered, then drawn again", false, {red, line, green, cover, line, line}},
+        {"covered without a brush change", false, {red, green, line, cover, line}},
+        {"blended edges add up", true, {red, line, line, line}},
+    };
+    for (const Case& c : cases) {
+        auto paint = [&](bool oneCanvas) {
+            QImage img(64, 48, QImage::Format_RGB32);
+            img.fill(Qt::white);
+            QPainter p(&img);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            QtCanvas2D shared(p);
+            for (const Op& op : c.ops) {
+                if (oneCanvas) {
+                    op(shared);
+                } else {
+                    QtCanvas2D fresh(p);
+                    op(fresh);
+                }
+            }
+            p.end();
+            return img;
+        };
+        EXPECT_TRUE(paint(true) == paint(false)) << c.what;
+    }
 }

@@ -101,9 +101,13 @@ TreeItem QtTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImag
         m_BatchParent = p;
         m_Batch.append(item);
     }
-    if (QTreeWidgetItem* root = Find(m_Root); root && !root->isExpanded() && parent == kNoItem) {
+    // "All Objects" opens with its first child (a childless item cannot show open); later
+    // the user decides.
+    if (!m_RootOpened && m_Root && parent == m_Root) {
+        m_RootOpened = true;
+        Flush();
         m_Expanding = true;
-        root->setExpanded(true);
+        Find(m_Root)->setExpanded(true);
         m_Expanding = false;
     }
     return handle;

@@ -59,4 +59,5 @@ private:
     TreeItem m_Next = 1;
     TreeItem m_Root = kNoItem;
     bool m_Expanding = false;
+    bool m_RootOpened = false;
 };

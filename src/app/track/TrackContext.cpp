@@ -4,48 +4,46 @@
 #endif
 
 #include "MainWindow.h"
-#include "documents/Commands.h"
-#include "documents/FileKinds.h"
-#include "foundations/AtomicFile.h"
-#include "foundations/Log.h"
-#include "foundations/Observer.h"
+#include "TrackDocument.h"
+#include "archive/Dat.h"
 #include "model3do/C3do.h"
 
 #include <QMenu>
-#include <QUndoStack>
 #include <QTreeWidget>
-#include <filesystem>
-
-namespace treecmd {
-constexpr int Explore = 32820;
-constexpr int SaveSelectedFileAs = 32826;
-constexpr int OutputTree = 32827;
-constexpr int View3doStats = 32857;
-} // namespace treecmd
 
 TrackContext::TrackContext(MainWindow& main)
     : m_Main(main), m_Panel(std::make_unique<QtTreePanel>(*main.TreeWidget())),
-      m_ValueDialogs(&main), m_Editors(&main) {
+      m_Dialogs(&main) {
     HostServices& host = Host();
-    m_PreviousDialogs = host.valueDialogs;
-    m_PreviousEditors = host.editors;
     m_PreviousTreeRead = host.lastTreeRead;
-    m_Editors.SetNext(host.editors);
-    host.valueDialogs = &m_ValueDialogs;
-    host.editors = &m_Editors;
     if (!host.lastTreeRead)
         host.lastTreeRead = &m_LastTreeRead;
-    BindTreeWidget();
-
-    m_Redo = new QAction("Redo", &main);
-    m_Redo->setShortcuts({QKeySequence(Qt::CTRL | Qt::Key_Y),
-                          QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    QObject::connect(m_Redo, &QAction::triggered, &main, [this] {
-        if (QUndoStack* stack = m_UndoGroup.activeStack())
-            stack->redo();
-        m_Main.UpdateCommandStates();
+    // A tree command's edit goes to the undo history of the document the file belongs to.
+    m_TreeMenu = std::make_unique<TreeCommandMenu>(*m_Panel, [this](CRavolaFile& file) {
+        TrackDocument* doc = DocumentOf(file);
+        return doc ? static_cast<CEditableDocument*>(&doc->Core()) : nullptr;
     });
-    main.addAction(m_Redo);
+    m_TreeMenu->m_After = [this] { m_Main.UpdateCommandStates(); };
+    BindTreeWidget();
+}
+
+void TrackContext::AddDocument(TrackDocument& document) {
+    m_Documents.push_back(&document);
+}
+
+void TrackContext::RemoveDocument(TrackDocument& document) {
+    std::erase(m_Documents, &document);
+    // A node kept by Cut or Copy lives in its file: it goes with the document.
+    C3do* kept = m_TreeMenu->Commands().m_CutFile;
+    if (kept && document.Core().m_Dat && kept->m_Dat == document.Core().m_Dat.get())
+        m_TreeMenu->Commands().Forget(*kept);
+}
+
+TrackDocument* TrackContext::DocumentOf(const CRavolaFile& file) const {
+    for (TrackDocument* doc : m_Documents)
+        if (doc->Core().m_Dat && file.m_Dat == doc->Core().m_Dat.get())
+            return doc;
+    return nullptr;
 }
 
 TrackContext::~TrackContext() {
@@ -54,10 +52,6 @@ TrackContext::~TrackContext() {
 #endif
     HostServices& host = Host();
     // Put back only what is still ours: services installed later restore their own.
-    if (host.valueDialogs == &m_ValueDialogs)
-        host.valueDialogs = m_PreviousDialogs;
-    if (host.editors == &m_Editors)
-        host.editors = m_PreviousEditors;
     if (host.lastTreeRead == &m_LastTreeRead)
         host.lastTreeRead = m_PreviousTreeRead;
     QTreeWidget* tree = m_Main.TreeWidget();
@@ -74,8 +68,9 @@ void TrackContext::BindTreeWidget() {
                          m_Main.UpdateCommandStates();
                      });
     QObject::connect(tree, &QTreeWidget::currentItemChanged, panel,
-                     [panel](QTreeWidgetItem* item) {
+                     [this, panel](QTreeWidgetItem* item) {
                          TreeSelectionChanged(*panel, panel->HandleOf(item));
+                         m_Main.UpdateCommandStates(); // F2 follows the selection
                      });
     QObject::connect(tree, &QTreeWidget::customContextMenuRequested, panel,
                      [this, tree](const QPoint& at) { ShowPopupMenu(tree->viewport()->mapToGlobal(at)); });
@@ -83,43 +78,7 @@ void TrackContext::BindTreeWidget() {
 
 void TrackContext::ShowPopupMenu(const QPoint& at) {
     // As the panel does, the menu acts on the selected item, not the one under the mouse.
-    TreeItem selected = m_Panel->Selected();
-    Observer* object = m_Panel->GetItemObject(selected);
-    auto* file = dynamic_cast<CRavolaFile*>(object);
-    auto* model = dynamic_cast<C3do*>(object);
     QMenu menu(m_Main.TreeWidget());
-    menu.setAccessibleName("Tree Menu");
-    auto add = [&](int id, bool enabled, std::function<void()> run) {
-        const CommandInfo* info = FindCommand(id);
-        QAction* a = menu.addAction(QString::fromStdString(info ? info->menuText : ""));
-        a->setEnabled(enabled);
-        QObject::connect(a, &QAction::triggered, &menu, std::move(run));
-    };
-    add(treecmd::Explore, object != nullptr, [this, selected] {
-        TreeItemDoubleClicked(*m_Panel, selected);
-    });
-    add(treecmd::SaveSelectedFileAs, file && IsSavableKind(file->m_Kind), [file] {
-        file->Load(1);
-        SaveSelectedFileAs(*file);
-    });
-    add(treecmd::OutputTree, object != nullptr, [model] {
-        if (!model) {
-            ShowMessage("Cannot Output Tree");
-            return;
-        }
-        // Beside the file's track, not in the folder the program happened to start in.
-        std::string path =
-            (std::filesystem::path(model->LookupFolder()) / "tree.txt").string();
-        AtomicFileWriter out(path);
-        if (out.IsOpen()) {
-            model->OutputTree(out.Stream());
-            out.Commit();
-        }
-    });
-    add(treecmd::View3doStats, true, [] {
-        if (LastTreeRead* reads = Host().lastTreeRead)
-            reads->Counts().Print(LogOut());
-    });
+    m_TreeMenu->Fill(menu, m_Panel->Selected());
     menu.exec(at);
-    m_Main.UpdateCommandStates();
 }

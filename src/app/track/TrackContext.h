@@ -1,18 +1,20 @@
 #pragma once
 
 #include "QtTreePanel.h"
-#include "TrackEditors.h"
-#include "ValueDialog.h"
+#include "TreeCommandMenu.h"
+#include "dialogs/QtDialogHost.h"
 #include "model3do/NodeStatistics.h"
 
 #include <QUndoGroup>
 #include <memory>
+#include <vector>
 
+class CRavolaFile;
 class MainWindow;
-class QAction;
+class TrackDocument;
 
 // What the track windows of one frame share: the tree panel on the frame's tree widget, the
-// undo group that follows the active window, and the host's editors and value dialogs.
+// undo group that follows the active window, the tree's pop-up menus, and the host's dialogs.
 class TrackContext {
 public:
     explicit TrackContext(MainWindow& main);
@@ -24,8 +26,12 @@ public:
     QtTreePanel& Panel() { return *m_Panel; }
     QUndoGroup& UndoGroup() { return m_UndoGroup; }
     LastTreeRead& TreeReads() { return m_LastTreeRead; }
-    // Redo has no item of its own in the menus: Ctrl+Y and Ctrl+Shift+Z on the frame.
-    QAction* RedoAction() const { return m_Redo; }
+    // The tree panel's commands; register more by command id.
+    TreeCommandMenu& TreeMenu() { return *m_TreeMenu; }
+    // The open track documents: a tree command's edit goes to the one holding its file.
+    void AddDocument(TrackDocument& document);
+    void RemoveDocument(TrackDocument& document);
+    TrackDocument* DocumentOf(const CRavolaFile& file) const;
 
 private:
     void BindTreeWidget();
@@ -33,12 +39,10 @@ private:
 
     MainWindow& m_Main;
     std::unique_ptr<QtTreePanel> m_Panel;
+    std::unique_ptr<TreeCommandMenu> m_TreeMenu;
+    std::vector<TrackDocument*> m_Documents;
     QUndoGroup m_UndoGroup;
-    QtValueDialogs m_ValueDialogs;
-    TrackEditors m_Editors;
+    ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
-    IValueDialogs* m_PreviousDialogs = nullptr;
-    IEditors* m_PreviousEditors = nullptr;
     LastTreeRead* m_PreviousTreeRead = nullptr;
-    QAction* m_Redo = nullptr;
 };

@@ -6,19 +6,13 @@
 #include "archive/Dat.h"
 #include "documents/Commands.h"
 #include "documents/ProjectSettings.h"
+#include "documents/SmallDialogs.h"
+#include "foundations/ValueDialogs.h"
 #include "ailines/LpSet.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
 #endif
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QDialogButtonBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QVBoxLayout>
 #include <filesystem>
 
 namespace cmdid {
@@ -32,6 +26,9 @@ constexpr int ExportCam = 32821;
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
     context.UndoGroup().addStack(&m_History.Stack());
+    context.AddDocument(*this);
+    m_Subscription = m_Doc.Changed().Subscribe(
+        [&context](const Change& change) { context.TreeMenu().OnChange(change); });
     AddCommands();
 }
 
@@ -41,6 +38,8 @@ TrackDocument::~TrackDocument() {
     if (m_Doc.m_Dat)
         CloseArchiveViews(m_Context.Main(), *m_Doc.m_Dat, m_Doc.m_Dat->m_LpSet.get());
 #endif
+    m_Doc.Changed().Unsubscribe(m_Subscription);
+    m_Context.RemoveDocument(*this);
 }
 
 bool TrackDocument::Open(const std::string& path) {
@@ -108,10 +107,26 @@ bool TrackDocument::SaveAs(const std::string& path) {
 void TrackDocument::AddCommands() {
     CommandHandlers& c = Commands();
     auto hasDat = [this] { return CommandState{m_Doc.m_Dat != nullptr, false}; };
-    c.Add(cmd::Undo, [this] { UndoStack().undo(); }, [this] {
-        // The command states follow the active window: so does the group.
-        m_Context.UndoGroup().setActiveStack(&UndoStack());
-        return CommandState{UndoStack().canUndo(), false};
+    // The command states follow the active window: so does the group, and Undo and Redo name
+    // the step they would take.
+    QUndoGroup& group = m_Context.UndoGroup();
+    c.Add(cmd::Undo, [&group] { group.undo(); }, [this, &group] {
+        group.setActiveStack(&UndoStack());
+        return CommandState{group.canUndo(), false,
+                            StepMenuText(cmd::Undo, group.undoText().toStdString())};
+    });
+    c.Add(cmd::Redo, [&group] { group.redo(); }, [this, &group] {
+        group.setActiveStack(&UndoStack());
+        return CommandState{group.canRedo(), false,
+                            StepMenuText(cmd::Redo, group.redoText().toStdString())};
+    });
+    // F2 acts on the tree's selected item, wherever the focus is.
+    c.Add(cmd::SetTopOfDrawingTree, [this] {
+        m_Context.TreeMenu().Execute(cmd::SetTopOfDrawingTree, m_Context.Panel().Selected());
+    }, [this] {
+        return CommandState{m_Context.TreeMenu().Enabled(cmd::SetTopOfDrawingTree,
+                                                         m_Context.Panel().Selected()),
+                            false};
     });
     c.Add(cmd::SaveAll, [this] {
         m_Doc.OnSaveAll();
@@ -135,36 +150,8 @@ void TrackDocument::AddCommands() {
 }
 
 void TrackDocument::ShowProjectSettings() {
-    const ProjectSettings settings = ProjectSettingsFor(m_Doc);
-    QDialog dialog(&m_Context.Main());
-    dialog.setWindowTitle(ProjectSettings::kCaption);
-    dialog.setAccessibleName(ProjectSettings::kCaption);
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* form = new QFormLayout;
-    auto field = [&](const char* label, const std::string& text) {
-        auto* edit = new QLineEdit(QString::fromStdString(text), &dialog);
-        edit->setReadOnly(true);
-        edit->setAccessibleName(QString(label).remove(':'));
-        form->addRow(label, edit);
-    };
-    field(ProjectSettings::kOutputLabel, settings.outputTrackFile);
-    field(ProjectSettings::kDirectoryLabel, settings.trackDirectory);
-    layout->addLayout(form);
-    auto* always = new QCheckBox(ProjectSettings::kAlwaysLoadTree, &dialog);
-    always->setChecked(settings.alwaysLoadTree);
-    auto* ask = new QCheckBox(ProjectSettings::kAskAboutTree, &dialog);
-    ask->setChecked(settings.askAboutTree);
-    layout->addWidget(always);
-    layout->addWidget(ask);
-    auto* note = new QGroupBox(ProjectSettings::kNoteGroup, &dialog);
-    auto* noteLayout = new QVBoxLayout(note);
-    auto* text = new QLabel(ProjectSettings::kNote, note);
-    text->setWordWrap(true);
-    noteLayout->addWidget(text);
-    layout->addWidget(note);
-    auto* box = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
-    QObject::connect(box, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(box, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(box);
-    dialog.exec(); // nothing stands behind it: OK and Cancel change nothing
+    // The check boxes decide what opening a track does about the main 3DO's tree.
+    CProjectSettingsDialog dialog(m_Doc, m_Context.Main().Profile());
+    if (RunDialog(dialog))
+        dialog.OnOk();
 }

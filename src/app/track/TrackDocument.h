@@ -45,6 +45,7 @@ private:
     CDatDocument m_Doc;
     UndoHistory m_History;
     std::uint64_t m_SavedRevision = 0;
+    int m_Subscription = 0;
     // Restored from a recovery copy: modified until saved, though nothing is on the stack.
     bool m_Restored = false;
 };

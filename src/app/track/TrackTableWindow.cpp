@@ -2,6 +2,7 @@
 
 #include "TrackDocument.h"
 #include "TreeImages.h"
+#include "documents/Change.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,6 +24,11 @@ void TrackTableItems::Refresh(TrackTableModel rows) {
     if (m_Rows.RowCount() > 0 && !m_Rows.headings.empty())
         emit dataChanged(index(0, 0), index(m_Rows.RowCount() - 1,
                                             static_cast<int>(m_Rows.headings.size()) - 1));
+}
+
+void TrackTableItems::RefreshRow(const CTrk* trk, int row) {
+    if (RefillTrackTableRow(m_Rows, trk, row))
+        emit dataChanged(index(row, 0), index(row, columnCount() - 1));
 }
 
 int TrackTableItems::rowCount(const QModelIndex& parent) const {
@@ -77,7 +83,20 @@ TrackTableWindow::TrackTableWindow(TrackDocument& document, QWidget* parent)
                                              .toString()) + 16);
     m_Table->installEventFilter(this);
     connect(m_Table, &QTableView::doubleClicked, this, [this] { ActivateCurrentRow(); });
+    // Every window on the document shows its edits: one row for a section's, all for the rest.
+    m_Subscription = document.Core().Changed().Subscribe([this](const Change& change) {
+        const CTrk* trk = m_Track.Core().MainTrk();
+        const int row = TrackTableRowsChanged(change, trk);
+        if (row == kAllRows)
+            m_Items.Refresh(FillTrackTable(trk));
+        else if (row != kNoRows)
+            m_Items.RefreshRow(trk, row);
+    });
     resize(720, 400);
+}
+
+TrackTableWindow::~TrackTableWindow() {
+    m_Track.Core().Changed().Unsubscribe(m_Subscription);
 }
 
 void TrackTableWindow::ActivateCurrentRow() {

@@ -16,6 +16,8 @@ public:
     void Reset(TrackTableModel rows);
     // Same rows and columns, new texts: no reset, the selection stays.
     void Refresh(TrackTableModel rows);
+    // One section's row again (a record edit, or its undo).
+    void RefreshRow(const CTrk* trk, int row);
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -31,6 +33,7 @@ class TrackTableWindow : public DocumentView {
     Q_OBJECT
 public:
     TrackTableWindow(TrackDocument& document, QWidget* parent = nullptr);
+    ~TrackTableWindow() override;
     QTableView& Table() const { return *m_Table; }
     TrackTableItems& Items() { return m_Items; }
     void ActivateCurrentRow();
@@ -42,4 +45,5 @@ private:
     TrackDocument& m_Track;
     TrackTableItems m_Items;
     QTableView* m_Table;
+    int m_Subscription = 0;
 };

@@ -3,10 +3,13 @@
 #include "ailines/LpSet.h"
 #include "documents/Commands.h"
 #include "render/QtCanvas2D.h"
+#include "views/PrintView.h"
 
 #include <QPainter>
 #include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 EditorLpDocument::EditorLpDocument(ITreePanel& panel, const std::string& path) : m_Path(path) {
     m_Doc.OnOpenDocument(path, panel, panel.GetRootItem());
@@ -62,6 +65,20 @@ QImage LpChartWidget::Render() const {
     return image;
 }
 
+void LpChartWidget::PaintOnPage(QPainter& painter, const QRect& page) const {
+    const QSize view = viewport()->size();
+    if (view.isEmpty() || page.isEmpty())
+        return;
+    const double scale = std::min(double(page.width()) / view.width(),
+                                  double(page.height()) / view.height());
+    painter.save();
+    painter.translate(page.topLeft());
+    painter.scale(scale, scale);
+    painter.setClipRect(QRect(QPoint(0, 0), view));
+    Paint(painter);
+    painter.restore();
+}
+
 LpWindow::LpWindow(EditorLpDocument& document, QWidget* parent)
     : DocumentView(document, DocumentType::AiLine, parent) {
     setAccessibleName("AI line window");
@@ -79,4 +96,11 @@ LpWindow::LpWindow(EditorLpDocument& document, QWidget* parent)
             id, [this, id] { m_Model.Execute(id); },
             [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
     }
+    AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
+}
+
+bool LpWindow::Print(QPrinter& printer) {
+    return PrintPage(printer, [this](QPainter& painter, const QRect& page) {
+        m_Chart->PaintOnPage(painter, page);
+    });
 }

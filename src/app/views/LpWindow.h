@@ -7,6 +7,7 @@
 #include <QAbstractScrollArea>
 
 class CLpSet;
+class QPrinter;
 
 // An AI-line document: a lone .lp file, or a track's line set ("LP Charts"), which the track's
 // archive keeps.
@@ -37,6 +38,8 @@ public:
     LpChartWidget(LpViewModel& model, const CLpSet& lines, QWidget* parent = nullptr);
     // The chart of the visible area as the window paints it.
     QImage Render() const;
+    // The visible chart drawn again on `page`, scaled to fit (sharp on a printer).
+    void PaintOnPage(QPainter& painter, const QRect& page) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,6 +60,7 @@ public:
     LpViewModel& Model() { return m_Model; }
     LpChartWidget& Chart() const { return *m_Chart; }
     QSize sizeHint() const override { return {800, 400}; }
+    bool Print(QPrinter& printer);
 
 private:
     LpViewModel m_Model;

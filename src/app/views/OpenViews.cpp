@@ -27,6 +27,11 @@ public:
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
         return std::make_unique<Editor3doDocument>(Panel(), path);
     }
+    std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
+        if (copy.kind != RecoveryKind::Model3do)
+            return nullptr;
+        return Editor3doDocument::Restore(Panel(), copy);
+    }
     DocumentView* CreateView(EditorDocument& document) override {
         auto* doc = dynamic_cast<Editor3doDocument*>(&document);
         return doc ? new View3doWindow(*doc, m_Frame.Profile()) : nullptr;
@@ -68,6 +73,17 @@ public:
     }
     std::optional<std::string> EditImageName(const std::string& current) override {
         return m_Previous ? m_Previous->EditImageName(current) : std::nullopt;
+    }
+    // The table-record editors and the new-node list are the dialogs' too.
+    bool EditPlane(std::array<double, 4>& values) override {
+        return m_Previous && m_Previous->EditPlane(values);
+    }
+    bool EditHandle(std::int32_t& stringOffset, std::int32_t& treeOffset) override {
+        return m_Previous && m_Previous->EditHandle(stringOffset, treeOffset);
+    }
+    bool EditValue(std::int32_t& value) override { return m_Previous && m_Previous->EditValue(value); }
+    std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) override {
+        return m_Previous ? m_Previous->ChooseFromList(lines) : std::nullopt;
     }
     void ShowImage(CMip& image) override { ShowImagePreview(m_Frame, image); }
     void Open3doView(C3do& file) override {

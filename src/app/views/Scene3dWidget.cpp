@@ -78,9 +78,14 @@ void Scene3dWidget::initializeGL() {
 }
 
 void Scene3dWidget::resizeEvent(QResizeEvent* event) {
-    QOpenGLWidget::resizeEvent(event);
     // The camera works in the widget's own (logical) pixels, as the mouse does.
     m_Model.Resize(width(), height());
+    // QOpenGLWidget paints at once on every resize. A window opened, placed and maximised is
+    // resized several times before it is ever composed: the scene waits for the event loop,
+    // which paints it once, at the final size.
+    m_InResize = true;
+    QOpenGLWidget::resizeEvent(event);
+    m_InResize = false;
 }
 
 void Scene3dWidget::ResetPainterState() {
@@ -100,11 +105,19 @@ void Scene3dWidget::ResetPainterState() {
 void Scene3dWidget::paintGL() {
     if (!m_ContextOk)
         return;
-    ++m_Frames;
     if (m_PainterUsed) {
         ResetPainterState();
         m_PainterUsed = false;
     }
+    if (m_InResize) {
+        float r, g, b;
+        m_Model.ClearColour(r, g, b);
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        update();
+        return;
+    }
+    ++m_Frames;
     const qreal ratio = devicePixelRatioF();
     const int w = static_cast<int>(width() * ratio), h = static_cast<int>(height() * ratio);
     m_Model.Resize(width(), height());

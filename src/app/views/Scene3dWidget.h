@@ -58,4 +58,5 @@ private:
     bool m_Initialized = false;
     bool m_Reported = false;
     bool m_PainterUsed = false;
+    bool m_InResize = false;
 };

@@ -1,21 +1,57 @@
 #include "views/View3doWindow.h"
 
+#include "views/PrintView.h"
 #include "views/Scene3dWidget.h"
 
 #include "documents/Commands.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
+#include <QImage>
+#include <QPainter>
 #include <QVBoxLayout>
 
 Editor3doDocument::Editor3doDocument(ITreePanel& panel, const std::string& path)
     : m_Doc(panel), m_Path(path) {
     m_Doc.OnOpenDocument(path);
+    AddUndoCommands();
+}
+
+Editor3doDocument::Editor3doDocument(ITreePanel& panel) : m_Doc(panel) {
+    AddUndoCommands();
+}
+
+std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
+                                                              const RecoveryCopy& copy) {
+    std::unique_ptr<Editor3doDocument> document(new Editor3doDocument(panel));
+    // The frame says so when it cannot.
+    if (!Restore3do(document->m_Doc, panel, copy))
+        return nullptr;
+    document->m_Path = copy.originalPath;
+    return document;
+}
+
+bool Editor3doDocument::WriteRecoveryCopy(RecoveryStore& store) {
+    return !OwnsFile() || store.Write3do(*m_Doc.m_3do, m_Path);
 }
 
 Editor3doDocument::Editor3doDocument(ITreePanel& panel, C3do& member)
     : m_Doc(panel, &member), m_Member(&member) {
     m_Path = member.m_Name;
+    AddUndoCommands();
+}
+
+void Editor3doDocument::AddUndoCommands() {
+    CommandHandlers& c = Commands();
+    QUndoStack& stack = m_History.Stack();
+    c.Add(cmd::Undo, [&stack] { stack.undo(); }, [&stack] {
+        return CommandState{stack.canUndo(), false,
+                            StepMenuText(cmd::Undo, stack.undoText().toStdString())};
+    });
+    c.Add(cmd::Redo, [&stack] { stack.redo(); }, [&stack] {
+        return CommandState{stack.canRedo(), false,
+                            StepMenuText(cmd::Redo, stack.redoText().toStdString())};
+    });
 }
 
 void Editor3doDocument::Detach() {
@@ -28,6 +64,8 @@ void Editor3doDocument::Detach() {
     m_Doc.m_3do = nullptr;
     m_Member = nullptr;
     m_Detached = true;
+    // Its edits point into the member that is going away.
+    m_History.Stack().clear();
 }
 
 std::string Editor3doDocument::Title() const {
@@ -39,7 +77,8 @@ std::string Editor3doDocument::Title() const {
 
 bool Editor3doDocument::IsModified() const {
     // A track's member is saved with its track, which asks.
-    return !m_Member && !m_Detached && m_Doc.m_3do && m_Doc.m_3do->m_Modified;
+    // A restored file stays modified until saved: undo gives back the flag the copy set.
+    return OwnsFile() && m_Doc.m_3do->m_Modified;
 }
 
 bool Editor3doDocument::Save() {
@@ -58,6 +97,7 @@ bool Editor3doDocument::SaveAs(const std::string& path) {
     m_Doc.OnSaveDocument(path);
     if (m_Doc.m_3do->m_Modified)
         return false;
+    m_History.Stack().setClean();
     m_Path = path;
     return true;
 }
@@ -88,6 +128,15 @@ View3doWindow::View3doWindow(Editor3doDocument& document, IProfile& profile, QWi
             id, [this, id] { m_Model.Execute(id); },
             [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
     }
+    AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
+}
+
+bool View3doWindow::Print(QPrinter& printer) {
+    // Rendered before the printer's painter begins: a preview paints from inside its dialog.
+    const QImage frame = m_Scene->grabFramebuffer();
+    return PrintPage(printer, [&](QPainter& painter, const QRect& page) {
+        PaintImageOnPage(painter, page, frame);
+    });
 }
 
 View3doWindow::~View3doWindow() {

@@ -2,13 +2,18 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 // What a handler says about its command right now.
 struct CommandState {
+    CommandState(bool enabled_ = true, bool checked_ = false, std::string text_ = {})
+        : enabled(enabled_), checked(checked_), text(std::move(text_)) {}
     bool enabled = true;
     bool checked = false;
+    // The item's text right now ("&Undo Move Point\tCtrl+Z"); empty keeps the menu's own.
+    std::string text;
 };
 
 // The commands one target (a view, a document, the application) handles. A command is

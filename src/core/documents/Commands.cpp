@@ -57,6 +57,7 @@ std::vector<CommandInfo> BuildTable() {
         Row(cmd::Print, "&Print...\tCtrl+P", "Print the active document\nPrint"),
         Row(cmd::PrintPreview, "Print Pre&view", "Display full pages\nPrint Preview"),
         Row(cmd::Undo, "&Undo\tCtrl+Z", "Undo the last action\nUndo"),
+        Row(cmd::Redo, "&Redo\tCtrl+Y", "Redo the previously undone action\nRedo"),
         Row(cmd::Cut, "Cu&t\tCtrl+X", "Cut the selection and put it on the Clipboard\nCut"),
         Row(cmd::Copy, "&Copy\tCtrl+C", "Copy the selection and put it on the Clipboard\nCopy"),
         Row(cmd::Paste, "&Paste\tCtrl+V", "Insert Clipboard contents\nPaste"),
@@ -145,6 +146,13 @@ std::vector<CommandInfo> BuildTable() {
         // Tree panel (its pop-up menus). Edit, Replace Node, the inserts and Rename come with
         // their dialogs.
         Row(32820, "Explore"),
+        Row(32834, "Edit"),
+        Row(32828, "Rename"),
+        Row(32830, "Replace Node"),
+        Row(32831, "Insert Point"),
+        Row(32837, "Insert Plane"),
+        Row(32832, "Insert String"),
+        Row(32833, "Insert Chld Node"),
         Row(cmd::SetTopOfDrawingTree, "Set Top of Drawing Tree\tF2",
             "Set Top of Drawing Tree\nSet Top of Drawing Tree"),
         Row(32826, "Save Selected File As..."),
@@ -215,7 +223,7 @@ Menu ArchiveMenu(bool project, bool aiLine) {
         file.push_back(32821);
     file.insert(file.end(), {0, cmd::Print, cmd::PrintPreview, cmd::PrintSetup, 0, cmd::RecentFile,
                              0, cmd::Exit});
-    std::vector<int> edit = {cmd::Undo, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0, 32789};
+    std::vector<int> edit = {cmd::Undo, cmd::Redo, 0, cmd::Cut, cmd::Copy, cmd::Paste, 0, 32789};
     if (project)
         edit.insert(edit.end(), {0, cmd::EditPictavoLocation, cmd::EditRavolaLocation});
     if (!aiLine)
@@ -248,7 +256,7 @@ Menu ArchiveMenu(bool project, bool aiLine) {
 }
 
 Menu ObjectMenu() {
-    std::vector<MenuEntry> edit = Items({cmd::Undo, 0, cmd::Cut, cmd::Copy, cmd::Paste,
+    std::vector<MenuEntry> edit = Items({cmd::Undo, cmd::Redo, 0, cmd::Cut, cmd::Copy, cmd::Paste,
                                          cmd::UpdateTrack, 0, 32838});
     edit.push_back(Popup("Development", Items({32890, 32889, 32891})));
     std::vector<MenuEntry> view = Items({cmd::ViewToolbar, cmd::ViewStatusBar, 0,
@@ -292,6 +300,21 @@ const CommandInfo* FindCommand(int id) {
     }();
     auto it = index.find(id);
     return it == index.end() ? nullptr : it->second;
+}
+
+std::string StepMenuText(int id, const std::string& step) {
+    const CommandInfo* info = FindCommand(id);
+    if (!info)
+        return step;
+    if (step.empty())
+        return info->menuText;
+    const std::size_t tab = info->menuText.find('\t');
+    std::string named = info->menuText.substr(0, tab) + ' ';
+    for (char c : step) // a '&' of the step is a letter, not a mnemonic
+        named += c == '&' ? std::string("&&") : std::string(1, c);
+    if (tab != std::string::npos)
+        named += info->menuText.substr(tab);
+    return named;
 }
 
 const Menu& MenuResource(int menuId) {
@@ -344,6 +367,7 @@ const std::vector<Accelerator>& Accelerators() {
         {"Ctrl+N", cmd::New},          {"Ctrl+O", cmd::Open},
         {"Ctrl+S", cmd::Save},         {"Ctrl+P", cmd::Print},
         {"Ctrl+Z", cmd::Undo},         {"Alt+Backspace", cmd::Undo},
+        {"Ctrl+Y", cmd::Redo},         {"Ctrl+Shift+Z", cmd::Redo},
         {"Ctrl+X", cmd::Cut},          {"Shift+Delete", cmd::Cut},
         {"Ctrl+C", cmd::Copy},         {"Ctrl+Insert", cmd::Copy},
         {"Ctrl+V", cmd::Paste},        {"Shift+Insert", cmd::Paste},

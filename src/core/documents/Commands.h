@@ -41,6 +41,7 @@ constexpr int RecentFileCount = 4;
 constexpr int About = 57664;
 constexpr int Exit = 57665;
 constexpr int Undo = 57643;
+constexpr int Redo = 57644;
 constexpr int Cut = 57635;
 constexpr int Copy = 57634;
 constexpr int Paste = 57637;
@@ -56,11 +57,31 @@ constexpr int UpdateTrack = 32822;
 constexpr int TrackView = 32886;
 constexpr int LpCharts = 32794;
 constexpr int SetTopOfDrawingTree = 32825;
+// The tree panel's pop-up menus.
+constexpr int Explore = 32820;
+constexpr int SaveSelectedFileAs = 32826;
+constexpr int OutputTree = 32827;
+constexpr int Rename = 32828;
+constexpr int RemoveNode = 32829;
+constexpr int ReplaceNode = 32830;
+constexpr int InsertPoint = 32831;
+constexpr int InsertString = 32832;
+constexpr int InsertChildNode = 32833;
+constexpr int EditNode = 32834;
+constexpr int InsertPlane = 32837;
+constexpr int View3doStats = 32857;
+constexpr int CutNode = 32862;
+constexpr int CopyNode = 32863;
+constexpr int PasteNode = 32864;
+constexpr int SelectPoint = 32884;
 } // namespace cmd
 
 const std::vector<CommandInfo>& CommandTable();
 // The command's row, or null for an id the table does not know.
 const CommandInfo* FindCommand(int id);
+// The menu text of Undo or Redo naming the step it would take ("&Undo Move Point\tCtrl+Z");
+// the table's text when there is no step.
+std::string StepMenuText(int id, const std::string& step);
 
 // One entry of a menu: a command, a separator or a popup with its own entries.
 struct MenuEntry {

@@ -1,9 +1,11 @@
 #include "documents/ObjectTreeCommands.h"
 
+#include "documents/Commands.h"
 #include "documents/Document3do.h"
 #include "documents/FileItems.h"
 #include "documents/FileKinds.h"
 #include "documents/NewNode.h"
+#include "documents/NodeDialogs.h"
 #include "documents/NodeEdits.h"
 #include "documents/RecordExplore.h"
 #include "documents/TableEdits.h"
@@ -19,6 +21,9 @@
 #include "model3do/NodeFactory.h"
 #include "model3do/NodeStatistics.h"
 
+#include <unordered_set>
+#include <vector>
+
 TreeMenu TreeMenuFor(const Observer* object) {
     if (!object)
         return TreeMenu::Tree;
@@ -27,6 +32,57 @@ TreeMenu TreeMenuFor(const Observer* object) {
     if (!IsSavableKind(object->m_Kind))
         return TreeMenu::Tree;
     return object->m_Kind == KIND_3DO ? TreeMenu::File3do : TreeMenu::File;
+}
+
+const char* TreeMenuName(TreeMenu menu) {
+    switch (menu) {
+    case TreeMenu::File: return "File Menu";
+    case TreeMenu::File3do: return "3do Menu";
+    default: return "Tree Menu";
+    }
+}
+
+const std::vector<int>& TreeMenuCommands(TreeMenu menu) {
+    using namespace cmd;
+    static const std::vector<int> tree = {Explore, cmd::EditNode, SetTopOfDrawingTree, 0,
+                                          RemoveNode, ReplaceNode, 0, CutNode, CopyNode,
+                                          PasteNode, 0, InsertPoint, InsertPlane, InsertString,
+                                          InsertChildNode, 0, SelectPoint, 0, View3doStats};
+    static const std::vector<int> file = {Explore, 0, cmd::SaveSelectedFileAs};
+    static const std::vector<int> file3do = {Explore, 0, cmd::SaveSelectedFileAs, OutputTree, 0,
+                                             View3doStats};
+    static const std::vector<int> entry = {Explore, Rename};
+    switch (menu) {
+    case TreeMenu::File: return file;
+    case TreeMenu::File3do: return file3do;
+    case TreeMenu::StringEntry: return entry;
+    default: return tree;
+    }
+}
+
+bool CObjectTreeCommands::Run(int command, TreeItem selected) {
+    using Command = void (*)(CObjectTreeCommands&, TreeItem);
+    static const std::pair<int, Command> table[] = {
+        {32834, [](CObjectTreeCommands& c, TreeItem i) { c.Edit(i); }},
+        {32825, [](CObjectTreeCommands& c, TreeItem i) { c.SetTopOfDrawingTree(i); }},
+        {32828, [](CObjectTreeCommands& c, TreeItem i) { c.Rename(i); }},
+        {32829, [](CObjectTreeCommands& c, TreeItem i) { c.RemoveNode(i); }},
+        {32830, [](CObjectTreeCommands& c, TreeItem i) { c.ReplaceNode(i); }},
+        {32831, [](CObjectTreeCommands& c, TreeItem i) { c.InsertPoint(i); }},
+        {32837, [](CObjectTreeCommands& c, TreeItem i) { c.InsertPlane(i); }},
+        {32832, [](CObjectTreeCommands& c, TreeItem i) { c.InsertString(i); }},
+        {32833, [](CObjectTreeCommands& c, TreeItem i) { c.InsertChildNode(i); }},
+        {32862, [](CObjectTreeCommands& c, TreeItem i) { c.CutNode(i); }},
+        {32863, [](CObjectTreeCommands& c, TreeItem i) { c.CopyNode(i); }},
+        {32864, [](CObjectTreeCommands& c, TreeItem i) { c.PasteNode(i); }},
+        {32884, [](CObjectTreeCommands& c, TreeItem i) { c.SelectPoint(i); }},
+    };
+    for (const auto& [id, run] : table)
+        if (id == command) {
+            run(*this, selected);
+            return true;
+        }
+    return false;
 }
 
 CObjectTreeCommands::CObjectTreeCommands(ITreePanel& panel, DocumentOf documentOf)
@@ -139,6 +195,27 @@ CEdit* CObjectTreeCommands::Explore(TreeItem selected) {
     return nullptr;
 }
 
+bool CObjectTreeCommands::Edit(TreeItem selected) {
+    Target t = NodeAt(selected);
+    if (!t.node || !EditNode(*t.node, DocumentFor(*t.file)))
+        return false;
+    RebuildFileItems(*t.file, m_Panel);
+    return true;
+}
+
+CEdit* CObjectTreeCommands::Rename(TreeItem selected) {
+    auto* entry = selected ? dynamic_cast<CImageFile*>(m_Panel.GetItemObject(selected)) : nullptr;
+    C3do* file = entry ? FileOfItem(selected) : nullptr;
+    if (!file)
+        return nullptr;
+    std::optional<std::string> name = Host().editors->EditImageName(entry->m_Name);
+    if (!name || *name == entry->m_Name)
+        return nullptr;
+    auto edit = Commit(*file, MakeRenameStringEdit(*file, *entry, *name));
+    RebuildFileItems(*file, m_Panel);
+    return edit;
+}
+
 void CObjectTreeCommands::SetTopOfDrawingTree(TreeItem selected) {
     auto* node = selected ? dynamic_cast<Node*>(m_Panel.GetItemObject(selected)) : nullptr;
     if (!node)
@@ -215,6 +292,7 @@ CEdit* CObjectTreeCommands::CutNode(TreeItem selected) {
         return nullptr;
     m_CutNode = t.node;
     m_CutIsCopy = false;
+    m_CutFile = t.file;
     RebuildFileItems(*t.file, m_Panel, t.holder);
     return edit;
 }
@@ -230,7 +308,27 @@ void CObjectTreeCommands::CopyNode(TreeItem selected) {
     }
     m_CutNode = copy;
     m_CutIsCopy = true;
+    m_CutFile = t.file;
 }
+
+namespace {
+// Whether `node` lies in the sub-tree of `root` (root included); shared nodes are walked once.
+bool InSubTree(Node* root, const Node* node) {
+    std::vector<Node*> open{root};
+    std::unordered_set<Node*> seen;
+    while (!open.empty()) {
+        Node* n = open.back();
+        open.pop_back();
+        if (!n || !seen.insert(n).second)
+            continue;
+        if (n == node)
+            return true;
+        for (Node* child : n->m_Children)
+            open.push_back(child);
+    }
+    return false;
+}
+} // namespace
 
 CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
     Target t = NodeAt(selected);
@@ -239,7 +337,10 @@ CEdit* CObjectTreeCommands::PasteNode(TreeItem selected) {
     // A node of another file would outlive neither its file nor its tables there: that file
     // gets a copy of its own, as does every paste of a copied node.
     Node* put = m_CutNode;
-    if (m_CutIsCopy || m_CutNode->GetTop()->GetFile() != t.file)
+    // Pasted under itself (a cut undone, then pasted inside the node) it would become its own
+    // descendant: a copy goes there instead.
+    if (m_CutIsCopy || m_CutNode->GetTop()->GetFile() != t.file ||
+        (t.holder && InSubTree(m_CutNode, t.holder)))
         put = CopySubTree(*m_CutNode, *t.file);
     if (!put) {
         ShowMessage("Copy Node Not Working");
@@ -332,4 +433,52 @@ void CObjectTreeCommands::Refresh(const Change& change) {
         return;
     auto* node = change.target == ChangeTarget::Tree ? dynamic_cast<Node*>(change.object) : nullptr;
     RebuildFileItems(*file, m_Panel, node && node->m_Flavor != 0xFFFF ? node : nullptr);
+}
+
+bool CObjectTreeCommands::Applies(int command, TreeItem selected) const {
+    Observer* object = selected ? m_Panel.GetItemObject(selected) : nullptr;
+    auto* node = dynamic_cast<Node*>(object);
+    // The node commands other than Set Top need the node's file.
+    const bool nodeInFile = node && node->GetTop()->GetFile();
+    switch (command) {
+    case cmd::Explore:
+    case cmd::OutputTree: // says "Cannot Output Tree" for anything but a 3DO file
+        return object != nullptr;
+    case cmd::View3doStats:
+        return true;
+    case cmd::SetTopOfDrawingTree:
+        return node != nullptr;
+    case cmd::EditNode:
+    case cmd::RemoveNode:
+    case cmd::ReplaceNode:
+    case cmd::CutNode:
+    case cmd::CopyNode:
+    case cmd::InsertPoint:
+    case cmd::InsertPlane:
+    case cmd::InsertString:
+    case cmd::InsertChildNode:
+        return nodeInFile;
+    case cmd::PasteNode:
+        return nodeInFile && m_CutNode;
+    case cmd::SelectPoint: {
+        auto* point = dynamic_cast<Point3D*>(object);
+        return point && point->m_Owner;
+    }
+    case cmd::SaveSelectedFileAs: {
+        auto* file = dynamic_cast<CRavolaFile*>(object);
+        return file && IsSavableKind(file->m_Kind);
+    }
+    case cmd::Rename:
+        return object && object->m_Kind == KIND_IMAGE;
+    default:
+        return false;
+    }
+}
+
+void CObjectTreeCommands::Forget(const CRavolaFile& file) {
+    if (m_CutFile != &file)
+        return;
+    m_CutNode = nullptr;
+    m_CutFile = nullptr;
+    m_CutIsCopy = false;
 }

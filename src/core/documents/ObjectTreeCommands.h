@@ -17,6 +17,10 @@ class Observer;
 enum class TreeMenu { Tree = 1, File = 2, File3do = 3, StringEntry = 4 };
 // Which sub-menu an item's object gets (null: an item without object).
 TreeMenu TreeMenuFor(const Observer* object);
+// A sub-menu's name and its commands in order (0: a separator). The menu lists every command of
+// the panel; a window shows those it has a handler for.
+const char* TreeMenuName(TreeMenu menu);
+const std::vector<int>& TreeMenuCommands(TreeMenu menu);
 
 // The commands of the tree panel's pop-up menu, without the window: each acts on the selected
 // item and does nothing for an item without object or of the wrong kind. A command that
@@ -31,6 +35,11 @@ public:
     // "Open" / "Explore": a table record opens its editor and comes back as an edit; other
     // objects explore themselves.
     CEdit* Explore(TreeItem selected);
+    // "Edit": the node's editor; what it confirms is done through the file's document. True
+    // when the file's items were listed again.
+    bool Edit(TreeItem selected);
+    // "Rename" of a string entry: "Select File..." on its name; the new name as one edit.
+    CEdit* Rename(TreeItem selected);
     void SetTopOfDrawingTree(TreeItem selected);
     // "Output Tree" into `path` ("tree.txt" in the folder the host chooses).
     void OutputTree(TreeItem selected, const std::string& path);
@@ -47,12 +56,23 @@ public:
     void SelectPoint(TreeItem selected);
     void View3doStats();
 
+    // Runs a command of the pop-up menus by its id on the selected item; false for an id these
+    // commands do not handle ("Explore", "Save Selected File As...", "Output Tree" and
+    // "View 3do Stats" need the host's choices).
+    bool Run(int command, TreeItem selected);
+
     // After an undo or redo of one of these edits: the file's items again.
     void Refresh(const Change& change);
+    // Whether the command would act on the selected item (false: it would do nothing); any
+    // command of the tree menus, those that open dialogs too.
+    bool Applies(int command, TreeItem selected) const;
+    // The file is going away: what Cut or Copy kept of it goes too.
+    void Forget(const CRavolaFile& file);
 
     // What "Paste Node" puts in place: the last node cut, or the copy kept by "Copy Node".
     Node* m_CutNode = nullptr;
     bool m_CutIsCopy = false;
+    C3do* m_CutFile = nullptr; // the file whose repository holds m_CutNode
 
 private:
     struct Target {

@@ -3,11 +3,13 @@
 #include "documents/Edit.h"
 #include "track/AltitudeSection.h"
 #include "track/TrackSection.h"
+#include "track/Trk.h"
 #include "track/WallSection.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 // The fields an editor of a track record writes back, in the order its dialog shows them.
@@ -40,6 +42,9 @@ private:
         auto fields = EditedFields(m_Record);
         for (std::size_t i = 0; i < fields.size(); ++i)
             m_Record->*fields[i] = values[i];
+        if constexpr (std::is_same_v<Record, TrackSection>)
+            if (m_Record->m_Trk)
+                m_Record->m_Trk->SectionsChanged();
         return {ChangeTarget::Record, ChangeKind::Changed, File(), m_Record, -1};
     }
 

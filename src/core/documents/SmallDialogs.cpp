@@ -106,3 +106,39 @@ TreeOnOpen TreeOnOpenFrom(IProfile& profile) {
     return profile.GetProfileInt(kTreeSection, kAskAboutTreeKey, 1) ? TreeOnOpen::Ask
                                                                     : TreeOnOpen::Skip;
 }
+
+bool RunPlaneDialog(std::array<double, 4>& values) {
+    // A detached record: the caller makes the edit of the real one.
+    CPlanes record;
+    for (std::size_t i = 0; i < 4; ++i)
+        record.m_Values[i].m_Value = values[i];
+    CEditPlanes dialog(nullptr, record);
+    if (!RunDialog(dialog))
+        return false;
+    values = dialog.m_Values;
+    return true;
+}
+
+bool RunHandleDialog(std::int32_t& stringOffset, std::int32_t& treeOffset) {
+    CEditHandles dialog(stringOffset, treeOffset);
+    if (!RunDialog(dialog))
+        return false;
+    stringOffset = dialog.m_StringOffset;
+    treeOffset = dialog.m_TreeOffset;
+    return true;
+}
+
+bool RunDataDialog(std::int32_t& value) {
+    CDataEditor dialog(value);
+    if (!RunDialog(dialog))
+        return false;
+    value = dialog.m_Value;
+    return true;
+}
+
+std::optional<std::string> RunImageNameDialog(const std::string& current) {
+    CImageFileEditor dialog(current);
+    if (!RunDialog(dialog))
+        return std::nullopt;
+    return dialog.m_Name;
+}

@@ -38,6 +38,30 @@ private:
     CFourValues& m_Record;
 };
 
+// "Handle Editor" on a handle's string offset and tree offset.
+class CEditHandles : public CValueDialog {
+public:
+    static constexpr const char* kCaption = "Handle Editor";
+    CEditHandles(std::int32_t stringOffset, std::int32_t treeOffset)
+        : m_StringOffset(stringOffset), m_TreeOffset(treeOffset) {
+        m_Caption = kCaption;
+    }
+
+    int FieldCount() const override { return 2; }
+    std::string Label(int field) const override { return field == 0 ? "String_Offset:" : "Tree_Offset:"; }
+    std::string Text(int field) const override {
+        return FormatDialogInt(field == 0 ? m_StringOffset : m_TreeOffset);
+    }
+    FieldType TypeOf(int) const override { return FieldType::Integer; }
+
+    std::int32_t m_StringOffset, m_TreeOffset;
+
+protected:
+    void Store(int field, double value) override {
+        (field == 0 ? m_StringOffset : m_TreeOffset) = static_cast<std::int32_t>(value);
+    }
+};
+
 // "Select File..." on a string entry's name: one text box, at most 12 characters (the length
 // a member name of the archive may have).
 class CImageFileEditor : public CValueDialog {
@@ -111,3 +135,11 @@ TreeOnOpen TreeOnOpenFrom(IProfile& profile);
 inline constexpr const char* kTreeSection = "Preferences";
 inline constexpr const char* kAlwaysLoadTreeKey = "AlwaysLoadTrackTree";
 inline constexpr const char* kAskAboutTreeKey = "AskAboutTrackTree";
+
+// What a host's IEditors runs for the table records and names: the models above on the values
+// given, through the host's value dialogs; true (or the name) when confirmed, the values then
+// holding what OK took, and untouched otherwise.
+bool RunPlaneDialog(std::array<double, 4>& values);
+bool RunHandleDialog(std::int32_t& stringOffset, std::int32_t& treeOffset);
+bool RunDataDialog(std::int32_t& value);
+std::optional<std::string> RunImageNameDialog(const std::string& current);

@@ -1,5 +1,6 @@
 #include "documents/TrackTable.h"
 
+#include "documents/Change.h"
 #include "documents/DatDocument.h"
 #include "track/Trk.h"
 
@@ -19,6 +20,15 @@ constexpr std::int32_t TrackSection::* kColumns[] = {
 };
 } // namespace
 
+namespace {
+std::vector<std::string> RowOf(const TrackSection& s, int index) {
+    std::vector<std::string> row{std::to_string(index)};
+    for (auto field : kColumns)
+        row.push_back(std::to_string(s.*field));
+    return row;
+}
+} // namespace
+
 TrackTableModel FillTrackTable(const CTrk* trk) {
     TrackTableModel model;
     if (!trk || !trk->HasTables())
@@ -26,13 +36,34 @@ TrackTableModel FillTrackTable(const CTrk* trk) {
     model.headings.assign(std::begin(kHeadings), std::end(kHeadings));
     int index = 0;
     for (const TrackSection& s : trk->m_Sections) {
-        std::vector<std::string> row{std::to_string(index++)};
-        for (auto field : kColumns)
-            row.push_back(std::to_string(s.*field));
-        model.cells.push_back(std::move(row));
+        model.cells.push_back(RowOf(s, index++));
         model.images.push_back(s.TreeImage());
     }
     return model;
+}
+
+int TrackTableRowsChanged(const Change& change, const CTrk* trk) {
+    if (!trk || (change.file && change.file != trk))
+        return kNoRows;
+    if (change.target != ChangeTarget::Record)
+        return change.file ? kAllRows : kNoRows;
+    const auto* section = dynamic_cast<const TrackSection*>(change.object);
+    if (!section)
+        return kNoRows;
+    const TrackSection* first = trk->m_Sections.data();
+    if (section < first || section >= first + trk->m_Sections.size())
+        return kAllRows;
+    return static_cast<int>(section - first);
+}
+
+bool RefillTrackTableRow(TrackTableModel& model, const CTrk* trk, int row) {
+    if (!trk || row < 0 || row >= model.RowCount() ||
+        row >= static_cast<int>(trk->m_Sections.size()))
+        return false;
+    const TrackSection& s = trk->m_Sections[static_cast<std::size_t>(row)];
+    model.cells[static_cast<std::size_t>(row)] = RowOf(s, row);
+    model.images[static_cast<std::size_t>(row)] = s.TreeImage();
+    return true;
 }
 
 TrackTableModel ActivateTrackTableRow(CDatDocument& document, int row) {

@@ -22,6 +22,16 @@ struct TrackTableModel {
 // columns and no rows.
 TrackTableModel FillTrackTable(const CTrk* trk);
 
+struct Change;
+// What a change of the document means for the rows: the row of the one section it changed,
+// every row (kAllRows: the track's tables as a whole, or the file reloaded), or none (kNoRows:
+// a change of another file, or of a wall or altitude, which the table does not show).
+constexpr int kAllRows = -1;
+constexpr int kNoRows = -2;
+int TrackTableRowsChanged(const Change& change, const CTrk* trk);
+// Fills one row again from its section; false when the row is outside the model or the track.
+bool RefillTrackTableRow(TrackTableModel& model, const CTrk* trk, int row);
+
 class CDatDocument;
 // A double click or Enter on a row (-1 for none): the section's editor, its result an edit of
 // the document; then the rows again.

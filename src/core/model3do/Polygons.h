@@ -51,7 +51,7 @@ protected:
     std::string ColourText() const;
     std::string PlaneText(const char* kind, bool colored);
     void AppendPlaneText(TextBuilder& out, const char* kind, bool colored);
-    // The chunk layouts of Part "flat" and "textured" records.
+    // The chunk layouts of the "flat" and "textured" records.
     void ReadStandard(NodeStream& in);
     std::int32_t WriteStandard(ByteWriter& out, std::int32_t base);
 

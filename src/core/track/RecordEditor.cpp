@@ -20,8 +20,13 @@ bool EditOwned(Observer& record, CTrk* owner) {
 } // namespace
 
 bool EditTrackRecord(Observer& record) {
-    if (auto* s = dynamic_cast<TrackSection*>(&record))
-        return EditOwned(record, s->m_Trk);
+    if (auto* s = dynamic_cast<TrackSection*>(&record)) {
+        const bool edited = EditOwned(record, s->m_Trk);
+        // The editor may have changed the length or type in place.
+        if (s->m_Trk)
+            s->m_Trk->SectionsChanged();
+        return edited;
+    }
     if (auto* w = dynamic_cast<WallSection*>(&record))
         return EditOwned(record, w->m_Trk);
     if (auto* a = dynamic_cast<AltitudeSection*>(&record))

@@ -3,7 +3,6 @@
 #include "track/Trk.h"
 
 #include <cmath>
-#include <cstdlib>
 
 void LeftNormal(double heading, double& nx, double& ny) {
     nx = std::cos(heading + kQuarterTurn);
@@ -96,6 +95,7 @@ void CTrk::UpdateTrack() {
     if (!m_TablesPresent)
         return;
     LogOut() << "updating Track..";
+    SectionsChanged();
     // The running start wraps as the 32-bit field that stores it does.
     std::int64_t s = m_Sections.empty() ? 0 : m_Sections[0].m_Start;
     double total = 0.0;
@@ -124,23 +124,12 @@ void CTrk::UpdateTrack() {
 TrackSection* CTrk::SectionAtDistance(double distance) {
     if (!m_TablesPresent)
         return nullptr;
-    double sum = 0;
-    for (TrackSection& s : m_Sections) {
-        sum += Metres(s.m_Length);
-        if (sum > distance)
-            return &s;
-    }
-    return nullptr;
+    const std::size_t i = m_SectionStarts.IndexAtDistance(m_Sections, distance);
+    return i < m_Sections.size() ? &m_Sections[i] : nullptr;
 }
 
 std::int64_t CTrk::DistanceToSection(const TrackSection& section) const {
     if (!m_TablesPresent)
         return 0;
-    std::int64_t sum = 0;
-    for (const TrackSection& s : m_Sections) {
-        if (&s == &section)
-            return sum;
-        sum += s.IsCurved() ? std::llabs(static_cast<long long>(s.m_Length)) : s.m_Length;
-    }
-    return sum;
+    return m_SectionStarts.UnitsBefore(m_Sections, section);
 }

@@ -162,6 +162,7 @@ void CTrk::ClearTables() {
     m_Altitudes.clear();
     m_Walls.clear();
     m_Sections.clear();
+    SectionsChanged();
     m_WallBlockTail.clear();
     m_AltitudeCount = 0;
     m_WallCount = 0;
@@ -234,6 +235,7 @@ int CTrk::ReadFromStream(BinaryReader& in) {
     }
 
     m_Sections.resize(n);
+    SectionsChanged();
     for (TrackSection& s : m_Sections) {
         s.m_Trk = this;
         ReadSection(in, s);

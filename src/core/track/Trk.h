@@ -2,6 +2,7 @@
 
 #include "foundations/RavolaFile.h"
 #include "track/AltitudeSection.h"
+#include "track/SectionStarts.h"
 #include "track/Surface.h"
 #include "track/TrackGeometry.h"
 #include "track/TrackSection.h"
@@ -49,6 +50,9 @@ public:
     TrackSection* SectionAtDistance(double distance);
     // Length units from the first section's start to the section's start.
     std::int64_t DistanceToSection(const TrackSection& section) const;
+    // To be called when a section's length or type changes in place, or sections are
+    // replaced where they stood: the two lookups above answer from a table built from them.
+    void SectionsChanged() { m_SectionStarts.Invalidate(); }
     // "Create 3do from TRK": writes the skeleton 3DO of a track under the file name (the
     // track's content is not used); 1 on success, 0 without a word when it cannot be written.
     int CreateTrack3do(const std::string& fileName) const;
@@ -82,4 +86,6 @@ private:
     void ReadSection(BinaryReader& in, TrackSection& s);
     void WriteSection(std::ostream& out, const TrackSection& s) const;
     void ClearTables();
+
+    mutable SectionStarts m_SectionStarts;
 };

@@ -42,12 +42,16 @@ const std::string kLpOptions =
 
 // The menu texts of the commands as the menus give them.
 const std::map<int, std::string> kTexts = {
+    {32820, "Explore"}, {32834, "Edit"}, {32828, "Rename"}, {32829, "Remove Node"},
+    {32830, "Replace Node"}, {32831, "Insert Point"}, {32837, "Insert Plane"},
+    {32832, "Insert String"}, {32833, "Insert Chld Node"}, {32862, "Cut Node"},
     {57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {57606, "P&rint Setup..."},
     {57616, "Recent File"}, {57665, "E&xit"}, {59392, "&Toolbar"}, {59393, "&Status Bar"},
     {32813, "Edit Pictavo Location"}, {32814, "Edit Ravola Location"}, {57667, "&Help Topics"},
     {57664, "&About Ravola Stradel..."}, {32771, "Credits"}, {57602, "&Close"},
     {57603, "&Save\tCtrl+S"}, {57604, "Save &As..."}, {32808, "Export Trk to Excel"},
     {57607, "&Print...\tCtrl+P"}, {57609, "Print Pre&view"}, {57643, "&Undo\tCtrl+Z"},
+    {57644, "&Redo\tCtrl+Y"},
     {57635, "Cu&t\tCtrl+X"}, {57634, "&Copy\tCtrl+C"}, {57637, "&Paste\tCtrl+V"},
     {32789, "UnPack All"}, {32822, "Update Track\tF5"}, {32839, "Create 3do from TRK"},
     {32777, "Mip List"}, {32794, "LP Charts"}, {32795, "Show Race"}, {32796, "Show Pit"},
@@ -87,21 +91,21 @@ TEST(CommandTable, MenusOfEveryDocumentTypeAsTheirTablesGiveThem) {
         {128, "&File[57600 57601 - 57606 - 57616 - 57665] &View[59392 59393 - 32813 32814] "
               "&Help[57667 - 57664 32771]"},
         {130, "&File[57600 57601 57602 57603 57604 - 32808 - 57607 57609 57606 - 57616 - 57665] "
-              "&Edit[57643 - 57635 57634 57637 - 32789 - 32822 32839] "
+              "&Edit[57643 57644 - 57635 57634 57637 - 32789 - 32822 32839] "
               "&View[59392 59393 - 32777 32794 " + kLpOptions + " - 32813 32814] " +
               kWindow + " " + kHelp + " -"},
         {131, "&File[57600 57601 57602 57603 57604 32818 - 32808 32821 - 57607 57609 57606 - "
               "57616 - 57665] "
-              "&Edit[57643 - 57635 57634 57637 - 32789 - 32813 32814 - 32822 32839] "
+              "&Edit[57643 57644 - 57635 57634 57637 - 32789 - 32813 32814 - 32822 32839] "
               "&View[59392 59393 - 32777 32794 " + kLpOptions + "] "
               "Build[32809 - 32812 32811 - 32819] Tables[32886] " +
               kWindow + " " + kHelp + " -"},
         {132, "&File[57600 57601 57602 57603 57604 - 32808 - 57607 57609 57606 - 57616 - 57665] "
-              "&Edit[57643 - 57635 57634 57637 - 32789] "
+              "&Edit[57643 57644 - 57635 57634 57637 - 32789] "
               "&View[59392 59393 - 32777 32794 " + kLpOptions + " - 32813 32814] " +
               kWindow + " " + kHelp + " -"},
         {129, "&File[57600 57601 57602 57603 57604 - 57607 57609 57606 - 32885 - 57616 - 57665] "
-              "&Edit[57643 - 57635 57634 57637 32822 - 32838 Development[32890 32889 32891]] "
+              "&Edit[57643 57644 - 57635 57634 57637 32822 - 32838 Development[32890 32889 32891]] "
               "&View[59392 59393 - 32813 32814 Display Classes[32840 32841 32842 32843 32844 "
               "32845 32846 32847 32848 32849 32850 32851 32852 32853 32854 32855] "
               "Elevations[32865 32866 32867 32868 32869 32870]] " +
@@ -126,6 +130,21 @@ TEST(CommandTable, MenusOfEveryDocumentTypeAsTheirTablesGiveThem) {
     const std::vector<int> menus = {131, 130, 129, 128, 132, 128};
     for (std::size_t i = 0; i < DocumentTypes().size(); ++i)
         EXPECT_EQ(DocumentTypes()[i].menuId, menus[i]);
+}
+
+TEST(CommandTable, UndoAndRedoNameTheStepTheyWouldTake) {
+    struct Case {
+        int id;
+        std::string step, text;
+    } cases[] = {
+        {cmd::Undo, "Move Point", "&Undo Move Point\tCtrl+Z"},
+        {cmd::Redo, "Remove Node", "&Redo Remove Node\tCtrl+Y"},
+        {cmd::Undo, "", "&Undo\tCtrl+Z"},
+        {cmd::Redo, "Cut & Paste", "&Redo Cut && Paste\tCtrl+Y"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StepMenuText(c.id, c.step), c.text) << c.step;
+    EXPECT_EQ(FindCommand(cmd::Redo)->prompt, "Redo the previously undone action");
 }
 
 TEST(CommandTable, TipOfTheDayGoesFirstInHelpOnceOrInAHelpOfItsOwn) {
@@ -184,7 +203,7 @@ TEST(CommandTable, PromptsToolTipsToolbarsAndAccelerators) {
     for (const Accelerator& a : Accelerators())
         keys << a.keys << '=' << a.command << ' ';
     EXPECT_EQ(keys.str(), "Ctrl+N=57600 Ctrl+O=57601 Ctrl+S=57603 Ctrl+P=57607 Ctrl+Z=57643 "
-                          "Alt+Backspace=57643 Ctrl+X=57635 Shift+Delete=57635 Ctrl+C=57634 "
+                          "Alt+Backspace=57643 Ctrl+Y=57644 Ctrl+Shift+Z=57644 Ctrl+X=57635 Shift+Delete=57635 Ctrl+C=57634 "
                           "Ctrl+Insert=57634 Ctrl+V=57637 Shift+Insert=57637 F1=57670 "
                           "Shift+F1=57669 F2=32825 F5=32822 F6=57680 Shift+F6=57681 ");
     // Every command a menu, toolbar or key names is in the table, once; toggles carry check
@@ -206,7 +225,9 @@ TEST(CommandTable, PromptsToolTipsToolbarsAndAccelerators) {
         EXPECT_FALSE(FindCommand(id)->checkable) << id;
     EXPECT_EQ(FindCommand(cmd::TrackView)->opensType, DocumentType::TrkTable);
     EXPECT_EQ(FindCommand(cmd::LpCharts)->opensType, DocumentType::AiLine);
-    // The commands whose dialogs come later are not offered yet.
-    for (int id : {32834, 32830, 32831, 32837, 32832, 32833, 32828})
-        EXPECT_EQ(FindCommand(id), nullptr) << id;
+    // The tree panel's commands that open dialogs, with their texts.
+    for (int id : {32820, 32834, 32828, 32829, 32830, 32831, 32837, 32832, 32833, 32862}) {
+        ASSERT_NE(FindCommand(id), nullptr) << id;
+        EXPECT_EQ(FindCommand(id)->menuText, kTexts.at(id));
+    }
 }

@@ -448,3 +448,41 @@ TEST(DialogModels, ProjectSettingsDecideTheTreeQuestion) {
         EXPECT_EQ(TreeOnOpenFrom(profile), c.expect);
     }
 }
+
+TEST(DialogModels, TableRecordEditorsTouchTheValuesOnlyOnOk) {
+    RecordingDialogs dialogs;
+    std::int32_t stringOffset = 4, treeOffset = 8, value = 3;
+    std::array<double, 4> plane = {0.1, 0.2, 0.3, 0.4};
+    dialogs.Cancel();
+    EXPECT_FALSE(RunHandleDialog(stringOffset, treeOffset));
+    EXPECT_EQ(dialogs.shown.back().caption, "Handle Editor");
+    EXPECT_EQ(dialogs.shown.back().labels, (std::vector<std::string>{"String_Offset:", "Tree_Offset:"}));
+    EXPECT_EQ(dialogs.shown.back().texts, (std::vector<std::string>{"4", "8"}));
+    // A bad number is refused and the next answer is read; nothing half-taken.
+    dialogs.Ok({"5", "x"});
+    dialogs.Ok({"5", "2147483648"});
+    dialogs.Ok({"-1", "9"});
+    EXPECT_TRUE(RunHandleDialog(stringOffset, treeOffset));
+    EXPECT_EQ(dialogs.messages.size(), 2u);
+    EXPECT_EQ(stringOffset, -1);
+    EXPECT_EQ(treeOffset, 9);
+
+    dialogs.Ok({"1", "2", "3", "1e39"});
+    dialogs.Cancel();
+    EXPECT_FALSE(RunPlaneDialog(plane));
+    EXPECT_EQ(plane[3], 0.4);
+    dialogs.Ok();
+    EXPECT_TRUE(RunPlaneDialog(plane));
+    EXPECT_EQ(plane, (std::array<double, 4>{0.1, 0.2, 0.3, 0.4})); // exactly, through the text
+
+    dialogs.Ok({"12"});
+    EXPECT_TRUE(RunDataDialog(value));
+    EXPECT_EQ(value, 12);
+    EXPECT_EQ(dialogs.shown.back().labels.front(), "Data Value:");
+
+    dialogs.Ok({"a_name_too_long"});
+    dialogs.Ok({"tree2"});
+    EXPECT_EQ(RunImageNameDialog("tree1").value_or(""), "tree2");
+    dialogs.Cancel();
+    EXPECT_EQ(RunImageNameDialog("tree1"), std::nullopt);
+}

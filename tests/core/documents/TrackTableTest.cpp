@@ -1,4 +1,5 @@
 #include "archive/Dat.h"
+#include "documents/Change.h"
 #include "documents/DatDocument.h"
 #include "documents/ProjectSettings.h"
 #include "documents/TrackTable.h"
@@ -67,6 +68,35 @@ TEST(TrackTable, NoTrackGivesNoColumns) {
     TrackTableModel m = FillTrackTable(&unread);
     EXPECT_TRUE(m.headings.empty());
     EXPECT_EQ(m.RowCount(), 0);
+}
+
+// A section's edit and its undo refresh its one row; other changes all rows or none.
+TEST(TrackTable, ChangesSayWhichRowsToShowAgain) {
+    OpenedTrack t(ThreeSections(0));
+    ScopedEditors editors;
+    editors.trackRecord = [](Observer& record) {
+        static_cast<TrackSection&>(record).m_Length = 777;
+        return true;
+    };
+    CTrk* trk = t.doc.MainTrk();
+    TrackTableModel m = FillTrackTable(trk);
+    std::vector<int> rows;
+    t.doc.Changed().Subscribe([&](const Change& c) {
+        rows.push_back(TrackTableRowsChanged(c, trk));
+        if (rows.back() >= 0)
+            EXPECT_TRUE(RefillTrackTableRow(m, trk, rows.back()));
+    });
+    trk->m_Sections[2].Explore();
+    EXPECT_EQ(m.cells[2][3], "777");
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_EQ(m.cells[2][3], "0");
+    t.doc.Announce({ChangeTarget::File, ChangeKind::Changed, trk});
+    WallSection wall;
+    t.doc.Announce({ChangeTarget::Record, ChangeKind::Changed, trk, &wall});
+    EXPECT_EQ(rows, (std::vector<int>{2, 2, kAllRows, kNoRows}));
+    CTrk other;
+    EXPECT_EQ(TrackTableRowsChanged({ChangeTarget::File, ChangeKind::Changed, &other}, trk), kNoRows);
+    EXPECT_FALSE(RefillTrackTableRow(m, trk, 3));
 }
 
 TEST(TrackTable, ActivatingARowEditsThatSectionAndRefills) {

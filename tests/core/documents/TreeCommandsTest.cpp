@@ -1,9 +1,13 @@
 #include "../model3do/Model3doTestUtil.h"
 
+#include "documents/Commands.h"
 #include "documents/Document3do.h"
+#include "documents/FileItems.h"
+#include "documents/Commands.h"
 #include "documents/NewNode.h"
 #include "documents/ObjectTreeCommands.h"
 #include "foundations/MemoryTreePanel.h"
+#include "images/ImageFile.h"
 #include "model3do/NodeFactory.h"
 #include "model3do/NodeStatistics.h"
 #include "model3do/Polygons.h"
@@ -86,6 +90,32 @@ TEST(TreeCommands, CutThenPasteMovesTheNodeAndPasteBeforeCutDoesNothing) {
     EXPECT_TRUE(o.doc.Undo());
     EXPECT_TRUE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+// A cut undone leaves the node in the clipboard; pasting it onto one of its own children puts
+// a copy there, never the node under itself.
+TEST(TreeCommands, PasteInsideTheCutNodePutsACopy) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    ASSERT_GT(seven->ChildCount(), 0);
+    ASSERT_NE(o.commands.CutNode(o.ItemOf(seven)), nullptr);
+    ASSERT_TRUE(o.doc.Undo());
+    ASSERT_EQ(o.RootChild(1), seven);
+    Node* inner = seven->m_Children[0];
+    RebuildFileItems(*o.file, o.panel); // as the editor does after an undo
+    // The child's item under the cut node's own item (the child is shared elsewhere too).
+    TreeItem sevenItem = o.ItemOf(seven);
+    ASSERT_NE(sevenItem, kNoItem);
+    TreeItemExpanding(o.panel, sevenItem);
+    TreeItem innerItem = o.panel.GetChildItem(sevenItem);
+    ASSERT_EQ(o.panel.GetItemObject(innerItem), inner);
+    ASSERT_NE(o.commands.PasteNode(innerItem), nullptr);
+    Node* pasted = seven->m_Children[0];
+    EXPECT_NE(pasted, seven);
+    EXPECT_NE(pasted, inner);
+    // The file still writes and reads back to the same tree.
+    auto reread = Read3do(Write3do(*o.file));
+    EXPECT_EQ(WithoutPositions(Dump(*reread)), WithoutPositions(Dump(*o.file)));
 }
 
 TEST(TreeCommands, CopyNodePastesARealCopyEachTime) {
@@ -285,3 +315,100 @@ TEST(TreeCommands, RebuildShowsTheTreeErrorAndGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+// Which commands act on which item: the menus enable exactly these.
+TEST(TreeCommands, CommandsApplyToTheKindsTheyActOn) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    TreeItem node = o.ItemOf(seven);
+    TreeItem file = o.ItemOf(o.file);
+    TreeItem point = o.ItemOf(o.file->m_Points[0].get());
+    ASSERT_TRUE(node && file && point);
+    struct Row {
+        int command;
+        bool onNode, onFile, onPoint, onNothing;
+    } rows[] = {
+        {cmd::Explore, true, true, true, false},
+        {cmd::SetTopOfDrawingTree, true, false, false, false},
+        {cmd::RemoveNode, true, false, false, false},
+        {cmd::ReplaceNode, true, false, false, false},
+        {cmd::InsertChildNode, true, false, false, false},
+        {cmd::PasteNode, false, false, false, false}, // nothing cut yet
+        {cmd::SelectPoint, false, false, true, false},
+        {cmd::SaveSelectedFileAs, false, true, false, false},
+        {cmd::OutputTree, true, true, true, false},
+        {cmd::View3doStats, true, true, true, true},
+        {cmd::Rename, false, false, false, false},
+        {cmd::Open, false, false, false, false}, // not a tree command
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.command);
+        EXPECT_EQ(o.commands.Applies(r.command, node), r.onNode);
+        EXPECT_EQ(o.commands.Applies(r.command, file), r.onFile);
+        EXPECT_EQ(o.commands.Applies(r.command, point), r.onPoint);
+        EXPECT_EQ(o.commands.Applies(r.command, kNoItem), r.onNothing);
+    }
+    o.commands.CopyNode(node);
+    EXPECT_TRUE(o.commands.Applies(cmd::PasteNode, node));
+    // The file closing takes the copy with it: nothing is left to paste.
+    o.commands.Forget(*o.file);
+    EXPECT_EQ(o.commands.m_CutNode, nullptr);
+    EXPECT_FALSE(o.commands.Applies(cmd::PasteNode, node));
+    EXPECT_EQ(o.commands.PasteNode(node), nullptr);
+}
+
+TEST(TreeCommands, EverySubMenuStartsWithExplore) {
+    for (TreeMenu menu : {TreeMenu::Tree, TreeMenu::File, TreeMenu::File3do, TreeMenu::StringEntry}) {
+        const std::vector<int>& ids = TreeMenuCommands(menu);
+        ASSERT_FALSE(ids.empty());
+        EXPECT_EQ(ids.front(), cmd::Explore);
+        EXPECT_NE(ids.back(), 0);
+    }
+    EXPECT_STREQ(TreeMenuName(TreeMenu::File3do), "3do Menu");
+    EXPECT_STREQ(TreeMenuName(TreeMenu::StringEntry), "Tree Menu");
+}
+
+} // namespace
+
+TEST(TreeCommands, EditAndRenameThroughTheirDialogsAreOneStepEach) {
+    Opened o;
+    TreeItem node = o.ItemOf(o.RootChild(0));
+    o.dialogs.Cancel();
+    EXPECT_FALSE(o.commands.Edit(node));
+    ASSERT_EQ(o.dialogs.shown.size(), 1u);
+    EXPECT_EQ(o.doc.NextUndo(), nullptr);
+    std::vector<std::string> texts = o.dialogs.shown.back().texts;
+    ASSERT_FALSE(texts.empty());
+    texts[0] = texts[0] == "1" ? "0" : "1";
+    o.dialogs.Ok(texts);
+    EXPECT_TRUE(o.commands.Run(32834, o.ItemOf(o.RootChild(0))));
+    ASSERT_NE(o.doc.NextUndo(), nullptr);
+    EXPECT_NE(Write3do(*o.file), Sample3do(0));
+
+    CImageFile* entry = o.file->m_Strings.GetAtAs<CImageFile>(0);
+    ASSERT_NE(entry, nullptr);
+    o.editors.imageName = [](const std::string& current) {
+        return std::optional<std::string>(current == "x" ? "" : "renamed");
+    };
+    EXPECT_TRUE(o.commands.Run(32828, o.ItemOf(entry)));
+    EXPECT_EQ(entry->m_Name, "renamed");
+    // A rename on anything else does nothing.
+    EXPECT_EQ(o.commands.Rename(o.ItemOf(o.RootChild(0))), nullptr);
+    EXPECT_FALSE(o.commands.Run(32820, node));
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_TRUE(o.doc.Undo());
+    EXPECT_FALSE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+TEST(TreeCommands, EveryCommandOfTheMenusIsInTheTable) {
+    for (TreeMenu menu : {TreeMenu::Tree, TreeMenu::File, TreeMenu::File3do, TreeMenu::StringEntry}) {
+        ASSERT_FALSE(TreeMenuCommands(menu).empty());
+        EXPECT_EQ(TreeMenuCommands(menu).front(), 32820);
+        for (int id : TreeMenuCommands(menu))
+            EXPECT_TRUE(id == 0 || FindCommand(id)) << id;
+    }
+    EXPECT_EQ(TreeMenuCommands(TreeMenu::StringEntry), (std::vector<int>{32820, 32828}));
+}

@@ -1,5 +1,8 @@
+#include "documents/RecordEdits.h"
 #include "support/Fixtures.h"
+#include "support/SectionWalk.h"
 #include "support/TrackBuilders.h"
+#include "track/RecordEditor.h"
 #include "track/Trk.h"
 
 #include <gtest/gtest.h>
@@ -182,6 +185,80 @@ TEST(TrackGeometry, SectionAtDistanceAndDistanceToSection) {
 
     CTrk empty;
     EXPECT_EQ(empty.SectionAtDistance(0), nullptr);
+}
+
+TEST(TrackGeometry, LookupsByDistanceAgreeWithTheWalk) {
+    struct Case {
+        const char* what;
+        std::vector<TrkSectionLayout> sections;
+    };
+    const std::int32_t m = 19685;
+    const Case cases[] = {
+        {"no sections", {}},
+        {"one zero-length section", {Straight(0)}},
+        {"zero lengths first, between and last",
+         {Straight(0), Straight(0), Straight(m * 3), Straight(0), Curve(0, 99), Straight(7),
+          Straight(0)}},
+        {"only zero lengths", {Straight(0), Curve(0, 5), Straight(0)}},
+        // The running end falls and rises again: a distance can lie before an earlier end.
+        {"negative lengths",
+         {Straight(m * 10), Straight(-m * 4), Curve(-m * 3, 1000), Straight(m * 2),
+          Straight(m * 6), Straight(-m * 30), Straight(m * 40)}},
+        {"starting backwards", {Straight(-m), Straight(m * 3)}},
+        {"lengths near the 32-bit limits",
+         {Straight(0x7fffffff), Curve(0x7fffffff, 1), Curve(-0x7fffffff - 1, -1),
+          Straight(0x7fffffff)}},
+    };
+    for (const Case& c : cases) {
+        TrkLayout layout;
+        layout.sections = c.sections;
+        auto trk = Read(layout);
+        ASSERT_TRUE(trk->HasTables()) << c.what;
+        ExpectLookupsMatchWalk(*trk, c.what);
+    }
+    // Without tables: no section anywhere and no distance.
+    CTrk unread;
+    unread.m_Sections.resize(2);
+    EXPECT_EQ(unread.SectionAtDistance(-1), nullptr);
+    EXPECT_EQ(unread.DistanceToSection(unread.m_Sections[1]), 0);
+}
+
+// The lookups answer from a table: every way a section's length or type changes must reach it.
+TEST(TrackGeometry, LookupsFollowEditsOfTheSections) {
+    const std::int32_t m = 19685;
+    TrkLayout layout;
+    layout.sections = {Straight(m * 10), Curve(-m * 5, 1000), Straight(m * 20), Straight(m)};
+    auto trk = Read(layout);
+    ExpectLookupsMatchWalk(*trk, "as read");
+
+    // An undoable edit, applied and reverted: a longer first section, the curve made straight.
+    TrackSection edited = trk->m_Sections[1];
+    edited.m_Type = 1;
+    edited.m_Length = m * 50;
+    auto edit = MakeTrackRecordEdit(trk->m_Sections[1], edited);
+    ASSERT_NE(edit, nullptr);
+    edit->Apply();
+    ASSERT_EQ(trk->m_Sections[1].m_Length, m * 50);
+    EXPECT_EQ(trk->SectionAtDistance(12), &trk->m_Sections[1]);
+    ExpectLookupsMatchWalk(*trk, "edited");
+    edit->Revert();
+    ExpectLookupsMatchWalk(*trk, "reverted");
+
+    // The host's editor changing the record in place.
+    ScopedEditors editors;
+    editors.trackRecord = [&](Observer& record) {
+        static_cast<TrackSection&>(record).m_Length = 0;
+        return true;
+    };
+    EXPECT_TRUE(EditTrackRecord(trk->m_Sections[0]));
+    EXPECT_EQ(trk->SectionAtDistance(0), &trk->m_Sections[2]);
+    ExpectLookupsMatchWalk(*trk, "edited in place");
+
+    // A list that grows is noticed without a word.
+    TrackSection more;
+    more.m_Length = m * 1000;
+    trk->m_Sections.push_back(more);
+    ExpectLookupsMatchWalk(*trk, "grown");
 }
 
 TEST(TrackGeometry, UpdateTrackRecomputesStartsAndLength) {

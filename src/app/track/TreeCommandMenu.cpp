@@ -1,0 +1,99 @@
+#include "TreeCommandMenu.h"
+
+#include "QtTreePanel.h"
+#include "documents/Commands.h"
+#include "documents/FileKinds.h"
+#include "foundations/Observer.h"
+#include "foundations/RavolaFile.h"
+#include "model3do/C3do.h"
+
+#include <QMenu>
+#include <filesystem>
+
+TreeCommandMenu::TreeCommandMenu(QtTreePanel& panel, CObjectTreeCommands::DocumentOf documentOf)
+    : m_Panel(panel), m_Commands(panel, std::move(documentOf)) {
+    RegisterBuiltIn();
+}
+
+void TreeCommandMenu::RegisterBuiltIn() {
+    CObjectTreeCommands& c = m_Commands;
+    Register(cmd::Explore, [this](TreeItem s) { TreeItemDoubleClicked(m_Panel, s); });
+    Register(cmd::SetTopOfDrawingTree, [&c](TreeItem s) { c.SetTopOfDrawingTree(s); });
+    Register(cmd::SaveSelectedFileAs, [this](TreeItem s) {
+        if (auto* file = dynamic_cast<CRavolaFile*>(m_Panel.GetItemObject(s))) {
+            file->Load(1);
+            SaveSelectedFileAs(*file);
+        }
+    });
+    Register(cmd::OutputTree, [this, &c](TreeItem s) {
+        // Beside the file's track, not in the folder the program happened to start in.
+        auto* model = dynamic_cast<C3do*>(m_Panel.GetItemObject(s));
+        std::string folder = model ? model->LookupFolder() : std::string();
+        c.OutputTree(s, (std::filesystem::path(folder) / "tree.txt").string());
+    });
+    Register(cmd::View3doStats, [&c](TreeItem) { c.View3doStats(); });
+    Register(cmd::RemoveNode, [&c](TreeItem s) { c.RemoveNode(s); });
+    Register(cmd::CutNode, [&c](TreeItem s) { c.CutNode(s); });
+    Register(cmd::CopyNode, [&c](TreeItem s) { c.CopyNode(s); });
+    Register(cmd::PasteNode, [&c](TreeItem s) { c.PasteNode(s); });
+    Register(cmd::SelectPoint, [&c](TreeItem s) { c.SelectPoint(s); });
+    // The commands that open the node and record dialogs.
+    for (int id : {cmd::EditNode, cmd::ReplaceNode, cmd::InsertPoint, cmd::InsertPlane,
+                   cmd::InsertString, cmd::InsertChildNode, cmd::Rename})
+        Register(id, [&c, id](TreeItem s) { c.Run(id, s); });
+}
+
+void TreeCommandMenu::Register(int command, Run run) {
+    if (run)
+        m_Handlers[command] = std::move(run);
+    else
+        m_Handlers.erase(command);
+}
+
+bool TreeCommandMenu::Enabled(int command, TreeItem selected) const {
+    return Handles(command) && m_Commands.Applies(command, selected);
+}
+
+bool TreeCommandMenu::Execute(int command, TreeItem selected) {
+    auto it = m_Handlers.find(command);
+    if (it == m_Handlers.end() || !m_Commands.Applies(command, selected))
+        return false;
+    Run run = it->second; // a handler may register others while it runs
+    ++m_Running;
+    run(selected);
+    --m_Running;
+    if (m_After)
+        m_After();
+    return true;
+}
+
+TreeMenu TreeCommandMenu::Fill(QMenu& menu, TreeItem selected) {
+    const TreeMenu which = TreeMenuFor(m_Panel.GetItemObject(selected));
+    menu.setTitle(TreeMenuName(which));
+    menu.setAccessibleName(TreeMenuName(which));
+    bool pendingSeparator = false;
+    for (int id : TreeMenuCommands(which)) {
+        const CommandInfo* info = FindCommand(id);
+        if (id == 0) {
+            pendingSeparator = !menu.actions().isEmpty();
+            continue;
+        }
+        if (!info || !Handles(id))
+            continue;
+        if (pendingSeparator)
+            menu.addSeparator();
+        pendingSeparator = false;
+        QAction* a = menu.addAction(QString::fromStdString(info->menuText));
+        a->setData(id);
+        a->setStatusTip(QString::fromStdString(info->prompt));
+        a->setEnabled(Enabled(id, selected));
+        QObject::connect(a, &QAction::triggered, &menu,
+                         [this, id, selected] { Execute(id, selected); });
+    }
+    return which;
+}
+
+void TreeCommandMenu::OnChange(const Change& change) {
+    if (m_Running == 0)
+        m_Commands.Refresh(change);
+}
