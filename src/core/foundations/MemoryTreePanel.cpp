@@ -43,25 +43,50 @@ void MemoryTreePanel::AddChildrenLater(TreeItem item, Fill fill) {
         i->fill = std::move(fill);
 }
 
+void MemoryTreePanel::AddMoreChildrenLater(TreeItem item, Fill more) {
+    Item* i = Find(item);
+    if (!i || !more)
+        return;
+    FillNow(item, true); // an earlier held batch comes first
+    i->fill = std::move(more);
+}
+
+void MemoryTreePanel::FillAfter(TreeItem parent, TreeItem last) const {
+    for (const Item* p = Find(parent); p && p->fill; p = Find(parent)) {
+        FillNow(parent, false);
+        const Item* l = Find(last);
+        if (!l || l->next)
+            return;
+    }
+}
+
 bool MemoryTreePanel::HasHeldChildren(TreeItem item) const {
     const Item* i = Find(item);
     return i && i->fill;
 }
 
-void MemoryTreePanel::FillNow(TreeItem item) const {
+void MemoryTreePanel::FillNow(TreeItem item, bool all) const {
     // The panel is only logically const: the children were always there to be read.
     auto* self = const_cast<MemoryTreePanel*>(this);
     Item* i = self->Find(item);
     if (!i || !i->fill)
         return;
-    Fill fill = std::move(i->fill);
-    i->fill = nullptr;
-    fill(*self, item);
+    // A batch may hold back the next one: run until one adds something (or, with `all`, until
+    // none is left).
+    while (i && i->fill) {
+        Fill fill = std::move(i->fill);
+        i->fill = nullptr;
+        TreeItem before = i->last;
+        fill(*self, item);
+        i = self->Find(item);
+        if (!i || (!all && i->last != before))
+            return;
+    }
 }
 
 TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
     if (parent)
-        FillNow(parent); // the held children come first
+        FillNow(parent, true); // the held children come first
     Item* p = parent ? Find(parent) : nullptr;
     if (parent && !p)
         return kNoItem;
@@ -151,15 +176,14 @@ TreeItem MemoryTreePanel::GetParentItem(TreeItem item) const {
 }
 
 TreeItem MemoryTreePanel::GetChildItem(TreeItem item) const {
-    FillNow(item);
     const Item* i = Find(item);
+    if (i && !i->first) {
+        FillNow(item, false);
+        i = Find(item);
+    }
     return i ? i->first : kNoItem;
 }
 
-TreeItem MemoryTreePanel::GetNextSiblingItem(TreeItem item) const {
-    const Item* i = Find(item);
-    return i ? i->next : kNoItem;
-}
 
 std::string MemoryTreePanel::GetItemText(TreeItem item) const {
     return std::string(ItemText(item));
@@ -229,7 +253,7 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
             lines += '\n';
             bool held = true;
             if constexpr (memory)
-                held = panel.HasHeldChildren(item);
+                held = panel.HasHeldChildren(item) || panel.HasHeldAfter(item);
             if (lines.size() >= kChunk || held)
                 flush();
             if (expand && panel.GetChildItem(item)) {

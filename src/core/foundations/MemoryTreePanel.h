@@ -24,17 +24,30 @@ public:
     void EnsureVisible(TreeItem item) override;
     TreeItem GetParentItem(TreeItem item) const override;
     TreeItem GetChildItem(TreeItem item) const override;
-    TreeItem GetNextSiblingItem(TreeItem item) const override;
+    TreeItem GetNextSiblingItem(TreeItem item) const override {
+        const Item* i = Find(item);
+        if (i && !i->next && i->parent)
+            FillAfter(i->parent, item);
+        return i ? i->next : kNoItem;
+    }
     TreeItem GetRootItem() const override { return m_Root; }
     std::string GetItemText(TreeItem item) const override;
     int GetItemImage(TreeItem item) const override;
     // Held until the item's children are looked at, added to, or it is deleted.
     void AddChildrenLater(TreeItem item, Fill fill) override;
+    // Held until the sibling after the item's last child is asked for, the item is added to,
+    // its children are looked at while it has none, or it is deleted.
+    void AddMoreChildrenLater(TreeItem item, Fill more) override;
 
     // The text without a copy, valid until the item is changed or deleted.
     std::string_view ItemText(TreeItem item) const;
-    // Whether AddChildrenLater's fill is still held for the item.
+    // Whether AddChildrenLater's or AddMoreChildrenLater's fill is still held for the item.
     bool HasHeldChildren(TreeItem item) const;
+    // Whether asking for the item's next sibling would add held children first.
+    bool HasHeldAfter(TreeItem item) const {
+        const Item* i = Find(item);
+        return i && !i->next && HasHeldChildren(i->parent);
+    }
     bool IsExpanded(TreeItem item) const;
     bool IsRedrawOn() const { return m_Redraw; }
     std::size_t ItemCount() const { return m_Live; }
@@ -52,7 +65,7 @@ private:
         int image = 0;
         Observer* object = nullptr;
         TreeItem parent = kNoItem, first = kNoItem, last = kNoItem, next = kNoItem, prev = kNoItem;
-        // The children held back by AddChildrenLater.
+        // The children held back by AddChildrenLater (or, after `first`, AddMoreChildrenLater).
         Fill fill;
         bool expanded = false;
         bool live = false;
@@ -79,7 +92,9 @@ private:
         return const_cast<Item*>(static_cast<const MemoryTreePanel*>(this)->Find(item));
     }
     // Runs the item's held fill, if any; reading children is const to callers.
-    void FillNow(TreeItem item) const;
+    void FillNow(TreeItem item, bool all) const;
+    // Runs the parent's held fills until `last` has a next sibling or none are left.
+    void FillAfter(TreeItem parent, TreeItem last) const;
 
     void Release(TreeItem item);
 

@@ -43,6 +43,11 @@ public:
     // default adds them now. `fill` adds items under the item it is given only.
     using Fill = std::function<void(ITreePanel& panel, TreeItem item)>;
     virtual void AddChildrenLater(TreeItem item, Fill fill) { fill(*this, item); }
+    // Adds further children after the item's present ones. A panel may put this off until the
+    // sibling after its last child is asked for, or the item is added to (a list made in
+    // batches then need not be held whole); the default adds them now. `more` may hold back
+    // the next batch the same way.
+    virtual void AddMoreChildrenLater(TreeItem item, Fill more) { more(*this, item); }
 };
 
 // The tree's notifications, turned into calls of the item's object; items without an object

@@ -4,6 +4,8 @@
 #include "foundations/Log.h"
 #include "model3do/Node.h"
 
+#include <algorithm>
+
 namespace {
 
 // Fibonacci hashing: the top bits of the product by 2^32 / phi. Consecutive positions (the
@@ -250,21 +252,39 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
                 m_GroupItems[f] = item;
         }
     }
+    if (!grouping) {
+        ListFrom(panel, parent, 0);
+        return;
+    }
     // Listed in read order; an entry replaced under its position is listed no more.
     for (Node* node : m_Order) {
         if (!node)
             continue;
-        TreeItem under = parent;
-        if (grouping) {
-            auto it = m_GroupItems.find(node->m_Flavor);
-            if (it == m_GroupItems.end()) {
-                LogErr() << StrFormat("Node %x could not be place in the tree", node->m_Flavor)
-                         << std::endl;
-                continue;
-            }
-            under = it->second;
+        auto it = m_GroupItems.find(node->m_Flavor);
+        if (it == m_GroupItems.end()) {
+            LogErr() << StrFormat("Node %x could not be place in the tree", node->m_Flavor)
+                     << std::endl;
+            continue;
         }
-        TreeItem item = panel.AddItem(under, node->Describe(), node->m_Icon);
+        TreeItem item = panel.AddItem(it->second, node->Describe(), node->m_Icon);
         panel.SetItemObject(item, node);
     }
+}
+
+void NodeRepository::ListFrom(ITreePanel& panel, TreeItem parent, std::size_t from) {
+    // In batches: a panel that holds back the rest lists a million nodes without holding a
+    // million items.
+    constexpr std::size_t kBatch = 4096;
+    std::size_t end = std::min(m_Order.size(), from + kBatch);
+    for (; from < end; ++from) {
+        Node* node = m_Order[from];
+        if (!node)
+            continue;
+        TreeItem item = panel.AddItem(parent, node->Describe(), node->m_Icon);
+        panel.SetItemObject(item, node);
+    }
+    if (from < m_Order.size())
+        panel.AddMoreChildrenLater(parent, [this, from](ITreePanel& p, TreeItem at) {
+            ListFrom(p, at, from);
+        });
 }

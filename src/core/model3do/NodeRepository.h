@@ -29,6 +29,8 @@ public:
     void ReleaseInto(NodeRepository& other);
     const std::vector<Node*>& Kept() const { return m_Kept; }
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
+    // Lists the nodes in read order from index `from` on.
+    void ListFrom(ITreePanel& panel, TreeItem parent, std::size_t from);
     // Destroys every node.
     void Clear();
     // Sizes the lists for about this many nodes.

@@ -3,6 +3,7 @@
 
 #include "support/Fixtures.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -158,4 +159,50 @@ TEST(MemoryTreePanel, PrintingAsItWalksGivesTheSameLinesAndHoldsOnlyThePath) {
     EXPECT_NE(fresh, old);
     EXPECT_EQ(kept.GetItemText(old), "");
     EXPECT_EQ(kept.GetItemText(fresh), "fresh");
+}
+
+TEST(MemoryTreePanel, ListsMadeInBatchesComeWholeInOrderAndAreNeverHeldWhole) {
+    // Ten rows in batches of three; the first batch adds none (as a list of removed entries).
+    struct Batches {
+        MemoryTreePanel* panel = nullptr;
+        std::size_t most = 0;
+        void From(ITreePanel& p, TreeItem at, int from) {
+            most = std::max(most, panel->ItemCount());
+            int end = from == 0 ? 0 : std::min(10, from + 3);
+            for (int i = from; i < end; ++i)
+                p.AddItem(at, "row " + std::to_string(i), TreeImage::File);
+            int next = from == 0 ? 1 : end;
+            if (next < 10)
+                p.AddMoreChildrenLater(at, [this, next](ITreePanel& q, TreeItem a) { From(q, a, next); });
+        }
+    };
+    auto build = [](MemoryTreePanel& panel, Batches& batches) {
+        batches.panel = &panel;
+        TreeItem list = panel.AddItem(panel.GetRootItem(), "list", TreeImage::NodeGroup);
+        batches.From(panel, list, 0);
+        panel.AddItem(panel.GetRootItem(), "last", TreeImage::Object3do);
+        return list;
+    };
+    std::string expected = "All Objects\n  list\n";
+    for (int i = 1; i < 10; ++i)
+        expected += "    row " + std::to_string(i) + "\n";
+    expected += "  last\n";
+
+    MemoryTreePanel released;
+    Batches b1;
+    build(released, b1);
+    std::ostringstream o1;
+    PrintTree(released, o1, true, false, true);
+    EXPECT_EQ(o1.str(), expected);
+    EXPECT_LE(b1.most, 3u + 3u); // top, list, last and the batch being printed
+
+    MemoryTreePanel kept;
+    Batches b2;
+    TreeItem list = build(kept, b2);
+    ASSERT_NE(kept.GetChildItem(list), kNoItem); // past the empty batch
+    kept.AddItem(list, "added", TreeImage::Value); // after every held row
+    EXPECT_FALSE(kept.HasHeldChildren(list));
+    std::ostringstream o2;
+    PrintTree(kept, o2, false, false);
+    EXPECT_EQ(o2.str(), expected.substr(0, expected.size() - 7) + "    added\n  last\n");
 }
