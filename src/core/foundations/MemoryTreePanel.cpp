@@ -268,3 +268,8 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
     }
     flush();
 }
+
+void MemoryTreePanel::SetItemText(TreeItem item, const std::string& text) {
+    if (Item* i = Find(item))
+        i->SetText(text);
+}

@@ -10,6 +10,10 @@ std::string Point3D::Describe() const {
     return StrFormat("(%2.4f,%2.4f,%2.4f)unk=%d %s", m_X, m_Y, m_Z, w, m_AliasText.c_str());
 }
 
+std::string Point3D::TreeText() const {
+    return StrFormat("[%d] %s", m_Index, Describe().c_str());
+}
+
 void CFourValues::SetNames(const char* a, const char* b, const char* c, const char* d) {
     m_Values[0].m_Name = a;
     m_Values[1].m_Name = b;
