@@ -8,6 +8,7 @@
 #include "cameras/Camera.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
+#include "documents/Document3do.h"
 #include "documents/FileItems.h"
 #include "documents/NodeDialogs.h"
 #include "documents/ObjectTreeCommands.h"
@@ -34,6 +35,13 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<std::string> Aliases(const C3do& file) {
+    std::vector<std::string> names;
+    for (const auto& p : file.m_Points)
+        names.push_back(p->m_AliasText);
+    return names;
+}
 
 using MemberBytes = std::map<std::string, std::string>;
 
@@ -101,6 +109,8 @@ public:
     Replay(const std::string& path, std::uint32_t seed) : m_Rng(seed) {
         EXPECT_TRUE(m_Doc.Open(path));
         m_3do = dynamic_cast<C3do*>(m_Doc.m_Main3do);
+        if (m_3do)
+            m_Shown = std::make_unique<CMy3DOEditorDoc>(m_Panel, m_3do);
         m_Doc.Changed().Subscribe([this](const Change& c) { m_Commands.Refresh(c); });
         m_Editors.choose = [this](const std::vector<ListChoice>&) {
             static const std::int32_t codes[] = {0x81F, 0x81D, 4, 5, 6};
@@ -211,7 +221,7 @@ public:
     }
 
     // The points editor on a point: Update or OK with new coordinates, and the Alias box typed
-    // into (which takes effect only where the file has its own document).
+    // into.
     void PointsEditor() {
         C3do& file = *m_3do;
         if (file.m_Points.empty())
@@ -389,6 +399,8 @@ public:
     CDatDocument m_Doc{m_Panel};
     CObjectTreeCommands m_Commands{m_Panel, [this](CRavolaFile&) { return &m_Doc; }};
     C3do* m_3do = nullptr;
+    // The track's object shown in a 3D view: its points can be named.
+    std::unique_ptr<CMy3DOEditorDoc> m_Shown;
 
 private:
     std::mt19937 m_Rng;
@@ -404,6 +416,7 @@ TEST_F(EditReplay, SavedEditsReadBackAndUndoingAllRestoresEveryMember) {
         ASSERT_NE(replay.m_Doc.MainTrk(), nullptr);
         ASSERT_NE(replay.m_Doc.MainCam(), nullptr);
         const MemberBytes start = WrittenMembers(*replay.m_Doc.m_Dat, true);
+        const std::vector<std::string> aliases = Aliases(*replay.m_3do);
 
         for (int step = 0; step < 400; ++step)
             replay.Step();
@@ -443,6 +456,7 @@ TEST_F(EditReplay, SavedEditsReadBackAndUndoingAllRestoresEveryMember) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(undone.at(name) == bytes) << FirstDifference(undone.at(name), bytes);
         }
+        EXPECT_EQ(Aliases(*replay.m_3do), aliases);
         EXPECT_EQ(replay.m_3do->m_Modified, 0);
         EXPECT_EQ(replay.m_Doc.MainTrk()->m_Modified, 0);
         EXPECT_EQ(replay.m_Doc.MainCam()->m_Modified, 0);
