@@ -126,19 +126,35 @@ std::string Node::Describe() {
     return StrFormat("Flavor=%d Children=%d", m_Flavor, ChildCount());
 }
 
+void Node::AppendWrapHead(std::string& out) const {
+    out += '[';
+    AppendHex(out, static_cast<std::uint32_t>(m_Offset));
+    out += "] ";
+}
+
+void Node::AppendWrapHead(TextBuilder& out) const {
+    out << '[';
+    out.Hex(static_cast<std::uint32_t>(m_Offset));
+    out << "] ";
+}
+
+std::string Node::FlavorText() const {
+    TextBuilder out;
+    AppendWrapHead(out);
+    out << "Flavor=";
+    out.Decimal(m_Flavor);
+    out << " Children=";
+    out.Decimal(ChildCount());
+    return out.Take();
+}
+
 std::string Node::Wrap(const std::string& text) const {
     // "[%x] %s", made directly: every node's line goes through here.
-    char hex[16];
-    hex[0] = '[';
-    char* end = std::to_chars(hex + 1, hex + sizeof hex, static_cast<std::uint32_t>(m_Offset), 16).ptr;
-    *end++ = ']';
-    *end++ = ' ';
     std::string out;
-    auto head = static_cast<std::size_t>(end - hex);
     // As %s, the text ends at its first NUL.
     std::size_t length = std::char_traits<char>::length(text.c_str());
-    out.reserve(head + length);
-    out.append(hex, head);
+    out.reserve(12 + length);
+    AppendWrapHead(out);
     out.append(text.data(), length);
     return out;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/Format.h"
+
 #include "foundations/Observer.h"
 #include "model3do/ByteStreams.h"
 #include "model3do/NodeArena.h"
@@ -121,6 +123,11 @@ public:
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     // Text wrapped with the record's position, as most descriptions are.
     std::string Wrap(const std::string& text) const;
+    // Wrap's "[%x] ", for texts built in place.
+    void AppendWrapHead(std::string& out) const;
+    void AppendWrapHead(TextBuilder& out) const;
+    // Wrap("Flavor=%d Children=%d"), the line of every group node.
+    std::string FlavorText() const;
 
     Node* m_TopCache = nullptr;
     NodeChildren m_Children;
