@@ -297,3 +297,8 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
     else
         PrintItems(panel, out, expand, images, release);
 }
+
+void MemoryTreePanel::SetItemText(TreeItem item, const std::string& text) {
+    if (Item* i = Find(item))
+        i->SetText(text);
+}

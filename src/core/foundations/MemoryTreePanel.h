@@ -32,6 +32,7 @@ public:
     }
     TreeItem GetRootItem() const override { return m_Root; }
     std::string GetItemText(TreeItem item) const override;
+    void SetItemText(TreeItem item, const std::string& text) override;
     int GetItemImage(TreeItem item) const override;
     // Held until the item's children are looked at, added to, or it is deleted.
     void AddChildrenLater(TreeItem item, Fill fill) override;

@@ -217,6 +217,11 @@ std::int32_t Node::FindPlane() {
 }
 
 std::int32_t Node::FindSelectionValue() {
+    Node* n = FindSelectionNode();
+    return n ? n->m_StringOffset : -1;
+}
+
+Node* Node::FindSelectionNode() {
     C3do* file = GetFile();
     bool strict = file && file->m_Variant == 1;
     Node* n = m_Parent;
@@ -225,9 +230,9 @@ std::int32_t Node::FindSelectionValue() {
             continue;
         std::int32_t sub = n->GetSubtype();
         if (!strict || sub == 1 || sub == 5)
-            return n->m_StringOffset;
+            return n;
     }
-    return -1;
+    return nullptr;
 }
 
 void Node::AddChild(Node* node) {

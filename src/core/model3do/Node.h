@@ -98,6 +98,8 @@ public:
     virtual std::int32_t GetOwnPlane() { return -1; }
     std::int32_t FindPlane();
     std::int32_t FindSelectionValue();
+    // The selector whose string offset FindSelectionValue gives (the polygon's texture), or null.
+    Node* FindSelectionNode();
     virtual int Edit();
     virtual int InitNew() { return 0; }
     virtual int GetFixedChildCount() = 0;

@@ -44,12 +44,9 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     C3do& file = *m_Owner;
     if (Is("SZYX") || Is("PERP")) {
         for (auto& p : file.m_Points) {
-            // "[%d] %s"
-            std::string text = LabelledDecimal("[", p->m_Index);
-            text += "] ";
-            text += p->Describe();
-            TreeItem item = panel.AddItem(parent, text, TreeImage::Point);
+            TreeItem item = panel.AddItem(parent, p->TreeText(), TreeImage::Point);
             panel.SetItemObject(item, p.get());
+            p->m_TreeItem = item;
         }
     } else if (Is("NALP") || Is("MRON")) {
         bool planes = Is("NALP");

@@ -16,6 +16,14 @@ std::string Point3D::Describe() const {
     return out.Take();
 }
 
+std::string Point3D::TreeText() const {
+    // "[%d] %s"
+    std::string text = LabelledDecimal("[", m_Index);
+    text += "] ";
+    text += Describe();
+    return text;
+}
+
 void CFourValues::SetNames(const char* a, const char* b, const char* c, const char* d) {
     m_Values[0].m_Name = a;
     m_Values[1].m_Name = b;
