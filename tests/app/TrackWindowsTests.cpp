@@ -502,6 +502,42 @@ private slots:
         QTRY_VERIFY(!f.window.ActiveView());
     }
 
+    // A node copied from a lone 3DO lives in that file: closing its document empties the
+    // clipboard, so that a later Paste does not reach into the freed file.
+    void closingALoneObjectForgetsTheNodeCopiedFromIt() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("thing.3do").toStdString();
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        Frame f(dir);
+        RegisterViewDocumentTypes(f.window);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& panel = track->Context().Panel();
+        TreeCommandMenu& menu = track->Context().TreeMenu();
+        QVERIFY(f.window.OpenDocumentFile(QString::fromStdString(path)));
+        auto* lone = dynamic_cast<Editor3doDocument*>(f.window.ActiveDocument());
+        QVERIFY(lone && lone->Model().m_3do);
+        Node* holder = Holder(lone->Model().m_3do);
+        QVERIFY(holder);
+        QVERIFY(menu.Execute(cmd::CopyNode, FindObject(panel, panel.GetRootItem(), holder->m_Children[0])));
+        QVERIFY(menu.Commands().m_CutNode);
+
+        f.window.CloseDocumentWindows(*lone);
+        QTRY_COMPARE(f.window.Documents().size(), std::size_t{1});
+        QCOMPARE(menu.Commands().m_CutNode, nullptr);
+        QCOMPARE(menu.Commands().m_CutFile, nullptr);
+        QVERIFY(f.window.close());
+    }
+
     // A lone 3DO's recovery copy restores the edit under the original path, modified even
     // after the edit's undo, and the user's file stays as it was; a track's member keeps no
     // copy of its own (the track's has it).

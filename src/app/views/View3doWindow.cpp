@@ -1,5 +1,6 @@
 #include "views/View3doWindow.h"
 
+#include "views/OpenViews.h"
 #include "views/PrintView.h"
 #include "views/Scene3dWidget.h"
 
@@ -29,6 +30,11 @@ std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
         return nullptr;
     document->m_Path = copy.originalPath;
     return document;
+}
+
+Editor3doDocument::~Editor3doDocument() {
+    if (OwnsFile())
+        ViewFileClosing(*m_Doc.m_3do);
 }
 
 bool Editor3doDocument::WriteRecoveryCopy(RecoveryStore& store) {
