@@ -538,6 +538,40 @@ private slots:
         QVERIFY(f.window.close());
     }
 
+    // A lone 3DO's Save As says whether it wrote: a saved edit leaves the document
+    // unmodified, and a write that fails keeps the path, modified or not.
+    void loneObjectSaveAsReportsWhetherItWrote() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("thing.3do").toStdString();
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        MemoryTreePanel panel;
+        RecordingHost host;
+        Editor3doDocument lone(panel, path);
+        QVERIFY(lone.Model().m_3do && !lone.IsModified());
+        const std::string nowhere = dir.filePath("missing/thing.3do").toStdString();
+        QVERIFY(!lone.SaveAs(nowhere));
+        QCOMPARE(lone.Path(), path);
+
+        Point3D& point = *lone.Model().m_3do->m_Points[0];
+        lone.Model().Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                                         PointXyz{1, 2, 3}));
+        QVERIFY(lone.IsModified());
+        QVERIFY(!lone.SaveAs(nowhere));
+        QVERIFY(lone.IsModified());
+        const std::string other = dir.filePath("other.3do").toStdString();
+        QVERIFY(lone.SaveAs(other));
+        QVERIFY(fs::exists(other));
+        QCOMPARE(lone.Path(), other);
+        QVERIFY(!lone.IsModified());
+    }
+
     // A lone 3DO's recovery copy restores the edit under the original path, modified even
     // after the edit's undo, and the user's file stays as it was; a track's member keeps no
     // copy of its own (the track's has it).

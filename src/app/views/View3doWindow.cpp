@@ -100,8 +100,10 @@ std::string Editor3doDocument::SaveAsFilter() const {
 bool Editor3doDocument::SaveAs(const std::string& path) {
     if (m_Member || m_Detached || !m_Doc.m_3do)
         return false;
+    // Whether it wrote, not whether it is modified: an unmodified file may fail to save too.
+    const std::uint32_t saves = m_Doc.m_3do->m_Saves;
     m_Doc.OnSaveDocument(path);
-    if (m_Doc.m_3do->m_Modified)
+    if (m_Doc.m_3do->m_Saves == saves)
         return false;
     m_History.Stack().setClean();
     m_Path = path;
