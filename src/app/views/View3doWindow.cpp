@@ -1,5 +1,6 @@
 #include "views/View3doWindow.h"
 
+#include "views/ModelCommands.h"
 #include "views/OpenViews.h"
 #include "views/PrintView.h"
 #include "views/Scene3dWidget.h"
@@ -126,16 +127,8 @@ View3doWindow::View3doWindow(Editor3doDocument& document, IProfile& profile, QWi
     });
     m_Model.OnInitialUpdate();
 
-    // Every command of the table the view handles; the rest (elevations, vertex normals)
-    // stay without a handler and show disabled.
-    for (const CommandInfo& info : CommandTable()) {
-        const int id = info.id;
-        if (!m_Model.Handles(id))
-            continue;
-        Commands().Add(
-            id, [this, id] { m_Model.Execute(id); },
-            [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
-    }
+    // The elevations and vertex normals stay without a handler and show disabled.
+    AddModelCommands(Commands(), m_Model);
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
 }
 
