@@ -572,6 +572,32 @@ private slots:
         QVERIFY(!lone.IsModified());
     }
 
+    // A tree edit of a track's 3DO member reaches the member's 3DO document too, so that its
+    // windows draw the tree as it now is; undoing it does as well.
+    void treeEditOfAMemberReachesItsThreeDoDocument() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& panel = track->Context().Panel();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        Node* holder = Holder(model);
+        QVERIFY(holder);
+        Editor3doDocument member(panel, *model);
+        int heard = 0;
+        const int id = member.Model().Changed().Subscribe([&heard](const Change&) { ++heard; });
+        QVERIFY(track->Context().TreeMenu().Execute(
+            cmd::RemoveNode, FindObject(panel, panel.GetRootItem(), holder->m_Children[1])));
+        QCOMPARE(heard, 1);
+        QVERIFY(f.window.ExecuteCommand(cmd::Undo));
+        QCOMPARE(heard, 2);
+        member.Model().Changed().Unsubscribe(id);
+        member.Detach();
+        QVERIFY(f.window.close());
+    }
+
     // A lone 3DO's recovery copy restores the edit under the original path, modified even
     // after the edit's undo, and the user's file stays as it was; a track's member keeps no
     // copy of its own (the track's has it).
