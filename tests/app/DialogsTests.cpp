@@ -8,6 +8,7 @@
 #include "documents/Document3do.h"
 #include "documents/NewNode.h"
 #include "documents/NodeDialogs.h"
+#include "documents/PointsEditor.h"
 #include "documents/RecordDialogs.h"
 #include "documents/RecordExplore.h"
 #include "documents/SmallDialogs.h"
@@ -185,6 +186,22 @@ void DialogsTest::OkWritesBackAsOneUndoStep() {
     QCOMPARE(file.m_Modified, 0);
     history.Stack().redo();
     QCOMPARE(Saved(file), after);
+
+    // The Alias box typed into is one step, back to the alias the point had.
+    Point3D& point = *file.m_Points[0];
+    const std::string aliasBefore = point.m_AliasText;
+    {
+        CPtsEdit points(doc, point, &doc);
+        ValueDialogBox box(points);
+        QTest::keyClicks(box.AliasBox(), "gate");
+        QTest::keyClick(box.AliasBox(), Qt::Key_Backspace);
+    }
+    QCOMPARE(QString::fromStdString(point.m_AliasText), QString("gat"));
+    QCOMPARE(history.Stack().count(), 2);
+    QCOMPARE(history.Stack().undoText(), QString("Point Alias"));
+    history.Stack().undo();
+    QCOMPARE(QString::fromStdString(point.m_AliasText), QString::fromStdString(aliasBefore));
+    QCOMPARE(Saved(file), after);
     doc.SetHistory(nullptr);
 }
 
@@ -259,6 +276,33 @@ void DialogsTest::ButtonsAndListsGoThroughTheModel() {
             b->click();
     QCOMPARE(vertices->item(1)->text(), first);
     QCOMPARE(vertices->currentRow(), 1);
+    QVERIFY(doc.Undo());
+
+    // Choosing another texture names it in the selector above, at once; the offset follows.
+    NodePolygon* textured = nullptr;
+    std::function<void(Node*, int)> findTextured = [&](Node* node, int depth) {
+        if (!node || textured || depth > 32)
+            return;
+        auto* p = dynamic_cast<NodePolygon*>(node);
+        if (p && p->FindSelectionNode())
+            textured = p;
+        for (Node* child : node->m_Children)
+            findTextured(child, depth + 1);
+    };
+    findTextured(doc.m_3do->m_Root, 0);
+    QVERIFY(textured);
+    CPolygonEditor texModel(*textured, &doc);
+    PolygonEditorWindow texWindow(texModel);
+    QComboBox* textures = texWindow.Textures();
+    QVERIFY(textures->isEnabled() && textures->count() >= 2);
+    QCOMPARE(textures->currentIndex(), texModel.TextureIndex());
+    const int other = textures->currentIndex() == 0 ? 1 : 0;
+    textures->setCurrentIndex(other);
+    emit textures->activated(other);
+    QCOMPARE(texModel.TextureIndex(), other);
+    QCOMPARE(texWindow.LineEdit(CPolygonEditor::kTexture)->text(),
+             QString::fromStdString(texModel.m_TextureText));
+    QCOMPARE(QString::fromStdString(doc.NextUndo()->Text()), QString("Change Texture"));
     QVERIFY(doc.Undo());
 }
 

@@ -254,6 +254,9 @@ private slots:
         auto* model = dynamic_cast<C3do*>(dynamic_cast<TrackDocument&>(view->Document()).Core().m_Main3do);
         QVERIFY(model && !model->m_Points.empty());
         Point3D& target = *model->m_Points[model->m_Points.size() / 2];
+        // The point table open in the tree: the dragged point's item follows the drag.
+        QtTreePanel& panel = dynamic_cast<TrackDocument&>(view->Document()).Context().Panel();
+        QVERIFY(FindObject(panel, panel.GetRootItem(), &target));
         int sx = static_cast<int>(plan::ScreenX(target, painter));
         int sy = static_cast<int>(plan::ScreenY(target, painter));
         view->Area().horizontalScrollBar()->setValue(std::max(0, sx - 100));
@@ -265,6 +268,10 @@ private slots:
         QVERIFY(picked);
         Point3D& point = *picked;
         const double x0 = point.m_X, y0 = point.m_Y;
+        QTreeWidgetItem* pointItem = panel.ItemOf(point.m_TreeItem);
+        QVERIFY(pointItem);
+        const QString textBefore = pointItem->text(0);
+        const TreeItem sectionItem = panel.GetParentItem(point.m_TreeItem);
         QMouseEvent move(QEvent::MouseMove, client + QPoint(30, 0),
                          viewport->mapToGlobal(client + QPoint(30, 0)), Qt::NoButton,
                          Qt::LeftButton, Qt::NoModifier);
@@ -277,10 +284,16 @@ private slots:
         QCOMPARE(track.UndoStack().count(), 1);
         QCOMPARE(track.UndoStack().text(0), QString("Move Point"));
         QVERIFY(track.IsModified());
+        // The same widget item, with the point's new text; the table's items were not rebuilt.
+        QCOMPARE(panel.ItemOf(point.m_TreeItem), pointItem);
+        QCOMPARE(pointItem->text(0), QString::fromStdString(point.TreeText()));
+        QVERIFY(pointItem->text(0) != textBefore);
+        QCOMPARE(panel.GetParentItem(point.m_TreeItem), sectionItem);
 
         QVERIFY(f.window.ExecuteCommand(cmd::Undo));
         QCOMPARE(point.m_X, x0);
         QVERIFY(!track.IsModified());
+        QCOMPARE(pointItem->text(0), textBefore);
         QVERIFY(f.window.ExecuteCommand(cmd::Redo));
         QVERIFY(point.m_X > x0);
         QVERIFY(track.IsModified());

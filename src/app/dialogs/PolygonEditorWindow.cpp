@@ -19,7 +19,12 @@ PolygonEditorWindow::PolygonEditorWindow(CPolygonEditor& editor, QWidget* parent
     m_Textures->setAccessibleName("Texture");
     for (const std::string& name : editor.TextureNames())
         m_Textures->addItem(QString::fromStdString(name));
-    m_Textures->setCurrentIndex(m_Textures->findText(QString::fromStdString(editor.m_TextureText)));
+    m_Textures->setCurrentIndex(editor.TextureIndex());
+    m_Textures->setEnabled(editor.TextureSelectable());
+    connect(m_Textures, &QComboBox::activated, this, [this](int line) {
+        m_Editor.SelectTexture(line);
+        Refresh();
+    });
     row->addWidget(m_Textures);
     Extras()->addLayout(row);
 
@@ -89,6 +94,10 @@ void PolygonEditorWindow::Run(void (CPolygonEditor::*run)()) {
 
 void PolygonEditorWindow::Refresh(int except) {
     ValueDialogBox::Refresh(except);
+    if (m_Textures) {
+        QSignalBlocker quiet(m_Textures);
+        m_Textures->setCurrentIndex(m_Editor.TextureIndex());
+    }
     for (int i = 0; i < 4; ++i) {
         auto list = static_cast<CPolygonEditor::List>(i);
         QListWidget* widget = m_Lists[static_cast<std::size_t>(i)];

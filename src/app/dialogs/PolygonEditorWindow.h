@@ -8,8 +8,8 @@
 class QComboBox;
 
 // "Polygon Editor...": the colour and plane fields of the model, the texture combo box, and
-// the four lists with their buttons. Every list command is the model's own (an edit done at
-// once); the lists are shown again after each.
+// the four lists with their buttons. Every list command and the texture choice is the model's
+// own (an edit done at once); the lists are shown again after each.
 class PolygonEditorWindow : public ValueDialogBox {
     Q_OBJECT
 public:

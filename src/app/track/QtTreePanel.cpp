@@ -212,6 +212,11 @@ std::string QtTreePanel::GetItemText(TreeItem item) const {
     return i ? i->text(0).toStdString() : std::string();
 }
 
+void QtTreePanel::SetItemText(TreeItem item, const std::string& text) {
+    if (PanelItem* i = Find(item))
+        i->setText(0, QString::fromStdString(text));
+}
+
 int QtTreePanel::GetItemImage(TreeItem item) const {
     PanelItem* i = Find(item);
     return i ? i->m_Image : -1;

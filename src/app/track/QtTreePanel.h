@@ -31,6 +31,7 @@ public:
     TreeItem GetNextSiblingItem(TreeItem item) const override;
     TreeItem GetRootItem() const override { return m_Root; }
     std::string GetItemText(TreeItem item) const override;
+    void SetItemText(TreeItem item, const std::string& text) override;
     int GetItemImage(TreeItem item) const override;
     void AddChildrenLater(TreeItem item, Fill fill) override;
 

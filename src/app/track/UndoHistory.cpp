@@ -14,6 +14,12 @@ public:
         m_Document.Apply(*m_Edit);
     }
     void undo() override { m_Document.Revert(*m_Edit); }
+    // One id for all: whether two steps merge is the core edit's own rule.
+    int id() const override { return 1; }
+    bool mergeWith(const QUndoCommand* other) override {
+        auto* next = dynamic_cast<const EditCommand*>(other);
+        return next && &next->m_Document == &m_Document && m_Edit->MergeWith(*next->m_Edit);
+    }
 
 private:
     CEditableDocument& m_Document;

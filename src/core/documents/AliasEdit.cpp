@@ -13,14 +13,24 @@ PointAlias* FirstAlias(C3do& file, int index) {
 }
 } // namespace
 
-CPointAliasEdit::CPointAliasEdit(C3do& file, int index, std::string text)
-    : CEdit("Point Alias", &file), m_3do(&file), m_Index(index), m_Text(std::move(text)) {
+CPointAliasEdit::CPointAliasEdit(C3do& file, int index, std::string text, std::uint64_t session)
+    : CEdit("Point Alias", &file), m_3do(&file), m_Index(index), m_Text(std::move(text)),
+      m_Session(session) {
     if (index >= 0 && index < static_cast<int>(file.m_Points.size()))
         m_PointTextBefore = file.m_Points[static_cast<std::size_t>(index)]->m_AliasText;
     if (PointAlias* alias = FirstAlias(file, index)) {
         m_HadAlias = true;
         m_AliasTextBefore = alias->m_Text;
     }
+}
+
+bool CPointAliasEdit::MergeWith(const CEdit& next) {
+    auto* later = dynamic_cast<const CPointAliasEdit*>(&next);
+    if (!later || m_Session == 0 || later->m_Session != m_Session || later->m_3do != m_3do ||
+        later->m_Index != m_Index)
+        return false;
+    m_Text = later->m_Text;
+    return true;
 }
 
 Change CPointAliasEdit::DoApply() {

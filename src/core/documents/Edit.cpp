@@ -56,6 +56,8 @@ void CEditableDocument::Do(std::unique_ptr<CEdit> edit) {
         m_History->Push(std::move(edit));
         return;
     }
+    if (m_Undone.empty() && !m_Done.empty() && m_Done.back()->MergeWith(*edit))
+        return;
     m_Done.push_back(std::move(edit));
     m_Undone.clear();
 }

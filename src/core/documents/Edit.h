@@ -24,6 +24,12 @@ public:
     // Both return what changed, for the document to announce.
     Change Apply();
     Change Revert();
+    // Takes in `next`, applied just after this one, so that both are one step (a dialog's
+    // keystrokes); false when they stay two. The modified mark kept is this edit's.
+    virtual bool MergeWith(const CEdit& next) {
+        (void)next;
+        return false;
+    }
 
 protected:
     virtual Change DoApply() = 0;

@@ -416,6 +416,13 @@ void CObjectTreeCommands::View3doStats() {
 }
 
 void CObjectTreeCommands::Refresh(const Change& change) {
+    if (change.target == ChangeTarget::Record) {
+        // The item may have been deleted (or be another panel's): the handle is checked.
+        auto* point = dynamic_cast<Point3D*>(change.object);
+        if (point && point->m_TreeItem && m_Panel.GetItemObject(point->m_TreeItem) == point)
+            m_Panel.SetItemText(point->m_TreeItem, point->TreeText());
+        return;
+    }
     auto* file = dynamic_cast<C3do*>(change.file);
     if (!file || (change.target != ChangeTarget::Tree && change.target != ChangeTarget::Table))
         return;

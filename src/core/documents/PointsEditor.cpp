@@ -7,8 +7,14 @@
 
 CPtsEdit::CPtsEdit(CEditableDocument& target, Point3D& point, CMy3DOEditorDoc* document)
     : m_X(point.m_X), m_Y(point.m_Y), m_Z(point.m_Z), m_IndexText(std::to_string(point.m_Index)),
-      m_Point(&point), m_Document(document), m_PointIndex(point.m_Index), m_Target(&target) {
+      m_Point(&point), m_Document(document), m_PointIndex(point.m_Index), m_Target(&target),
+      m_Session(NextSession()) {
     m_Caption = kCaption;
+}
+
+std::uint64_t CPtsEdit::NextSession() {
+    static std::uint64_t last = 0;
+    return ++last;
 }
 
 std::string CPtsEdit::Label(int field) const {
@@ -70,7 +76,8 @@ void CPtsEdit::OnAliasChanged(const std::string& text) {
     m_Alias = text;
     if (!m_Point || !m_Point->m_Owner || !m_Point->m_Owner->m_Document || m_PointIndex < 0)
         return;
-    m_Target->Do(std::make_unique<CPointAliasEdit>(*m_Point->m_Owner, m_PointIndex, text));
+    m_Target->Do(
+        std::make_unique<CPointAliasEdit>(*m_Point->m_Owner, m_PointIndex, text, m_Session));
 }
 
 void CPtsEdit::OnOk() {

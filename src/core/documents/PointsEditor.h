@@ -2,6 +2,7 @@
 
 #include "foundations/ValueDialogs.h"
 
+#include <cstdint>
 #include <string>
 
 class C3do;
@@ -37,7 +38,7 @@ public:
     // "View Center": when the point's file has a document, its centre becomes X, Y, Z.
     void OnViewCenter();
     // A change of the Alias box's text: names the point at once when its file has a document
-    // and the index is not negative.
+    // and the index is not negative. The changes of one opening are one undo step.
     void OnAliasChanged(const std::string& text);
     // OK: the point takes X, Y, Z, or for the viewpoint, the centre does. Cancel does nothing,
     // and leaves what Update, View Center and the alias did.
@@ -61,6 +62,10 @@ private:
     explicit CPtsEdit(CEditableDocument& target) : m_Target(&target) { m_Caption = kCaption; }
     void MovePoint(const char* text);
 
+    static std::uint64_t NextSession();
+
     CEditableDocument* m_Target;
     C3do* m_Viewpoint = nullptr;
+    // Names this opening of the dialog: its alias changes are one step.
+    std::uint64_t m_Session = 0;
 };

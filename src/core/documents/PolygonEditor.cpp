@@ -171,6 +171,39 @@ std::vector<std::string> CPolygonEditor::TextureNames() const {
     return names;
 }
 
+std::vector<std::int32_t> CPolygonEditor::TextureOffsets() const {
+    std::vector<std::int32_t> offsets;
+    if (C3do* f = File())
+        for (int i = 0; i < f->m_Strings.GetCount(); ++i)
+            if (auto* o = f->m_Strings.GetAtAs<CImageFile>(i))
+                offsets.push_back(o->m_StringOffset);
+    return offsets;
+}
+
+int CPolygonEditor::TextureIndex() const {
+    const std::int32_t offset = m_Polygon.FindSelectionValue();
+    const std::vector<std::int32_t> offsets = TextureOffsets();
+    auto it = std::find(offsets.begin(), offsets.end(), offset);
+    return it == offsets.end() ? -1 : static_cast<int>(it - offsets.begin());
+}
+
+bool CPolygonEditor::TextureSelectable() const {
+    return m_Polygon.FindSelectionNode() != nullptr;
+}
+
+void CPolygonEditor::SelectTexture(int line) {
+    Node* selector = m_Polygon.FindSelectionNode();
+    const std::vector<std::int32_t> offsets = TextureOffsets();
+    if (!selector || line < 0 || line >= static_cast<int>(offsets.size()))
+        return;
+    const std::int32_t offset = offsets[static_cast<std::size_t>(line)];
+    if (offset == selector->m_StringOffset)
+        return;
+    Do(MakeNodeFieldEdit("Change Texture", static_cast<CRavolaFile*>(File()), *selector,
+                         &Node::m_StringOffset, offset));
+    m_TextureText = StrFormat("(%d)", m_Polygon.FindSelectionValue());
+}
+
 bool CPolygonEditor::ListEnabled(List list) const {
     const NodePolygon& p = m_Polygon;
     switch (list) {

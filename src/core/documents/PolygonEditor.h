@@ -37,6 +37,15 @@ public:
 
     // The texture combo box: every string of the file, in table order.
     std::vector<std::string> TextureNames() const;
+    // The line of TextureNames the polygon's texture is, or -1.
+    int TextureIndex() const;
+    // Whether a texture selector stands above the polygon: without one the choice has nothing
+    // to write.
+    bool TextureSelectable() const;
+    // Choosing a line names that string in the selector above the polygon, as an edit of its
+    // own done at once (every polygon under the selector takes the texture); the offset text
+    // follows. Nothing for a line outside the list or the texture the polygon already has.
+    void SelectTexture(int line);
     // A list's lines; a disabled list (the polygon has no such values) has none.
     std::vector<std::string> Lines(List list) const;
     bool ListEnabled(List list) const;
@@ -82,6 +91,8 @@ protected:
 private:
     static std::size_t Index(List list) { return static_cast<std::size_t>(list); }
     C3do* File() const;
+    // The string offsets of TextureNames' lines.
+    std::vector<std::int32_t> TextureOffsets() const;
     bool PlaneValid() const;
     void Do(std::unique_ptr<CEdit> edit);
     void ShowPlane();

@@ -12,48 +12,6 @@
 
 namespace {
 
-// Collects the text in a buffer on the stack while it fits: most texts are one allocation.
-class Sink {
-public:
-    void Append(const char* p, std::size_t n) {
-        if (n <= sizeof m_Buffer - m_Size) {
-            std::memcpy(m_Buffer + m_Size, p, n);
-            m_Size += n;
-        } else {
-            Spill(p, n);
-        }
-    }
-    void Append(std::string_view s) { Append(s.data(), s.size()); }
-    void Append(char c) {
-        if (m_Size < sizeof m_Buffer)
-            m_Buffer[m_Size++] = c;
-        else
-            Spill(&c, 1);
-    }
-    void Fill(char c, int n) {
-        for (; n > 0; --n)
-            Append(c);
-    }
-    std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
-
-private:
-    // Once the buffer is full the text goes on in a string, the buffer kept empty.
-    void Spill(const char* p, std::size_t n) {
-        if (!m_Spilled) {
-            m_Long.reserve(2 * (m_Size + n));
-            m_Long.assign(m_Buffer, m_Size);
-            m_Spilled = true;
-            m_Size = sizeof m_Buffer;
-        }
-        m_Long.append(p, n);
-    }
-
-    char m_Buffer[256];
-    std::size_t m_Size = 0;
-    bool m_Spilled = false;
-    std::string m_Long;
-};
-
 struct Spec {
     bool left = false, plus = false, space = false, zero = false;
     int width = 0;
@@ -64,7 +22,7 @@ struct Spec {
 constexpr int kMaxWidth = 4096;
 constexpr int kMaxPrecision = 64;
 
-void Emit(Sink& out, const Spec& s, std::string_view sign, std::string_view body, bool zeroPad) {
+void Emit(TextBuilder& out, const Spec& s, std::string_view sign, std::string_view body, bool zeroPad) {
     int pad = s.width - static_cast<int>(sign.size() + body.size());
     if (s.left) {
         out.Append(sign);
@@ -81,7 +39,7 @@ void Emit(Sink& out, const Spec& s, std::string_view sign, std::string_view body
     }
 }
 
-void EmitInteger(Sink& out, const Spec& s, unsigned long long magnitude, bool negative,
+void EmitInteger(TextBuilder& out, const Spec& s, unsigned long long magnitude, bool negative,
                  bool isSigned, int base, bool upper) {
     char digits[80];
     char* end = digits;
@@ -177,7 +135,7 @@ char* FixedExactly(char* text, double value, int precision) {
 
 // Floating-point conversions exactly as printf makes them in the "C" locale: to_chars with a
 // precision is correctly rounded, as glibc is. False leaves the value to printf.
-bool EmitFloat(Sink& out, const Spec& s, double value, char conversion) {
+bool EmitFloat(TextBuilder& out, const Spec& s, double value, char conversion) {
     if (!std::isfinite(value))
         return false;
     int precision = s.precision < 0 ? 6 : s.precision;
@@ -233,7 +191,7 @@ int ReadNumber(const char*& p) {
 
 // The conversions the texts use, made without printf's general machinery. False as soon as
 // the format asks for anything else; the caller then formats the whole text with printf.
-bool FormatFast(Sink& out, const char* format, va_list args) {
+bool FormatFast(TextBuilder& out, const char* format, va_list args) {
     bool checkedLocale = false;
     const char* p = format;
     for (;;) {
@@ -394,9 +352,30 @@ bool FormatFast(Sink& out, const char* format, va_list args) {
 
 } // namespace
 
+void TextBuilder::Spill(const char* p, std::size_t n) {
+    if (!m_Spilled) {
+        m_Long.reserve(2 * (m_Size + n));
+        m_Long.assign(m_Buffer, m_Size);
+        m_Spilled = true;
+        m_Size = sizeof m_Buffer;
+    }
+    m_Long.append(p, n);
+}
+
+void TextBuilder::Decimal(long long value) {
+    char digits[24];
+    Append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
+}
+
+void TextBuilder::Hex(unsigned long long value) {
+    char digits[24];
+    Append(digits, static_cast<std::size_t>(
+                       std::to_chars(digits, digits + sizeof digits, value, 16).ptr - digits));
+}
+
 std::string StrFormat(const char* format, ...) {
     va_list args;
-    Sink sink;
+    TextBuilder sink;
     va_start(args, format);
     bool done = FormatFast(sink, format, args);
     va_end(args);
@@ -418,5 +397,82 @@ std::string StrFormat(const char* format, ...) {
         out.resize(static_cast<std::size_t>(n));
     }
     va_end(args);
+    return out;
+}
+
+void AppendDecimal(std::string& out, long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void AppendHex(std::string& out, unsigned long long value) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value, 16).ptr);
+}
+
+namespace {
+
+// To a string or a builder alike.
+void Put(std::string& out, const char* p, std::size_t n) { out.append(p, n); }
+void Put(TextBuilder& out, const char* p, std::size_t n) { out.Append(p, n); }
+
+template <typename Out>
+void AppendFixedIn(Out& out, double value, int precision, bool dot) {
+    char text[400];
+    char* end = nullptr;
+    if (dot && std::isfinite(value) && precision >= 0)
+        end = FixedExactly(text, value, precision);
+    if (end) {
+        Put(out, text, static_cast<std::size_t>(end - text));
+        return;
+    }
+    int n = std::snprintf(text, sizeof text, "%.*f", precision, value);
+    if (n >= 0 && static_cast<std::size_t>(n) < sizeof text) {
+        Put(out, text, static_cast<std::size_t>(n));
+        return;
+    }
+    if (n > 0) {
+        std::string longer(static_cast<std::size_t>(n) + 1, '\0');
+        std::snprintf(longer.data(), longer.size(), "%.*f", precision, value);
+        Put(out, longer.data(), static_cast<std::size_t>(n));
+    }
+}
+
+} // namespace
+
+void AppendFixed(std::string& out, double value, int precision) {
+    AppendFixedIn(out, value, precision, DecimalPointIsDot());
+}
+
+namespace {
+
+template <typename Out>
+void FixedList(Out& out, std::initializer_list<double> values, int precision) {
+    // The locale is asked once for the text: asking is a tenth of the cost of a value.
+    bool dot = DecimalPointIsDot();
+    bool first = true;
+    for (double v : values) {
+        if (!first)
+            Put(out, ",", 1);
+        first = false;
+        AppendFixedIn(out, v, precision, dot);
+    }
+}
+
+} // namespace
+
+void AppendFixedList(std::string& out, std::initializer_list<double> values, int precision) {
+    FixedList(out, values, precision);
+}
+
+void AppendFixedList(TextBuilder& out, std::initializer_list<double> values, int precision) {
+    FixedList(out, values, precision);
+}
+
+std::string LabelledDecimal(std::string_view label, long long value) {
+    std::string out;
+    out.reserve(label.size() + 20);
+    out.append(label);
+    AppendDecimal(out, value);
     return out;
 }

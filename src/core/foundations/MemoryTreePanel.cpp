@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <type_traits>
 #include <vector>
 
 MemoryTreePanel::MemoryTreePanel() {
@@ -21,18 +22,6 @@ void MemoryTreePanel::Item::FreeText() {
     if (length > kInline)
         delete[] heapText;
     length = 0;
-}
-
-const MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) const {
-    auto number = static_cast<std::uint32_t>(item);
-    if (number == 0 || number > m_SlotCount)
-        return nullptr;
-    const Item& i = Slot(number);
-    return i.live && i.generation == static_cast<std::uint32_t>(item >> 32) ? &i : nullptr;
-}
-
-MemoryTreePanel::Item* MemoryTreePanel::Find(TreeItem item) {
-    return const_cast<Item*>(static_cast<const MemoryTreePanel*>(this)->Find(item));
 }
 
 void MemoryTreePanel::Release(TreeItem item) {
@@ -195,7 +184,11 @@ namespace {
 const char kSpaces[] = "                                                                ";
 } // namespace
 
-void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release) {
+namespace {
+
+// With the panel's own type, so that a MemoryTreePanel's calls are direct and inline.
+template <typename Panel>
+void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool release) {
     // Depth-first without recursion: node trees can be thousands of levels deep. The stack holds
     // the path from the top: each frame is an item whose subtree is being printed. A child's
     // expansion only changes what lies below it, never its siblings, so the next sibling is
@@ -208,7 +201,7 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
     std::vector<Frame> stack;
     // Lines are gathered and written in large pieces, but always before the model is asked for
     // more (it may log), so the stream sees the same writes in the same order.
-    auto* memory = dynamic_cast<MemoryTreePanel*>(&panel);
+    constexpr bool memory = std::is_same_v<Panel, MemoryTreePanel>;
     std::string lines;
     constexpr std::size_t kChunk = 1 << 16;
     lines.reserve(kChunk + 4096);
@@ -229,12 +222,15 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
                                                    panel.GetItemImage(item)).ptr);
                 lines += '|';
             }
-            if (memory)
-                lines += memory->ItemText(item);
+            if constexpr (memory)
+                lines += panel.ItemText(item);
             else
                 lines += panel.GetItemText(item);
             lines += '\n';
-            if (lines.size() >= kChunk || !memory || memory->HasHeldChildren(item))
+            bool held = true;
+            if constexpr (memory)
+                held = panel.HasHeldChildren(item);
+            if (lines.size() >= kChunk || held)
                 flush();
             if (expand && panel.GetChildItem(item)) {
                 flush();
@@ -267,4 +263,18 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
         }
     }
     flush();
+}
+
+} // namespace
+
+void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release) {
+    if (auto* memory = dynamic_cast<MemoryTreePanel*>(&panel))
+        PrintItems(*memory, out, expand, images, release);
+    else
+        PrintItems(panel, out, expand, images, release);
+}
+
+void MemoryTreePanel::SetItemText(TreeItem item, const std::string& text) {
+    if (Item* i = Find(item))
+        i->SetText(text);
 }

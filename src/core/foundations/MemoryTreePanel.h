@@ -11,7 +11,7 @@
 
 // A tree panel held in memory, for the command-line tool and tests. It starts with its one
 // top-level item "All Objects" (image 0), as the editor's panel does.
-class MemoryTreePanel : public ITreePanel {
+class MemoryTreePanel final : public ITreePanel {
 public:
     MemoryTreePanel();
 
@@ -27,6 +27,7 @@ public:
     TreeItem GetNextSiblingItem(TreeItem item) const override;
     TreeItem GetRootItem() const override { return m_Root; }
     std::string GetItemText(TreeItem item) const override;
+    void SetItemText(TreeItem item, const std::string& text) override;
     int GetItemImage(TreeItem item) const override;
     // Held until the item's children are looked at, added to, or it is deleted.
     void AddChildrenLater(TreeItem item, Fill fill) override;
@@ -67,8 +68,17 @@ private:
         void SetText(const std::string& text);
         void FreeText();
     };
-    const Item* Find(TreeItem item) const;
-    Item* Find(TreeItem item);
+    // Inline: a listing looks items up a dozen times per line.
+    const Item* Find(TreeItem item) const {
+        auto number = static_cast<std::uint32_t>(item);
+        if (number == 0 || number > m_SlotCount)
+            return nullptr;
+        const Item& i = Slot(number);
+        return i.live && i.generation == static_cast<std::uint32_t>(item >> 32) ? &i : nullptr;
+    }
+    Item* Find(TreeItem item) {
+        return const_cast<Item*>(static_cast<const MemoryTreePanel*>(this)->Find(item));
+    }
     // Runs the item's held fill, if any; reading children is const to callers.
     void FillNow(TreeItem item) const;
 

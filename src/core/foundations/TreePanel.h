@@ -35,6 +35,8 @@ public:
     // The first top-level item, "All Objects".
     virtual TreeItem GetRootItem() const = 0;
     virtual std::string GetItemText(TreeItem item) const = 0;
+    // A new text for an item that shows a changed object; nothing for a handle of no item.
+    virtual void SetItemText(TreeItem item, const std::string& text) = 0;
     // The image index, as a host prints it.
     virtual int GetItemImage(TreeItem item) const = 0;
 

@@ -33,7 +33,7 @@ std::int32_t NodeFour::Write(ByteWriter& out, std::int32_t base) {
 }
 
 std::string NodeFour::Describe() {
-    return Wrap(StrFormat("Flavor=%d Children=%d", m_Flavor, ChildCount()));
+    return FlavorText();
 }
 
 void NodeC::ReadBody(NodeStream& in) {
@@ -93,7 +93,7 @@ std::string NodeSix::Describe() {
 }
 
 std::string NodeSeven::Describe() {
-    return Wrap(StrFormat("Flavor=%d Children=%d", m_Flavor, ChildCount()));
+    return FlavorText();
 }
 
 std::string NodeEight::Describe() {

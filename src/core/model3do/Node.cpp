@@ -126,19 +126,35 @@ std::string Node::Describe() {
     return StrFormat("Flavor=%d Children=%d", m_Flavor, ChildCount());
 }
 
+void Node::AppendWrapHead(std::string& out) const {
+    out += '[';
+    AppendHex(out, static_cast<std::uint32_t>(m_Offset));
+    out += "] ";
+}
+
+void Node::AppendWrapHead(TextBuilder& out) const {
+    out << '[';
+    out.Hex(static_cast<std::uint32_t>(m_Offset));
+    out << "] ";
+}
+
+std::string Node::FlavorText() const {
+    TextBuilder out;
+    AppendWrapHead(out);
+    out << "Flavor=";
+    out.Decimal(m_Flavor);
+    out << " Children=";
+    out.Decimal(ChildCount());
+    return out.Take();
+}
+
 std::string Node::Wrap(const std::string& text) const {
     // "[%x] %s", made directly: every node's line goes through here.
-    char hex[16];
-    hex[0] = '[';
-    char* end = std::to_chars(hex + 1, hex + sizeof hex, static_cast<std::uint32_t>(m_Offset), 16).ptr;
-    *end++ = ']';
-    *end++ = ' ';
     std::string out;
-    auto head = static_cast<std::size_t>(end - hex);
     // As %s, the text ends at its first NUL.
     std::size_t length = std::char_traits<char>::length(text.c_str());
-    out.reserve(head + length);
-    out.append(hex, head);
+    out.reserve(12 + length);
+    AppendWrapHead(out);
     out.append(text.data(), length);
     return out;
 }
@@ -201,6 +217,11 @@ std::int32_t Node::FindPlane() {
 }
 
 std::int32_t Node::FindSelectionValue() {
+    Node* n = FindSelectionNode();
+    return n ? n->m_StringOffset : -1;
+}
+
+Node* Node::FindSelectionNode() {
     C3do* file = GetFile();
     bool strict = file && file->m_Variant == 1;
     Node* n = m_Parent;
@@ -209,9 +230,9 @@ std::int32_t Node::FindSelectionValue() {
             continue;
         std::int32_t sub = n->GetSubtype();
         if (!strict || sub == 1 || sub == 5)
-            return n->m_StringOffset;
+            return n;
     }
-    return -1;
+    return nullptr;
 }
 
 void Node::AddChild(Node* node) {

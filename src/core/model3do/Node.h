@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/Format.h"
+
 #include "foundations/Observer.h"
 #include "model3do/ByteStreams.h"
 #include "model3do/NodeArena.h"
@@ -96,6 +98,8 @@ public:
     virtual std::int32_t GetOwnPlane() { return -1; }
     std::int32_t FindPlane();
     std::int32_t FindSelectionValue();
+    // The selector whose string offset FindSelectionValue gives (the polygon's texture), or null.
+    Node* FindSelectionNode();
     virtual int Edit();
     virtual int InitNew() { return 0; }
     virtual int GetFixedChildCount() = 0;
@@ -119,6 +123,11 @@ public:
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     // Text wrapped with the record's position, as most descriptions are.
     std::string Wrap(const std::string& text) const;
+    // Wrap's "[%x] ", for texts built in place.
+    void AppendWrapHead(std::string& out) const;
+    void AppendWrapHead(TextBuilder& out) const;
+    // Wrap("Flavor=%d Children=%d"), the line of every group node.
+    std::string FlavorText() const;
 
     Node* m_TopCache = nullptr;
     NodeChildren m_Children;

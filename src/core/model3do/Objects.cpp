@@ -138,12 +138,27 @@ std::int32_t NodeA03::Write(ByteWriter& out, std::int32_t base) {
 }
 
 std::string NodeSrb::Text(const char* tag) {
+    // Wrap("%s Flavor=%d Children=%d Vertex Number=%d Color=%x String=%d(%s) Scale=%f
+    // unk=%d?"), built directly: a large track has a sprite per tree.
     C3do* file = GetFile();
-    return Wrap(StrFormat("%s Flavor=%d Children=%d Vertex Number=%d Color=%x String=%d(%s) "
-                          "Scale=%f unk=%d?",
-                          tag, m_Flavor, ChildCount(), m_PointIndex, m_SpriteColour, m_StringOffset,
-                          file ? file->GetStringAt(m_StringOffset).c_str() : "Unk",
-                          static_cast<double>(m_SpriteScale), m_SpriteValue));
+    TextBuilder out;
+    AppendWrapHead(out);
+    out << tag << " Flavor=";
+    out.Decimal(m_Flavor);
+    out << " Children=";
+    out.Decimal(ChildCount());
+    out << " Vertex Number=";
+    out.Decimal(m_PointIndex);
+    out << " Color=";
+    out.Hex(static_cast<std::uint32_t>(m_SpriteColour));
+    out << " String=";
+    out.Decimal(m_StringOffset);
+    out << '(' << (file ? file->GetStringAt(m_StringOffset).c_str() : "Unk") << ") Scale=";
+    AppendFixedList(out, {static_cast<double>(m_SpriteScale)});
+    out << " unk=";
+    out.Decimal(m_SpriteValue);
+    out << '?';
+    return out.Take();
 }
 
 std::string NodeSrb::Describe() {
@@ -157,9 +172,10 @@ int NodeSrb::LoadSprite() {
     if (!file)
         return -1;
     int index = file->IndexOfStringOffset(m_StringOffset);
-    std::string name = file->GetStringAt(m_StringOffset);
     if (!m_Sprite && !m_SpriteTried) {
         m_SpriteTried = true;
+        // GetStringAt's name, from the index found: the lookup is a walk of the table.
+        std::string name = index < 0 ? std::string("Unk") : file->StringEntryName(index);
         if (file->m_Dat)
             m_Sprite = dynamic_cast<CSrb*>(file->m_Dat->FindSrb(name));
         if (!m_Sprite) {
@@ -189,9 +205,12 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     if (m_Sprite && m_Sprite != m_OwnSprite.get())
         m_Sprite->Load(1);
     if (m_Sprite)
-        for (int i = 0; i < 6; ++i)
-            panel.AddItem(item, StrFormat("SXY[%d]=%f", i, static_cast<double>(m_Sprite->m_SXY[i])),
-                          m_Icon);
+        for (int i = 0; i < 6; ++i) {
+            std::string text = LabelledDecimal("SXY[", i);
+            text += "]=";
+            AppendFixed(text, static_cast<double>(m_Sprite->m_SXY[i]));
+            panel.AddItem(item, text, m_Icon);
+        }
     return item;
 }
 

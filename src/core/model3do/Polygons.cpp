@@ -131,16 +131,37 @@ std::string NodePolygon::ColourText() const {
 }
 
 std::string NodePolygon::PlaneText(const char* kind, bool colored) {
+    TextBuilder out;
+    AppendPlaneText(out, kind, colored);
+    return out.Take();
+}
+
+void NodePolygon::AppendPlaneText(TextBuilder& out, const char* kind, bool colored) {
+    // "%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", built directly: the
+    // commonest line of a large listing.
     ComputePlane();
-    return StrFormat("%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", kind, m_Flavor,
-                     (m_Colour >> 16) & 0xFF, (m_Colour >> 8) & 0xFF, m_Colour & 0xFF,
-                     colored ? "Colored Verticies" : "Verticies", m_VertexCount, m_Plane[0],
-                     m_Plane[1], m_Plane[2], m_Plane[3]);
+    out << kind << " Polygon (";
+    out.Hex(static_cast<std::uint32_t>(m_Flavor));
+    out << ") Color=(";
+    out.Decimal((m_Colour >> 16) & 0xFF);
+    out << ',';
+    out.Decimal((m_Colour >> 8) & 0xFF);
+    out << ',';
+    out.Decimal(m_Colour & 0xFF);
+    out << (colored ? ") Colored Verticies=" : ") Verticies=");
+    out.Decimal(m_VertexCount);
+    out << " (ABCD=";
+    AppendFixedList(out, {static_cast<double>(m_Plane[0]), static_cast<double>(m_Plane[1]),
+                          static_cast<double>(m_Plane[2]), static_cast<double>(m_Plane[3])});
+    out << ')';
 }
 
 std::string NodePolygon::Describe() {
     const PolygonLayout& l = Layout();
-    return Wrap(PlaneText(l.kind, l.colored));
+    TextBuilder out;
+    AppendWrapHead(out);
+    AppendPlaneText(out, l.kind, l.colored);
+    return out.Take();
 }
 
 int NodePolygon::InitNew() {

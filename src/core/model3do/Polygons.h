@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/Format.h"
+
 #include "model3do/Node.h"
 
 #include <array>
@@ -48,6 +50,7 @@ public:
 protected:
     std::string ColourText() const;
     std::string PlaneText(const char* kind, bool colored);
+    void AppendPlaneText(TextBuilder& out, const char* kind, bool colored);
     // The chunk layouts of the "flat" and "textured" records.
     void ReadStandard(NodeStream& in);
     std::int32_t WriteStandard(ByteWriter& out, std::int32_t base);

@@ -44,9 +44,9 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     C3do& file = *m_Owner;
     if (Is("SZYX") || Is("PERP")) {
         for (auto& p : file.m_Points) {
-            TreeItem item = panel.AddItem(
-                parent, StrFormat("[%d] %s", p->m_Index, p->Describe().c_str()), TreeImage::Point);
+            TreeItem item = panel.AddItem(parent, p->TreeText(), TreeImage::Point);
             panel.SetItemObject(item, p.get());
+            p->m_TreeItem = item;
         }
     } else if (Is("NALP") || Is("MRON")) {
         bool planes = Is("NALP");

@@ -4,10 +4,24 @@
 #include "model3do/ByteStreams.h"
 
 std::string Point3D::Describe() const {
-    std::int32_t w = TruncToInt32(m_W);
-    if (m_AliasText.empty())
-        return StrFormat("(%2.4f,%2.4f,%2.4f)unk=%d", m_X, m_Y, m_Z, w);
-    return StrFormat("(%2.4f,%2.4f,%2.4f)unk=%d %s", m_X, m_Y, m_Z, w, m_AliasText.c_str());
+    // "(%2.4f,%2.4f,%2.4f)unk=%d %s", built directly: a point table has millions of lines.
+    // The width never pads: four decimals are wider than it.
+    TextBuilder out;
+    out << '(';
+    AppendFixedList(out, {m_X, m_Y, m_Z}, 4);
+    out << ")unk=";
+    out.Decimal(TruncToInt32(m_W));
+    if (!m_AliasText.empty())
+        out << ' ' << m_AliasText.c_str(); // as %s, up to a NUL
+    return out.Take();
+}
+
+std::string Point3D::TreeText() const {
+    // "[%d] %s"
+    std::string text = LabelledDecimal("[", m_Index);
+    text += "] ";
+    text += Describe();
+    return text;
 }
 
 void CFourValues::SetNames(const char* a, const char* b, const char* c, const char* d) {

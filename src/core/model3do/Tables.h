@@ -15,6 +15,8 @@ public:
     Point3D(C3do* owner, std::int32_t index)
         : Observer(KIND_POINT3D), m_Index(index), m_Owner(owner) {}
     std::string Describe() const;
+    // The text of its item in the tree panel.
+    std::string TreeText() const;
     // Opens the points editor through the file's document; nothing without one.
     void Explore() override;
 
@@ -28,6 +30,9 @@ public:
     std::int32_t m_Long = 0;
     std::int32_t m_ExtraA = -1, m_ExtraB = -1;
     std::int32_t m_FilePos = 0;
+    // Its item once the point table has been opened in the tree, so that a moved or renamed
+    // point's text follows without rebuilding the file's items.
+    TreeItem m_TreeItem = kNoItem;
 };
 
 // A named number.

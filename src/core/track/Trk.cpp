@@ -54,27 +54,55 @@ bool MissingRecordsFit(const RecordTable (&tables)[N], std::uint64_t present,
 
 const char* kDegree = "\xC2\xB0";
 
+// "head%dtail", for the list lines made by the hundred thousand.
+std::string IndexedText(std::string_view head, int index, std::string_view tail) {
+    std::string out;
+    out.reserve(head.size() + tail.size() + 12);
+    out.append(head);
+    AppendDecimal(out, index);
+    out.append(tail);
+    return out;
+}
+
+// "[%d]Altitudes for Section[%d (%d of %d)] start=%d ".
+std::string AltitudeText(int index, int section, int lateral, int laterals, int start) {
+    std::string out;
+    out.reserve(80);
+    out += '[';
+    AppendDecimal(out, index);
+    out += "]Altitudes for Section[";
+    AppendDecimal(out, section);
+    out += " (";
+    AppendDecimal(out, lateral);
+    out += " of ";
+    AppendDecimal(out, laterals);
+    out += ")] start=";
+    AppendDecimal(out, start);
+    out += ' ';
+    return out;
+}
+
 // The values listed under a section's item.
 void AddSectionValues(ITreePanel& panel, TreeItem item, const TrackSection& s) {
     panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Start = %d", s.m_Start), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Length = %d", s.m_Length), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Start = ", s.m_Start), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Length = ", s.m_Length), TreeImage::Value);
     panel.AddItem(item,
                   StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
                             OrientationDegrees(s.m_Orientation), kDegree),
                   TreeImage::Value);
-    panel.AddItem(item, StrFormat("Unk1 = %d", s.m_Unk1), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Unk2 = %d", s.m_Unk2), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Unk3 = %d", s.m_Unk3), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Unk1 = ", s.m_Unk1), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Unk2 = ", s.m_Unk2), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Unk3 = ", s.m_Unk3), TreeImage::Value);
     panel.AddItem(item,
                   StrFormat("Curvature = %d %f%s", s.m_Curvature,
                             CurvatureDegrees(s.m_Curvature), kDegree),
                   TreeImage::Value);
-    panel.AddItem(item, StrFormat("Unk5 = %d", s.m_Unk5), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Unk5 = ", s.m_Unk5), TreeImage::Value);
     panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Altitude Index = %d", s.m_AltitudeIndex), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Wall Count = %d", s.m_WallCount), TreeImage::Value);
-    panel.AddItem(item, StrFormat("Wall Index Start = %d", s.m_WallIndexStart), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Altitude Index = ", s.m_AltitudeIndex), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Wall Count = ", s.m_WallCount), TreeImage::Value);
+    panel.AddItem(item, LabelledDecimal("Wall Index Start = ", s.m_WallIndexStart), TreeImage::Value);
 }
 } // namespace
 
@@ -326,7 +354,7 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     panel.AddItem(parent, StrFormat("Number Of Laterals %d ", m_LateralCount), TreeImage::File);
     panel.AddItem(parent, StrFormat("Number Of Section? %d ", m_SectionCount), TreeImage::File);
     TreeItem laterals =
-        panel.AddItem(parent, StrFormat("Laterals %d", m_LateralCount), TreeImage::File);
+        panel.AddItem(parent, LabelledDecimal("Laterals ", m_LateralCount), TreeImage::File);
     const std::size_t shown =
         std::min(m_Laterals.size(), static_cast<std::size_t>(std::max(m_LateralCount, 0)));
     for (std::size_t i = 0; i < shown; ++i)
@@ -335,7 +363,7 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
 
     progress.Update("Loading Altitudes", 10);
     TreeItem offsets =
-        panel.AddItem(parent, StrFormat("Sections Offsets %d", m_SectionCount), TreeImage::File);
+        panel.AddItem(parent, LabelledDecimal("Sections Offsets ", m_SectionCount), TreeImage::File);
     if (!m_TablesPresent) {
         ShowMessage("Cannot Load TRK file for this type");
         progress.Update("Aborted", 100);
@@ -358,20 +386,19 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             const auto l = static_cast<std::size_t>(m_LateralCount);
             TreeItem item = p.AddItem(
                 list,
-                StrFormat("[%d]Altitudes for Section[%d (%d of %d)] start=%d ",
-                          static_cast<int>(k), static_cast<int>(k / l),
-                          static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
+                AltitudeText(static_cast<int>(k), static_cast<int>(k / l),
+                             static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
                 TreeImage::File);
             p.SetItemObject(item, &a);
             p.AddChildrenLater(item, [&a](ITreePanel& q, TreeItem at) {
-                q.AddItem(at, StrFormat("Delta 1 = %d", a.m_Delta1), TreeImage::Value);
-                q.AddItem(at, StrFormat("Delta 2 = %d", a.m_Delta2), TreeImage::Value);
-                q.AddItem(at, StrFormat("Delta 3 = %d", a.m_Delta3), TreeImage::Value);
-                q.AddItem(at, StrFormat("Start Height = %d", a.m_StartHeight), TreeImage::Value);
-                q.AddItem(at, StrFormat("Delta 4 = %d", a.m_Delta4), TreeImage::Value);
-                q.AddItem(at, StrFormat("Delta 5 = %d", a.m_Delta5), TreeImage::Value);
-                q.AddItem(at, StrFormat("Unknown (X?) = %d", a.m_UnknownX), TreeImage::Value);
-                q.AddItem(at, StrFormat("Unknown (Y?) = %d", a.m_UnknownY), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Delta 1 = ", a.m_Delta1), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Delta 2 = ", a.m_Delta2), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Delta 3 = ", a.m_Delta3), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Start Height = ", a.m_StartHeight), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Delta 4 = ", a.m_Delta4), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Delta 5 = ", a.m_Delta5), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Unknown (X?) = ", a.m_UnknownX), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Unknown (Y?) = ", a.m_UnknownY), TreeImage::Value);
             });
         }
     });
@@ -382,29 +409,29 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     panel.AddChildrenLater(walls, [this](ITreePanel& p, TreeItem list) {
         for (std::size_t k = 0; k < m_Walls.size(); ++k) {
             WallSection& w = m_Walls[k];
-            TreeItem item = p.AddItem(list, StrFormat("Walls[%d] ", static_cast<int>(k)), TreeImage::File);
+            TreeItem item = p.AddItem(list, IndexedText("Walls[", static_cast<int>(k), "] "), TreeImage::File);
             p.SetItemObject(item, &w);
             p.AddChildrenLater(item, [&w](ITreePanel& q, TreeItem at) {
-                q.AddItem(at, StrFormat("From = %d", w.m_From), TreeImage::Value);
-                q.AddItem(at, StrFormat("To = %d", w.m_To), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("From = ", w.m_From), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("To = ", w.m_To), TreeImage::Value);
                 q.AddItem(
-                    at, StrFormat("Surface = %d = %s", w.m_Surface, SurfaceName(w.m_Surface).c_str()),
+                    at, LabelledDecimal("Surface = ", w.m_Surface) + " = " + SurfaceName(w.m_Surface).c_str(),
                     TreeImage::Value);
-                q.AddItem(at, StrFormat("Height = %d", w.m_Height), TreeImage::Value);
-                q.AddItem(at, StrFormat("Unk1 = %d", w.m_Unk1), TreeImage::Value);
-                q.AddItem(at, StrFormat("Unk2 = %d", w.m_Unk2), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Height = ", w.m_Height), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Unk1 = ", w.m_Unk1), TreeImage::Value);
+                q.AddItem(at, LabelledDecimal("Unk2 = ", w.m_Unk2), TreeImage::Value);
             });
         }
     });
 
     progress.Update("Loading Sections", 80);
-    TreeItem sections = panel.AddItem(parent, StrFormat("Track Sections %d", m_SectionCount),
+    TreeItem sections = panel.AddItem(parent, LabelledDecimal("Track Sections ", m_SectionCount),
                                       TreeImage::StraightSection);
     panel.AddChildrenLater(sections, [this](ITreePanel& p, TreeItem list) {
         for (std::size_t i = 0; i < m_Sections.size(); ++i) {
             TrackSection& s = m_Sections[i];
             TreeItem item =
-                p.AddItem(list, StrFormat("Section[%d] ", static_cast<int>(i)), s.TreeImage());
+                p.AddItem(list, IndexedText("Section[", static_cast<int>(i), "] "), s.TreeImage());
             p.SetItemObject(item, &s);
             p.AddChildrenLater(item, [&s](ITreePanel& q, TreeItem at) { AddSectionValues(q, at, s); });
         }

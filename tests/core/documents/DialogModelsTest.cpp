@@ -305,8 +305,9 @@ TEST(DialogModels, SpriteColourChooser) {
 }
 
 namespace {
-// A textured polygon of four vertices over four points, under no plane selector.
-std::vector<std::uint8_t> TexturedQuad() {
+// A textured polygon of four vertices over four points, under no plane selector; with
+// `selector`, under a texture selector naming "tex" (offset 0; "sky" is at 4).
+std::vector<std::uint8_t> TexturedQuad(bool selector = false) {
     Bytes body;
     body.i32(0).i32(0x00112233).i32(4);
     const float uv[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
@@ -315,7 +316,8 @@ std::vector<std::uint8_t> TexturedQuad() {
     for (int i = 0; i < 4; ++i)
         body.i32(i);
     PrimBuilder prim(0);
-    prim.SetRoot(prim.Add(0x81F, body));
+    const std::int32_t polygon = prim.Add(0x81F, body);
+    prim.SetRoot(selector ? prim.Add(5, Ints({polygon, 1, 0})) : polygon);
     return Make3do(0, {{"SZYX", XyzsData({{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 1, 1, 0}, {0, 0, 1, 0}})},
                        {"NRTS", StrnData({"tex", "sky"})},
                        {"MIRP", prim.Data()}});
@@ -411,6 +413,45 @@ TEST(DialogModels, PolygonEditorColourOnlyOnOk) {
     EditNode(polygon, &t.doc);
     EXPECT_EQ(polygon.m_Colour, static_cast<std::int32_t>(0x80112233u));
     t.ExpectUndoRedo(reordered);
+}
+
+TEST(DialogModels, PolygonEditorTextureChoiceNamesTheSelectorsString) {
+    {
+        // Under no selector the choice has nothing to write.
+        Open3do t(TexturedQuad());
+        const std::string before = Saved(t.file());
+        CPolygonEditor e(static_cast<NodePolygon&>(t.root()), &t.doc);
+        EXPECT_FALSE(e.TextureSelectable());
+        EXPECT_EQ(e.TextureIndex(), -1);
+        e.SelectTexture(1);
+        EXPECT_EQ(Saved(t.file()), before);
+        EXPECT_FALSE(t.doc.NextUndo());
+    }
+    Open3do t(TexturedQuad(true));
+    Node& selector = t.root();
+    ASSERT_EQ(selector.m_Flavor, 5);
+    ASSERT_EQ(selector.m_Children.size(), 1u);
+    auto* polygon = dynamic_cast<NodePolygon*>(selector.m_Children[0]);
+    ASSERT_TRUE(polygon);
+    const std::string before = Saved(t.file());
+    CPolygonEditor e(*polygon, &t.doc);
+    ASSERT_TRUE(e.TextureSelectable());
+    EXPECT_EQ(e.TextureIndex(), 0);
+    EXPECT_EQ(e.Text(CPolygonEditor::kTexture), "(0)");
+    // The texture already shown and a line past the list change nothing.
+    e.SelectTexture(0);
+    e.SelectTexture(2);
+    EXPECT_FALSE(t.doc.NextUndo());
+
+    // Applied at once, before OK, as its own step: Cancel keeps it.
+    e.SelectTexture(1);
+    EXPECT_EQ(selector.m_StringOffset, 4);
+    EXPECT_EQ(polygon->FindSelectionValue(), 4);
+    EXPECT_EQ(e.TextureIndex(), 1);
+    EXPECT_EQ(e.Text(CPolygonEditor::kTexture), "(4)");
+    ASSERT_TRUE(t.doc.NextUndo());
+    EXPECT_EQ(t.doc.NextUndo()->Text(), "Change Texture");
+    t.ExpectUndoRedo(before);
 }
 
 TEST(DialogModels, ImageNamesHoldTwelveCharacters) {

@@ -8,13 +8,19 @@
 #include "cameras/Camera.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
+#include "documents/Document3do.h"
 #include "documents/FileItems.h"
 #include "documents/NodeDialogs.h"
 #include "documents/ObjectTreeCommands.h"
 #include "documents/PointEdits.h"
+#include "documents/PointsEditor.h"
+#include "documents/PolygonEditor.h"
 #include "foundations/MemoryTreePanel.h"
 #include "model3do/C3do.h"
+#include "model3do/Groups.h"
 #include "model3do/Node.h"
+#include "model3do/Objects.h"
+#include "model3do/Polygons.h"
 #include "support/Fixtures.h"
 #include "track/Trk.h"
 
@@ -24,10 +30,18 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::vector<std::string> Aliases(const C3do& file) {
+    std::vector<std::string> names;
+    for (const auto& p : file.m_Points)
+        names.push_back(p->m_AliasText);
+    return names;
+}
 
 using MemberBytes = std::map<std::string, std::string>;
 
@@ -95,6 +109,8 @@ public:
     Replay(const std::string& path, std::uint32_t seed) : m_Rng(seed) {
         EXPECT_TRUE(m_Doc.Open(path));
         m_3do = dynamic_cast<C3do*>(m_Doc.m_Main3do);
+        if (m_3do)
+            m_Shown = std::make_unique<CMy3DOEditorDoc>(m_Panel, m_3do);
         m_Doc.Changed().Subscribe([this](const Change& c) { m_Commands.Refresh(c); });
         m_Editors.choose = [this](const std::vector<ListChoice>&) {
             static const std::int32_t codes[] = {0x81F, 0x81D, 4, 5, 6};
@@ -117,7 +133,7 @@ public:
         } else if (roll < 30) {
             m_Doc.Redo();
         } else {
-            Edit(Pick(15));
+            Edit(Pick(20));
         }
     }
 
@@ -185,10 +201,127 @@ public:
         case 5:
             EditNodeFields();
             return;
+        case 15:
+            PointsEditor();
+            return;
+        case 16:
+            DistanceSwitch();
+            return;
+        case 17:
+            Sprite();
+            return;
+        case 18:
+        case 19:
+            PolygonCommand();
+            return;
         default:
             TreeCommand(kind - 6);
             return;
         }
+    }
+
+    // The points editor on a point: Update or OK with new coordinates, and the Alias box typed
+    // into.
+    void PointsEditor() {
+        C3do& file = *m_3do;
+        if (file.m_Points.empty())
+            return;
+        Point3D& p = *file.m_Points[Pick(file.m_Points.size())];
+        CPtsEdit dialog(m_Doc, p);
+        std::string alias;
+        for (int i = Pick(4); i > 0; --i)
+            dialog.OnAliasChanged(alias += static_cast<char>('a' + Pick(26)));
+        dialog.m_X = Quarter();
+        if (Pick(2) == 0)
+            dialog.OnUpdate();
+        dialog.m_Z = Quarter();
+        dialog.OnOk();
+    }
+
+    // "Node T-11 Distance Switch": a child's distance edited from the list, then OK with the
+    // numbers or Cancel.
+    void DistanceSwitch() {
+        auto* node = SomeNodeOf<NodeEleven>();
+        if (!node)
+            return;
+        CDistanceSwitchEdit d(*node, &m_Doc);
+        const auto lines = d.ListLines();
+        if (!lines.empty()) {
+            m_Dialogs.Ok({std::to_string(Quarter())});
+            d.ActivateLine(Pick(static_cast<int>(lines.size())));
+        }
+        if (Pick(2) == 0)
+            return; // Cancel keeps the distance
+        std::vector<std::string> texts;
+        for (int i = 0; i < d.FieldCount(); ++i)
+            texts.push_back(std::to_string(Pick(100)));
+        if (!d.Accept(texts))
+            m_Doc.Do(d.MakeEdit());
+    }
+
+    // "Flavor 3 Node Srb Editor" confirmed with a new colour and scale.
+    void Sprite() {
+        auto* node = SomeNodeOf<NodeSrb>();
+        if (!node)
+            return;
+        CEditSrb d(*node);
+        std::vector<std::string> texts;
+        for (int i = 0; i < d.FieldCount(); ++i)
+            texts.push_back(d.Text(i));
+        for (int f : {CEditSrb::kRed, CEditSrb::kGreen, CEditSrb::kBlue, CEditSrb::kAlpha})
+            texts[static_cast<std::size_t>(f)] = std::to_string(Pick(256));
+        texts[CEditSrb::kScale] = std::to_string(Quarter());
+        if (!d.Accept(texts))
+            m_Doc.Do(d.MakeEdit());
+    }
+
+    // One command of the polygon editor, then OK with a colour or Cancel.
+    void PolygonCommand() {
+        auto* polygon = SomeNodeOf<NodePolygon>();
+        if (!polygon || polygon->m_VertexCount <= 0)
+            return;
+        using L = CPolygonEditor::List;
+        CPolygonEditor e(*polygon, &m_Doc);
+        e.Select(L::Vertices, Pick(polygon->m_VertexCount));
+        e.Select(L::TexCoords, Pick(polygon->m_VertexCount));
+        switch (Pick(7)) {
+        case 0: e.VertexUp(); break;
+        case 1: e.VertexDown(); break;
+        case 2: e.VertexAdd(); break;
+        case 3:
+            if (polygon->m_VertexCount > 3)
+                e.VertexRemove();
+            break;
+        case 4: e.TexCoordUp(); break;
+        case 5: e.SelectTexture(Pick(static_cast<int>(e.TextureNames().size()))); break;
+        default: e.Recalculate(); break;
+        }
+        if (Pick(2) == 0)
+            return;
+        std::vector<std::string> texts;
+        for (int i = 0; i < e.FieldCount(); ++i)
+            texts.push_back(e.Text(i));
+        texts[CPolygonEditor::kRed] = std::to_string(Pick(256));
+        if (!e.Accept(texts))
+            e.OnOk();
+    }
+
+    // A node of the class in the tree as it is now (a node cut or replaced may be gone).
+    template <class T> T* SomeNodeOf() {
+        std::vector<T*> found;
+        std::vector<Node*> stack{m_3do ? m_3do->m_Root : nullptr};
+        std::unordered_set<Node*> seen;
+        while (!stack.empty()) {
+            Node* n = stack.back();
+            stack.pop_back();
+            if (!n || !seen.insert(n).second)
+                continue;
+            if (auto* t = dynamic_cast<T*>(n))
+                found.push_back(t);
+            for (Node* c : n->m_Children)
+                stack.push_back(c);
+        }
+        return found.empty() ? nullptr : found[Pick(found.size())];
     }
 
     // A node's own editor confirmed with some of its numbers changed.
@@ -266,6 +399,8 @@ public:
     CDatDocument m_Doc{m_Panel};
     CObjectTreeCommands m_Commands{m_Panel, [this](CRavolaFile&) { return &m_Doc; }};
     C3do* m_3do = nullptr;
+    // The track's object shown in a 3D view: its points can be named.
+    std::unique_ptr<CMy3DOEditorDoc> m_Shown;
 
 private:
     std::mt19937 m_Rng;
@@ -281,6 +416,7 @@ TEST_F(EditReplay, SavedEditsReadBackAndUndoingAllRestoresEveryMember) {
         ASSERT_NE(replay.m_Doc.MainTrk(), nullptr);
         ASSERT_NE(replay.m_Doc.MainCam(), nullptr);
         const MemberBytes start = WrittenMembers(*replay.m_Doc.m_Dat, true);
+        const std::vector<std::string> aliases = Aliases(*replay.m_3do);
 
         for (int step = 0; step < 400; ++step)
             replay.Step();
@@ -320,6 +456,7 @@ TEST_F(EditReplay, SavedEditsReadBackAndUndoingAllRestoresEveryMember) {
             SCOPED_TRACE(name);
             EXPECT_TRUE(undone.at(name) == bytes) << FirstDifference(undone.at(name), bytes);
         }
+        EXPECT_EQ(Aliases(*replay.m_3do), aliases);
         EXPECT_EQ(replay.m_3do->m_Modified, 0);
         EXPECT_EQ(replay.m_Doc.MainTrk()->m_Modified, 0);
         EXPECT_EQ(replay.m_Doc.MainCam()->m_Modified, 0);

@@ -107,6 +107,43 @@ TEST(PointsEditor, OpensOnThePointAndWritesBackOnOk) {
     EXPECT_EQ(Saved(t.file()), before);
 }
 
+TEST(PointsEditor, AliasKeystrokesOfOneOpeningAreOneStep) {
+    Open3do t({{0, 1, 2, 3}, {0, 4, 5, 6}});
+    t.file().SetPointAlias(0, "old");
+    const std::string before = Saved(t.file());
+    {
+        CPtsEdit dialog(t.doc, t.point(0), &t.doc);
+        for (const char* text : {"s", "st", "", "start"})
+            dialog.OnAliasChanged(text);
+    }
+    EXPECT_EQ(t.point(0).m_AliasText, "start");
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_EQ(t.point(0).m_AliasText, "old");
+    EXPECT_EQ(Saved(t.file()), before);
+    EXPECT_EQ(t.file().m_Modified, 0);
+    EXPECT_EQ(t.doc.NextUndo(), nullptr);
+    ASSERT_TRUE(t.doc.Redo());
+    EXPECT_EQ(t.point(0).m_AliasText, "start");
+    const std::string started = Saved(t.file());
+
+    // Another opening is a step of its own, and so is a move between two alias changes.
+    CPtsEdit again(t.doc, t.point(0), &t.doc);
+    again.OnAliasChanged("f");
+    again.m_X = 9;
+    again.OnUpdate();
+    again.OnAliasChanged("finish");
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_EQ(t.point(0).m_AliasText, "f");
+    ASSERT_TRUE(t.doc.Undo());
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_EQ(Saved(t.file()), started);
+    // Edits made without a dialog never merge.
+    t.doc.Do(std::make_unique<CPointAliasEdit>(t.file(), 1, "a"));
+    t.doc.Do(std::make_unique<CPointAliasEdit>(t.file(), 1, "b"));
+    ASSERT_TRUE(t.doc.Undo());
+    EXPECT_EQ(t.point(1).m_AliasText, "a");
+}
+
 TEST(PointsEditor, ViewCenterAndAliasNeedTheFilesDocument) {
     Open3do t({{0, 1, 2, 3}});
     CPtsEdit dialog(t.doc, t.point(0));

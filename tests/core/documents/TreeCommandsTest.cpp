@@ -1,11 +1,13 @@
 #include "../model3do/Model3doTestUtil.h"
 
+#include "documents/AliasEdit.h"
 #include "documents/Commands.h"
 #include "documents/Document3do.h"
 #include "documents/FileItems.h"
 #include "documents/Commands.h"
 #include "documents/NewNode.h"
 #include "documents/ObjectTreeCommands.h"
+#include "documents/PointEdits.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/ImageFile.h"
 #include "model3do/NodeFactory.h"
@@ -411,4 +413,35 @@ TEST(TreeCommands, EveryCommandOfTheMenusIsInTheTable) {
             EXPECT_TRUE(id == 0 || FindCommand(id)) << id;
     }
     EXPECT_EQ(TreeMenuCommands(TreeMenu::StringEntry), (std::vector<int>{32820, 32828}));
+}
+
+TEST(TreeCommands, MovedOrRenamedPointUpdatesItsOwnItemOnly) {
+    Opened o;
+    o.doc.Changed().Subscribe([&o](const Change& c) { o.commands.Refresh(c); });
+    Point3D& point = *o.file->m_Points[1];
+    const TreeItem item = o.ItemOf(&point);
+    ASSERT_NE(item, kNoItem);
+    const std::string opened = o.panel.GetItemText(item);
+    EXPECT_EQ(opened, point.TreeText());
+    const std::size_t items = o.panel.ItemCount();
+
+    o.doc.Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                              PointXyz{2.5, -1, 4}));
+    EXPECT_EQ(o.panel.GetItemText(item), "[1] (2.5000,-1.0000,4.0000)unk=2");
+    o.doc.Do(std::make_unique<CPointAliasEdit>(*o.file, 1, "gate"));
+    EXPECT_EQ(o.panel.GetItemText(item), "[1] (2.5000,-1.0000,4.0000)unk=2 gate");
+    // The same item, nothing rebuilt.
+    EXPECT_EQ(o.panel.ItemCount(), items);
+    EXPECT_EQ(o.panel.GetItemObject(item), &point);
+    ASSERT_TRUE(o.doc.Undo());
+    ASSERT_TRUE(o.doc.Undo());
+    EXPECT_EQ(o.panel.GetItemText(item), opened);
+
+    // Once its item is gone a move touches no other item.
+    o.panel.DeleteItem(o.panel.GetParentItem(item));
+    const std::size_t left = o.panel.ItemCount();
+    o.doc.Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                              PointXyz{1, 1, 1}));
+    EXPECT_EQ(o.panel.ItemCount(), left);
+    EXPECT_EQ(o.panel.GetItemText(item), "");
 }

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -97,12 +98,69 @@ TEST(StrFormatTest, WhatItDoesNotMakeItselfIsStillPrintfs) {
     ExpectAsPrintf("%5000d", 1);
 }
 
+std::string Printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string Printf(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);
+    va_end(args);
+    return text;
+}
+
+TEST(StrFormatTest, AppendedNumbersAsPrintf) {
+    for (long long v : {0LL, 1LL, -1LL, 42LL, -123456789LL, std::numeric_limits<long long>::min(),
+                        std::numeric_limits<long long>::max()}) {
+        std::string out = "x";
+        AppendDecimal(out, v);
+        EXPECT_EQ(out, "x" + Printf("%lld", v));
+        out.clear();
+        AppendHex(out, static_cast<unsigned long long>(v));
+        EXPECT_EQ(out, Printf("%llx", static_cast<unsigned long long>(v)));
+    }
+    std::vector<double> values = {0.0, -0.0, 0.5, 2.5, -2.5, 1e-7, 999999.5, 1e22, 1e300, -1e-300,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<float> small(-40.0f, 40.0f);
+    for (int i = 0; i < 2000; ++i)
+        values.push_back(static_cast<double>(small(random)));
+    for (int precision : {0, 4, 6, 9, 12, 100})
+        for (double v : values) {
+            std::string out = "(";
+            AppendFixed(out, v, precision);
+            EXPECT_EQ(out, "(" + Printf("%.*f", precision, v)) << precision;
+        }
+    // The widths of the texts that use it never pad.
+    for (std::size_t i = 0; i + 2 < values.size(); ++i) {
+        std::string out;
+        AppendFixedList(out, {values[i], values[i + 1], values[i + 2]}, 4);
+        EXPECT_EQ(out, Printf("%2.4f,%2.4f,%2.4f", values[i], values[i + 1], values[i + 2]));
+    }
+}
+
+TEST(StrFormatTest, BuiltTextsAsPrintfPastTheBuilderBuffer) {
+    // 1e300 takes 308 digits: the second value already spills out of the builder's buffer.
+    TextBuilder out;
+    out << "[" << 'x';
+    out.Hex(0xbeefu);
+    out.Decimal(-42);
+    AppendFixedList(out, {0.25, 1e300, -3.5}, 4);
+    out << "]";
+    EXPECT_EQ(out.Take(), Printf("[x%x%d%.4f,%.4f,%.4f]", 0xbeefu, -42, 0.25, 1e300, -3.5));
+}
+
 TEST(StrFormatTest, FollowsTheDecimalPointOfTheLocale) {
     const char* old = std::setlocale(LC_NUMERIC, nullptr);
     std::string saved = old ? old : "C";
     if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
         GTEST_SKIP() << "no locale with a decimal comma";
     ExpectAsPrintf("%f %d", 1.5, 3);
+    std::string appended;
+    AppendFixed(appended, 1.5);
+    AppendFixedList(appended, {2.25, -0.5});
+    EXPECT_EQ(appended, Printf("%f%f,%f", 1.5, 2.25, -0.5));
     std::setlocale(LC_NUMERIC, saved.c_str());
 }
 
