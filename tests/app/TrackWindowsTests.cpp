@@ -515,6 +515,102 @@ private slots:
         QTRY_VERIFY(!f.window.ActiveView());
     }
 
+    // A node copied from a lone 3DO lives in that file: closing its document empties the
+    // clipboard, so that a later Paste does not reach into the freed file.
+    void closingALoneObjectForgetsTheNodeCopiedFromIt() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("thing.3do").toStdString();
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        Frame f(dir);
+        RegisterViewDocumentTypes(f.window);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& panel = track->Context().Panel();
+        TreeCommandMenu& menu = track->Context().TreeMenu();
+        QVERIFY(f.window.OpenDocumentFile(QString::fromStdString(path)));
+        auto* lone = dynamic_cast<Editor3doDocument*>(f.window.ActiveDocument());
+        QVERIFY(lone && lone->Model().m_3do);
+        Node* holder = Holder(lone->Model().m_3do);
+        QVERIFY(holder);
+        QVERIFY(menu.Execute(cmd::CopyNode, FindObject(panel, panel.GetRootItem(), holder->m_Children[0])));
+        QVERIFY(menu.Commands().m_CutNode);
+
+        f.window.CloseDocumentWindows(*lone);
+        QTRY_COMPARE(f.window.Documents().size(), std::size_t{1});
+        QCOMPARE(menu.Commands().m_CutNode, nullptr);
+        QCOMPARE(menu.Commands().m_CutFile, nullptr);
+        QVERIFY(f.window.close());
+    }
+
+    // A lone 3DO's Save As says whether it wrote: a saved edit leaves the document
+    // unmodified, and a write that fails keeps the path, modified or not.
+    void loneObjectSaveAsReportsWhetherItWrote() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("thing.3do").toStdString();
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        MemoryTreePanel panel;
+        RecordingHost host;
+        Editor3doDocument lone(panel, path);
+        QVERIFY(lone.Model().m_3do && !lone.IsModified());
+        const std::string nowhere = dir.filePath("missing/thing.3do").toStdString();
+        QVERIFY(!lone.SaveAs(nowhere));
+        QCOMPARE(lone.Path(), path);
+
+        Point3D& point = *lone.Model().m_3do->m_Points[0];
+        lone.Model().Do(std::make_unique<CPointMoveEdit>("Move Point", point, PositionOf(point),
+                                                         PointXyz{1, 2, 3}));
+        QVERIFY(lone.IsModified());
+        QVERIFY(!lone.SaveAs(nowhere));
+        QVERIFY(lone.IsModified());
+        const std::string other = dir.filePath("other.3do").toStdString();
+        QVERIFY(lone.SaveAs(other));
+        QVERIFY(fs::exists(other));
+        QCOMPARE(lone.Path(), other);
+        QVERIFY(!lone.IsModified());
+    }
+
+    // A tree edit of a track's 3DO member reaches the member's 3DO document too, so that its
+    // windows draw the tree as it now is; undoing it does as well.
+    void treeEditOfAMemberReachesItsThreeDoDocument() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.host->readTrackTree = true;
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& panel = track->Context().Panel();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        Node* holder = Holder(model);
+        QVERIFY(holder);
+        Editor3doDocument member(panel, *model);
+        int heard = 0;
+        const int id = member.Model().Changed().Subscribe([&heard](const Change&) { ++heard; });
+        QVERIFY(track->Context().TreeMenu().Execute(
+            cmd::RemoveNode, FindObject(panel, panel.GetRootItem(), holder->m_Children[1])));
+        QCOMPARE(heard, 1);
+        QVERIFY(f.window.ExecuteCommand(cmd::Undo));
+        QCOMPARE(heard, 2);
+        member.Model().Changed().Unsubscribe(id);
+        member.Detach();
+        QVERIFY(f.window.close());
+    }
+
     // A lone 3DO's recovery copy restores the edit under the original path, modified even
     // after the edit's undo, and the user's file stays as it was; a track's member keeps no
     // copy of its own (the track's has it).

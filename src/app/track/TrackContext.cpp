@@ -49,6 +49,7 @@ TrackDocument* TrackContext::DocumentOf(const CRavolaFile& file) const {
 TrackContext::~TrackContext() {
 #ifdef STRADEL_HAVE_VIEWS
     SetViewTreePanel(nullptr);
+    SetViewFileClosing({});
 #endif
     HostServices& host = Host();
     // Put back only what is still ours: services installed later restore their own.

@@ -5,10 +5,12 @@
 #include "TrackContext.h"
 #include "archive/Dat.h"
 #include "documents/Commands.h"
+#include "documents/Document3do.h"
 #include "documents/ProjectSettings.h"
 #include "documents/SmallDialogs.h"
 #include "foundations/ValueDialogs.h"
 #include "ailines/LpSet.h"
+#include "model3do/C3do.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
 #endif
@@ -27,8 +29,13 @@ TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
     context.UndoGroup().addStack(&m_History.Stack());
     context.AddDocument(*this);
-    m_Subscription = m_Doc.Changed().Subscribe(
-        [&context](const Change& change) { context.TreeMenu().OnChange(change); });
+    m_Subscription = m_Doc.Changed().Subscribe([&context](const Change& change) {
+        context.TreeMenu().OnChange(change);
+        // A member's own 3DO document draws its windows from it: it hears of the track's
+        // edits of its file too.
+        if (auto* member = dynamic_cast<C3do*>(change.file); member && member->m_Document)
+            member->m_Document->Announce(change);
+    });
     AddCommands();
 }
 

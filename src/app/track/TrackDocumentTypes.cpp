@@ -8,6 +8,7 @@
 #include "TrackDocument.h"
 #include "TrackPlanWindow.h"
 #include "TrackTableWindow.h"
+#include "model3do/C3do.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ void RegisterTrackDocumentTypes(MainWindow& main) {
 #ifdef STRADEL_HAVE_VIEWS
     // The 3DO and AI-line documents list their files in the same tree.
     SetViewTreePanel(&context->Panel());
+    SetViewFileClosing([c = context.get()](const C3do& file) {
+        c->TreeMenu().Commands().Forget(file);
+    });
 #endif
     for (DocumentType type : {DocumentType::TrackProject, DocumentType::TrackArchive,
                               DocumentType::LoneTrk, DocumentType::TrkTable})

@@ -3,6 +3,7 @@
 #include "ailines/LpSet.h"
 #include "documents/Commands.h"
 #include "render/QtCanvas2D.h"
+#include "views/ModelCommands.h"
 #include "views/PrintView.h"
 
 #include <QPainter>
@@ -88,14 +89,7 @@ LpWindow::LpWindow(EditorLpDocument& document, QWidget* parent)
     layout->addWidget(m_Chart);
     resize(800, 400);
     m_Model.m_Invalidate = [this] { m_Chart->viewport()->update(); };
-    for (const CommandInfo& info : CommandTable()) {
-        const int id = info.id;
-        if (!m_Model.Handles(id))
-            continue;
-        Commands().Add(
-            id, [this, id] { m_Model.Execute(id); },
-            [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
-    }
+    AddModelCommands(Commands(), m_Model);
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
 }
 

@@ -15,6 +15,7 @@
 
 namespace {
 ITreePanel* g_Panel = nullptr;
+std::function<void(const C3do&)> g_FileClosing;
 
 ITreePanel& Panel() {
     static MemoryTreePanel own;
@@ -105,6 +106,15 @@ void RegisterViewDocumentTypes(MainWindow& frame) {
 
 void SetViewTreePanel(ITreePanel* panel) {
     g_Panel = panel;
+}
+
+void SetViewFileClosing(std::function<void(const C3do&)> closing) {
+    g_FileClosing = std::move(closing);
+}
+
+void ViewFileClosing(const C3do& file) {
+    if (g_FileClosing)
+        g_FileClosing(file);
 }
 
 DocumentView* Open3doWindow(MainWindow& frame, C3do& member) {

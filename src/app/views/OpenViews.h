@@ -2,6 +2,7 @@
 
 // The 3DO, AI-line and image windows as the rest of the editor opens them.
 
+#include <functional>
 #include <string>
 
 class C3do;
@@ -21,6 +22,11 @@ void RegisterViewDocumentTypes(MainWindow& frame);
 // The tree panel the 3DO and AI-line documents list their files in (the frame's tree once the
 // track windows provide it; a panel of their own until then). It must outlive the documents.
 void SetViewTreePanel(ITreePanel* panel);
+// Told when a lone 3DO document frees its file, so that what the tree's commands kept of it
+// (Cut, Copy) goes too; empty: nobody to tell.
+void SetViewFileClosing(std::function<void(const C3do&)> closing);
+// Called by a lone 3DO document as its file goes.
+void ViewFileClosing(const C3do& file);
 
 // "Explore" of a track's 3DO member: another window on the member's document when one is
 // open (the windows share its selection and centre), else a new document and its window.

@@ -1,5 +1,7 @@
 #include "views/View3doWindow.h"
 
+#include "views/ModelCommands.h"
+#include "views/OpenViews.h"
 #include "views/PrintView.h"
 #include "views/Scene3dWidget.h"
 
@@ -29,6 +31,11 @@ std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
         return nullptr;
     document->m_Path = copy.originalPath;
     return document;
+}
+
+Editor3doDocument::~Editor3doDocument() {
+    if (OwnsFile())
+        ViewFileClosing(*m_Doc.m_3do);
 }
 
 bool Editor3doDocument::WriteRecoveryCopy(RecoveryStore& store) {
@@ -94,8 +101,10 @@ std::string Editor3doDocument::SaveAsFilter() const {
 bool Editor3doDocument::SaveAs(const std::string& path) {
     if (m_Member || m_Detached || !m_Doc.m_3do)
         return false;
+    // Whether it wrote, not whether it is modified: an unmodified file may fail to save too.
+    const std::uint32_t saves = m_Doc.m_3do->m_Saves;
     m_Doc.OnSaveDocument(path);
-    if (m_Doc.m_3do->m_Modified)
+    if (m_Doc.m_3do->m_Saves == saves)
         return false;
     m_History.Stack().setClean();
     m_Path = path;
@@ -118,16 +127,8 @@ View3doWindow::View3doWindow(Editor3doDocument& document, IProfile& profile, QWi
     });
     m_Model.OnInitialUpdate();
 
-    // Every command of the table the view handles; the rest (elevations, vertex normals)
-    // stay without a handler and show disabled.
-    for (const CommandInfo& info : CommandTable()) {
-        const int id = info.id;
-        if (!m_Model.Handles(id))
-            continue;
-        Commands().Add(
-            id, [this, id] { m_Model.Execute(id); },
-            [this, id] { return CommandState{m_Model.Enabled(id), m_Model.Checked(id)}; });
-    }
+    // The elevations and vertex normals stay without a handler and show disabled.
+    AddModelCommands(Commands(), m_Model);
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
 }
 

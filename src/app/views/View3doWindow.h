@@ -22,6 +22,7 @@ public:
     // After a crash: the original file with the copy's content, modified, under the original
     // path; null (after a message) when the copy cannot be read.
     static std::unique_ptr<Editor3doDocument> Restore(ITreePanel& panel, const RecoveryCopy& copy);
+    ~Editor3doDocument() override;
 
     std::string Title() const override;
     std::string Path() const override { return m_Path; }

@@ -60,7 +60,8 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
     }
     m_3do->Load(1);
     AskBeforeWriting(*m_3do);
-    m_3do->SaveAs(&path);
+    if (m_3do->SaveAs(&path))
+        m_3do->m_Modified = 0;
     return 0;
 }
 

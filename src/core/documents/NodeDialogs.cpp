@@ -232,21 +232,12 @@ std::optional<std::string> CEditSrb::Refuse(int field, double value) const {
 }
 
 std::optional<std::string> CEditSrb::OnButton(int) {
-    auto chosen = ChooseColour({m_Red, m_Green, m_Blue});
-    if (!chosen)
-        return std::nullopt;
-    m_Red = std::clamp(chosen->red, 0, 255);
-    m_Green = std::clamp(chosen->green, 0, 255);
-    m_Blue = std::clamp(chosen->blue, 0, 255);
-    m_Alpha = 255;
+    ChooseColourComponents(m_Red, m_Green, m_Blue, m_Alpha);
     return std::nullopt;
 }
 
 std::int32_t CEditSrb::ColourWord() const {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_Alpha) << 24 |
-                                     static_cast<std::uint32_t>(m_Red) << 16 |
-                                     static_cast<std::uint32_t>(m_Green) << 8 |
-                                     static_cast<std::uint32_t>(m_Blue));
+    return ColourWordOf(m_Alpha, m_Red, m_Green, m_Blue);
 }
 
 std::unique_ptr<CEdit> CEditSrb::MakeEdit() const {

@@ -2,9 +2,7 @@
 
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
-
-#include <unordered_set>
-#include <vector>
+#include "model3do/SubTree.h"
 
 void AdoptNode(C3do& file, Node* node) {
     if (!node)
@@ -21,18 +19,10 @@ int SlotOf(const Node& holder, const Node* node) {
 }
 
 void ForgetTops(Node* node) {
-    if (!node)
-        return;
-    std::unordered_set<Node*> seen{node};
-    std::vector<Node*> stack{node};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
+    VisitSubTree(node, [](Node* n) {
         n->m_TopCache = nullptr;
-        for (Node* c : n->m_Children)
-            if (c && seen.insert(c).second)
-                stack.push_back(c);
-    }
+        return false;
+    });
 }
 
 namespace {

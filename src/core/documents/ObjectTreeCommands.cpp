@@ -20,8 +20,8 @@
 #include "model3do/NodeCopy.h"
 #include "model3do/NodeFactory.h"
 #include "model3do/NodeStatistics.h"
+#include "model3do/SubTree.h"
 
-#include <unordered_set>
 #include <vector>
 
 TreeMenu TreeMenuFor(const Observer* object) {
@@ -314,19 +314,7 @@ void CObjectTreeCommands::CopyNode(TreeItem selected) {
 namespace {
 // Whether `node` lies in the sub-tree of `root` (root included); shared nodes are walked once.
 bool InSubTree(Node* root, const Node* node) {
-    std::vector<Node*> open{root};
-    std::unordered_set<Node*> seen;
-    while (!open.empty()) {
-        Node* n = open.back();
-        open.pop_back();
-        if (!n || !seen.insert(n).second)
-            continue;
-        if (n == node)
-            return true;
-        for (Node* child : n->m_Children)
-            open.push_back(child);
-    }
-    return false;
+    return VisitSubTree(root, [node](Node* n) { return n == node; });
 }
 } // namespace
 

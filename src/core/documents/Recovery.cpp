@@ -31,14 +31,29 @@ const char* KindWord(RecoveryKind kind) {
     return kind == RecoveryKind::Track ? "track" : "3do";
 }
 
-// FNV-1a: the same folder for the same path in every run.
-std::string PathKey(const std::string& path) {
+// FNV-1a: the same key for the same text in every run.
+std::uint64_t TextKey(const std::string& text) {
     std::uint64_t h = 1469598103934665603ull;
-    for (unsigned char c : path) {
+    for (unsigned char c : text) {
         h ^= c;
         h *= 1099511628211ull;
     }
-    return StrFormat("doc-%016llx", static_cast<unsigned long long>(h));
+    return h;
+}
+
+std::string PathKey(const std::string& path) {
+    return StrFormat("doc-%016llx", static_cast<unsigned long long>(TextKey(path)));
+}
+
+// A member keeps its file name from copy to copy: files are written before the manifest, so a
+// name given to another member by the earlier manifest would hold the wrong member's bytes if
+// the editor stopped in between.
+std::string MemberFileName(const std::string& member, const RecoveryCopy& copy) {
+    std::string name = StrFormat("m-%016llx", static_cast<unsigned long long>(TextKey(member)));
+    for (const RecoveryFile& f : copy.files)
+        if (f.file == name)
+            return name + StrFormat("-%zu", copy.files.size());
+    return name;
 }
 
 bool ProcessRunning(long pid) {
@@ -137,7 +152,7 @@ bool RecoveryStore::WriteCopy(RecoveryKind kind, const std::string& originalPath
         std::string member = kind == RecoveryKind::Track ? file->m_Name : fs::path(originalPath).filename().string();
         if (!FitsOnALine(member) || member.empty())
             continue;
-        RecoveryFile entry{StrFormat("m%zu", copy.files.size()), member};
+        RecoveryFile entry{MemberFileName(member, copy), member};
         AtomicFileWriter out((fs::path(copy.folder) / entry.file).string());
         // The writer's own messages would interrupt the user every two minutes: the log only.
         if (!out.IsOpen() || !file->WriteToStream(out.Stream()) || !out.Commit()) {

@@ -343,7 +343,8 @@ void View3doModel::MouseMove(int x, int y, bool ctrl) {
 void View3doModel::FinishDrag() {
     Point3D* point = m_DragPoint;
     m_DragPoint = nullptr;
-    if (!point)
+    // The point is gone with its file when the file went away during the drag.
+    if (!point || IndexOf(File(), point) < 0)
         return;
     const PointXyz before = {m_DragStart[0], m_DragStart[1], m_DragStart[2]};
     const PointXyz after = PositionOf(*point);

@@ -2,6 +2,7 @@
 
 #include "foundations/Host.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -211,4 +212,24 @@ bool RunDialog(CValueDialog& dialog) {
 std::optional<DialogColour> ChooseColour(DialogColour initial) {
     IValueDialogs* host = Host().valueDialogs;
     return host ? host->ChooseColour(initial) : std::nullopt;
+}
+
+bool ChooseColourComponents(std::int32_t& red, std::int32_t& green, std::int32_t& blue,
+                            std::int32_t& alpha) {
+    auto chosen = ChooseColour({red, green, blue});
+    if (!chosen)
+        return false;
+    red = std::clamp(chosen->red, 0, 255);
+    green = std::clamp(chosen->green, 0, 255);
+    blue = std::clamp(chosen->blue, 0, 255);
+    alpha = 255;
+    return true;
+}
+
+std::int32_t ColourWordOf(std::int32_t alpha, std::int32_t red, std::int32_t green,
+                          std::int32_t blue) {
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(alpha) << 24 |
+                                     static_cast<std::uint32_t>(red) << 16 |
+                                     static_cast<std::uint32_t>(green) << 8 |
+                                     static_cast<std::uint32_t>(blue));
 }

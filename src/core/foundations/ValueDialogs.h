@@ -195,3 +195,10 @@ public:
 // Runs the dialog through the current host; without one it is cancelled.
 bool RunDialog(CValueDialog& dialog);
 std::optional<DialogColour> ChooseColour(DialogColour initial);
+// The colour button of the colour dialogs: the chooser preset to the components, and what it
+// gives clamped to a byte each and opaque; false (nothing changed) when cancelled.
+bool ChooseColourComponents(std::int32_t& red, std::int32_t& green, std::int32_t& blue,
+                            std::int32_t& alpha);
+// The colour word of a record: alpha, red, green, blue from the high byte down.
+std::int32_t ColourWordOf(std::int32_t alpha, std::int32_t red, std::int32_t green,
+                          std::int32_t blue);

@@ -14,11 +14,9 @@
 namespace {
 // The path of the file in the folder, when the name is a plain file name that opens there.
 std::optional<std::string> LocalFile(const std::string& folder, const std::string& fileName) {
-    if (folder.empty() || !IsSafeMemberName(fileName))
-        return std::nullopt;
+    std::optional<std::string> path = PathInFolder(folder, fileName);
     std::error_code ec;
-    std::string path = ResolveInFolder(folder, fileName);
-    if (!std::filesystem::is_regular_file(path, ec) || !BinaryReader::OpenFile(path))
+    if (!path || !std::filesystem::is_regular_file(*path, ec) || !BinaryReader::OpenFile(*path))
         return std::nullopt;
     return path;
 }

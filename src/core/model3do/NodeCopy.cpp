@@ -5,8 +5,8 @@
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/NodeFactory.h"
+#include "model3do/SubTree.h"
 
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -21,16 +21,10 @@ struct WriteState {
 
 std::vector<WriteState> SaveWriteState(Node& top) {
     std::vector<WriteState> saved;
-    std::unordered_set<Node*> seen{&top};
-    std::vector<Node*> stack{&top};
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
+    VisitSubTree(&top, [&saved](Node* n) {
         saved.push_back({n, n->m_Base, n->m_WrittenPos, n->m_Written});
-        for (Node* c : n->m_Children)
-            if (c && seen.insert(c).second)
-                stack.push_back(c);
-    }
+        return false;
+    });
     return saved;
 }
 

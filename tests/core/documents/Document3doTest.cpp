@@ -37,3 +37,26 @@ TEST(Document3do, ListingTheStringTableFindsLocalImagesBesideTheFile) {
     EXPECT_FALSE(file.StringEntry(2)->m_LocalMip);
     EXPECT_EQ(host.messages, std::vector<std::string>{"Don't have a 3do handler"});
 }
+
+// A lone file's save clears its modified mark only when the file was written: a document
+// that stays modified after saving keeps asking, and keeps its recovery copy.
+TEST(Document3do, SavingClearsTheModifiedMarkOnlyWhenWritten) {
+    TempDir dir;
+    PrimBuilder prim(0);
+    prim.SetRoot(prim.Add(4, Ints({0})));
+    WriteFile(dir / "obj.3do", Make3do(0, {{"MIRP", prim.Data()}}));
+    RecordingHost host;
+    MemoryTreePanel panel;
+    CMy3DOEditorDoc doc(panel);
+    ASSERT_EQ(doc.OnOpenDocument(dir / "obj.3do"), 1);
+    C3do& file = *doc.m_3do;
+
+    file.m_Modified = 1;
+    doc.OnSaveDocument(dir / "missing/obj.3do");
+    EXPECT_EQ(file.m_Modified, 1);
+    EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+
+    doc.OnSaveDocument(dir / "saved.3do");
+    EXPECT_TRUE(std::filesystem::exists(dir / "saved.3do"));
+    EXPECT_EQ(file.m_Modified, 0);
+}

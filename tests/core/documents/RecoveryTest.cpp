@@ -113,6 +113,31 @@ TEST_F(RecoveryFixture, TrackCopyRestoresTheEditsUnderTheOriginalPath) {
     EXPECT_FALSE(fs::exists(copies[0].folder));
 }
 
+// A later copy writes its files before its manifest: a crash in between leaves the earlier
+// manifest, whose every file must still hold its own member (old bytes or new), never another's.
+TEST_F(RecoveryFixture, ALaterCopyNeverPutsAMemberInAFileTheEarlierCopyGaveAnother) {
+    std::string path = MakeTrack();
+    CDatDocument doc(panel);
+    ASSERT_TRUE(doc.Open(path));
+    ASSERT_NE(doc.MainTrk(), nullptr);
+    ASSERT_NE(doc.MainCam(), nullptr);
+    doc.MainTrk()->m_Modified = 1;
+    doc.MainCam()->m_Modified = 1;
+    ASSERT_TRUE(store.WriteTrack(doc));
+    std::vector<RecoveryCopy> first = store.FindLeftOver(NoneRunning);
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(first[0].files.size(), 2u);
+
+    doc.MainTrk()->m_Modified = 0;
+    ASSERT_TRUE(store.WriteTrack(doc));
+    std::vector<RecoveryCopy> second = store.FindLeftOver(NoneRunning);
+    ASSERT_EQ(second.size(), 1u);
+    ASSERT_EQ(second[0].files.size(), 1u);
+    for (const RecoveryFile& before : first[0].files)
+        if (before.file == second[0].files[0].file)
+            EXPECT_EQ(before.member, second[0].files[0].member);
+}
+
 TEST_F(RecoveryFixture, ATrackWithoutEditsKeepsNoCopy) {
     std::string path = MakeTrack();
     CDatDocument doc(panel);

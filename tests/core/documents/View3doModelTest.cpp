@@ -339,6 +339,21 @@ TEST_F(View3doFixture, MiddleDragMovesTheSelectedPointAsOneStep) {
     EXPECT_EQ(doc.NextUndo(), nullptr);
 }
 
+// A drag whose file goes away before the button is up (its track closed) leaves no step
+// pointing at the gone point.
+TEST_F(View3doFixture, ADragOfAFileThatWentAwayIsNoStep) {
+    Point3D* p = AddPoint(1, 2, 3);
+    file.m_SelectedPoint = p;
+    View3doModel view(doc, profile);
+    view.MiddleButtonDown(10, 10);
+    view.MouseMove(0, 10, false);
+    ASSERT_NE(p->m_Y, 2);
+    doc.m_3do = nullptr; // as a member's document is detached from its closing track
+    view.MiddleButtonUp();
+    EXPECT_EQ(doc.NextUndo(), nullptr);
+    doc.m_3do = &file;
+}
+
 TEST_F(View3doFixture, ADraggedPointIsAnnouncedAndMarksItsFile) {
     Point3D* p = AddPoint(0, 0, 0);
     file.m_SelectedPoint = p;
