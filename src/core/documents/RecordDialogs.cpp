@@ -78,6 +78,9 @@ std::optional<std::string> CTrackEdit::Refuse(int field, double value) const {
                          static_cast<long long>(v), static_cast<long long>(altitudes));
     if (field == 11 && v < 0)
         return OutOfRangeMessage(Label(field), 0, std::numeric_limits<std::int32_t>::max());
+    if (field == 12 && v != m_Opened.m_WallIndexStart && (v < 0 || v >= walls))
+        return StrFormat("Wall %lld is not in the track's table of %lld walls.",
+                         static_cast<long long>(v), static_cast<long long>(walls));
     return std::nullopt;
 }
 

@@ -150,6 +150,37 @@ TEST(DialogModels, NumberFieldsRefuseTextAndWidth) {
     }
 }
 
+// A section's indices into the TRK's tables are held to them once changed; the values the
+// file came with are kept even when they lie outside.
+TEST(DialogModels, SectionIndicesStayInTheirTables) {
+    CTrk trk;
+    trk.m_Walls.resize(3);
+    trk.m_Altitudes.resize(2);
+    struct Case {
+        int field;
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {12, "2", ""},
+        {12, "3", "Wall 3 is not in the track's table of 3 walls."},
+        {12, "-1", "Wall -1 is not in the track's table of 3 walls."},
+        {12, "9", ""}, // what the file came with
+        {10, "2", "Altitude 2 is not in the track's table of 2 altitudes."},
+        {10, "1", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.field) + ":" + c.text);
+        TrackSection s;
+        s.m_Trk = &trk;
+        s.m_WallIndexStart = 9;
+        CTrackEdit d(s);
+        auto texts = Texts(d);
+        texts[static_cast<std::size_t>(c.field)] = c.text;
+        EXPECT_EQ(d.Accept(texts).value_or(""), c.message);
+    }
+}
+
 TEST(DialogModels, CarCameraKeepsItsMissingValues) {
     CameraRecord r;
     for (int k = 1; k <= 14; ++k)

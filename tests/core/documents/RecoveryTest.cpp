@@ -133,9 +133,11 @@ TEST_F(RecoveryFixture, ALaterCopyNeverPutsAMemberInAFileTheEarlierCopyGaveAnoth
     std::vector<RecoveryCopy> second = store.FindLeftOver(NoneRunning);
     ASSERT_EQ(second.size(), 1u);
     ASSERT_EQ(second[0].files.size(), 1u);
-    for (const RecoveryFile& before : first[0].files)
-        if (before.file == second[0].files[0].file)
+    for (const RecoveryFile& before : first[0].files) {
+        if (before.file == second[0].files[0].file) {
             EXPECT_EQ(before.member, second[0].files[0].member);
+        }
+    }
 }
 
 TEST_F(RecoveryFixture, ATrackWithoutEditsKeepsNoCopy) {

@@ -83,8 +83,9 @@ TEST(TrackTable, ChangesSayWhichRowsToShowAgain) {
     std::vector<int> rows;
     t.doc.Changed().Subscribe([&](const Change& c) {
         rows.push_back(TrackTableRowsChanged(c, trk));
-        if (rows.back() >= 0)
+        if (rows.back() >= 0) {
             EXPECT_TRUE(RefillTrackTableRow(m, trk, rows.back()));
+        }
     });
     trk->m_Sections[2].Explore();
     EXPECT_EQ(m.cells[2][3], "777");

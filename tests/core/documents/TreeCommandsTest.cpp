@@ -215,7 +215,7 @@ TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
     EXPECT_EQ(o.file->m_Points.back()->m_Index, 4);
     EXPECT_EQ(o.file->m_Points.back()->m_Y, 2);
     // Cancelled, the plane still comes.
-    auto plane = o.commands.InsertPlane(o.ItemOf(o.RootChild(0)));
+    EXPECT_NE(o.commands.InsertPlane(o.ItemOf(o.RootChild(0))), nullptr);
     EXPECT_EQ(o.file->m_PlaneCount, 3);
     o.editors.imageName = [](const std::string& current) {
         return std::optional<std::string>(current + "2");
