@@ -220,7 +220,7 @@ TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
     o.editors.imageName = [](const std::string& current) {
         return std::optional<std::string>(current + "2");
     };
-    auto text = o.commands.InsertString(o.ItemOf(o.RootChild(0)));
+    EXPECT_NE(o.commands.InsertString(o.ItemOf(o.RootChild(0))), nullptr);
     EXPECT_EQ(o.file->GetStringAt(9), "unknown2");
     // The string, the plane, the point's values, the point.
     for (int i = 0; i < 4; ++i)
