@@ -12,6 +12,7 @@
 #include "model3do/Node.h"
 #include "model3do/Section.h"
 #include "support/Fixtures.h"
+#include "support/TreeSearch.h"
 #include "track/QtTreePanel.h"
 #include "track/TrackContext.h"
 #include "track/TrackDocument.h"
@@ -84,21 +85,6 @@ std::map<std::string, std::string> Snapshot(const fs::path& folder) {
             files[fs::relative(e.path(), folder).string()] = bytes.str();
         }
     return files;
-}
-
-// The item showing `object`, opening items on the way as a user would (the repository lists
-// every node again: skipped).
-TreeItem FindObject(ITreePanel& panel, TreeItem from, const Observer* object, int depth = 0) {
-    for (TreeItem i = panel.GetChildItem(from); i && depth < 40; i = panel.GetNextSiblingItem(i)) {
-        if (panel.GetItemObject(i) == object)
-            return i;
-        if (panel.GetItemText(i) == "Node Repository")
-            continue;
-        TreeItemExpanding(panel, i);
-        if (TreeItem found = FindObject(panel, i, object, depth + 1))
-            return found;
-    }
-    return kNoItem;
 }
 
 // Every item below the file's primitive-tree section, opened in full: the node tree as shown.

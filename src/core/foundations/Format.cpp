@@ -12,7 +12,7 @@
 
 namespace {
 
-struct Spec {
+struct FormatField {
     bool left = false, plus = false, space = false, zero = false;
     int width = 0;
     int precision = -1;
@@ -22,7 +22,7 @@ struct Spec {
 constexpr int kMaxWidth = 4096;
 constexpr int kMaxPrecision = 64;
 
-void Emit(TextBuilder& out, const Spec& s, std::string_view sign, std::string_view body, bool zeroPad) {
+void Emit(TextBuilder& out, const FormatField& s, std::string_view sign, std::string_view body, bool zeroPad) {
     int pad = s.width - static_cast<int>(sign.size() + body.size());
     if (s.left) {
         out.Append(sign);
@@ -39,7 +39,7 @@ void Emit(TextBuilder& out, const Spec& s, std::string_view sign, std::string_vi
     }
 }
 
-void EmitInteger(TextBuilder& out, const Spec& s, unsigned long long magnitude, bool negative,
+void EmitInteger(TextBuilder& out, const FormatField& s, unsigned long long magnitude, bool negative,
                  bool isSigned, int base, bool upper) {
     char digits[80];
     char* end = digits;
@@ -135,7 +135,7 @@ char* FixedExactly(char* text, double value, int precision) {
 
 // Floating-point conversions exactly as printf makes them in the "C" locale: to_chars with a
 // precision is correctly rounded, as glibc is. False leaves the value to printf.
-bool EmitFloat(TextBuilder& out, const Spec& s, double value, char conversion) {
+bool EmitFloat(TextBuilder& out, const FormatField& s, double value, char conversion) {
     if (!std::isfinite(value))
         return false;
     int precision = s.precision < 0 ? 6 : s.precision;
@@ -207,7 +207,7 @@ bool FormatFast(TextBuilder& out, const char* format, va_list args) {
             ++p;
             continue;
         }
-        Spec s;
+        FormatField s;
         for (;; ++p) {
             if (*p == '-')
                 s.left = true;

@@ -15,25 +15,12 @@
 #include "model3do/Polygons.h"
 
 #include "support/Fixtures.h"
+#include "support/TreeSearch.h"
 #include "support/Model3doBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Finds the item showing `object`, opening items on the way as a user would.
-TreeItem FindItem(ITreePanel& panel, TreeItem from, Observer* object, int depth = 0) {
-    for (TreeItem i = panel.GetChildItem(from); i && depth < 40; i = panel.GetNextSiblingItem(i)) {
-        if (panel.GetItemObject(i) == object)
-            return i;
-        if (panel.GetItemText(i) == "Node Repository")
-            continue;
-        TreeItemExpanding(panel, i);
-        if (TreeItem found = FindItem(panel, i, object, depth + 1))
-            return found;
-    }
-    return kNoItem;
-}
 
 struct Opened {
     LastTreeRead last;
@@ -53,7 +40,7 @@ struct Opened {
         file = doc.m_3do;
     }
     Node* RootChild(int i) { return file->m_Root->m_Children[static_cast<std::size_t>(i)]; }
-    TreeItem ItemOf(Observer* object) { return FindItem(panel, panel.GetRootItem(), object); }
+    TreeItem ItemOf(Observer* object) { return FindObject(panel, panel.GetRootItem(), object); }
 };
 
 TEST(TreeCommands, RemoveAsksThenEmptiesTheSlotAndUndoPutsTheSubTreeBack) {
