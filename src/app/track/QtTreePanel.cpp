@@ -6,10 +6,10 @@
 
 class QtTreePanel::PanelItem : public QTreeWidgetItem {
 public:
-    PanelItem(TreeItem handle, TreeItem parent, const std::string& text, int image)
+    PanelItem(TreeItem handle, TreeItem parent, std::string_view text, int image)
         : QTreeWidgetItem(QTreeWidgetItem::UserType), m_Handle(handle), m_Parent(parent),
           m_Image(image) {
-        setText(0, QString::fromStdString(text));
+        setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
         setIcon(0, TreeIconByIndex(image));
     }
     TreeItem m_Handle;
@@ -81,7 +81,7 @@ void QtTreePanel::FillNow(TreeItem item) const {
     fill(const_cast<QtTreePanel&>(*this), item);
 }
 
-TreeItem QtTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
+TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage image) {
     PanelItem* p = nullptr;
     if (parent) {
         FillNow(parent); // held children come first

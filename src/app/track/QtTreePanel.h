@@ -19,7 +19,7 @@ public:
     explicit QtTreePanel(QTreeWidget& tree);
     ~QtTreePanel() override;
 
-    TreeItem AddItem(TreeItem parent, const std::string& text, TreeImage image) override;
+    TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) override;
     void SetItemObject(TreeItem item, Observer* object) override;
     Observer* GetItemObject(TreeItem item) const override;
     void DeleteItem(TreeItem item) override;

@@ -47,6 +47,10 @@ public:
     void Decimal(long long value);
     void Hex(unsigned long long value);
     std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
+    // The text so far, valid until the next append.
+    std::string_view View() const {
+        return m_Spilled ? std::string_view(m_Long) : std::string_view(m_Buffer, m_Size);
+    }
 
 private:
     // Once the buffer is full the text goes on in a string, the buffer kept empty.

@@ -9,25 +9,34 @@ MemoryTreePanel::MemoryTreePanel() {
     m_Root = AddItem(kNoItem, "All Objects", TreeImage::Object3do);
 }
 
-void MemoryTreePanel::Item::SetText(const std::string& text) {
-    FreeText();
-    length = static_cast<std::uint32_t>(text.size());
-    char* to = inlineText;
-    if (length > kInline)
-        to = heapText = new char[length];
-    std::memcpy(to, text.data(), length);
+void MemoryTreePanel::Item::SetText(std::string_view text, TextPool& pool) {
+    // The old text goes last: the new one may be a part of it.
+    const std::uint32_t oldLength = length;
+    char* old = oldLength > kInline ? heapText : nullptr;
+    const std::size_t n = text.size();
+    char* to = n > TextPool::kLargest ? new char[n] : n > kInline ? pool.Take(n) : inlineText;
+    std::memmove(to, text.data(), n);
+    if (to != inlineText)
+        heapText = to;
+    length = static_cast<std::uint32_t>(n);
+    if (oldLength > TextPool::kLargest)
+        delete[] old;
+    else if (old)
+        pool.Give(old, oldLength);
 }
 
-void MemoryTreePanel::Item::FreeText() {
-    if (length > kInline)
+void MemoryTreePanel::Item::FreeText(TextPool& pool) {
+    if (length > TextPool::kLargest)
         delete[] heapText;
+    else if (length > kInline)
+        pool.Give(heapText, length);
     length = 0;
 }
 
 void MemoryTreePanel::Release(TreeItem item) {
     auto number = static_cast<std::uint32_t>(item);
     Item& i = Slot(number);
-    i.FreeText();
+    i.FreeText(m_Texts);
     i.image = 0;
     i.object = nullptr;
     i.parent = i.first = i.last = i.next = i.prev = kNoItem;
@@ -84,7 +93,7 @@ void MemoryTreePanel::FillNow(TreeItem item, bool all) const {
     }
 }
 
-TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, TreeImage image) {
+TreeItem MemoryTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage image) {
     if (parent)
         FillNow(parent, true); // the held children come first
     Item* p = parent ? Find(parent) : nullptr;
@@ -104,7 +113,7 @@ TreeItem MemoryTreePanel::AddItem(TreeItem parent, const std::string& text, Tree
     TreeItem id = (static_cast<TreeItem>(item.generation) << 32) | number;
     item.live = true;
     ++m_Live;
-    item.SetText(text);
+    item.SetText(text, m_Texts);
     item.image = TreeImageIndex(image);
     item.parent = parent;
     TreeItem& last = p ? p->last : m_LastTop;
@@ -300,5 +309,5 @@ void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, b
 
 void MemoryTreePanel::SetItemText(TreeItem item, const std::string& text) {
     if (Item* i = Find(item))
-        i->SetText(text);
+        i->SetText(text, m_Texts);
 }

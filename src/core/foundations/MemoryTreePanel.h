@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundations/TextPool.h"
 #include "foundations/TreePanel.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ class MemoryTreePanel final : public ITreePanel {
 public:
     MemoryTreePanel();
 
-    TreeItem AddItem(TreeItem parent, const std::string& text, TreeImage image) override;
+    TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) override;
     void SetItemObject(TreeItem item, Observer* object) override;
     Observer* GetItemObject(TreeItem item) const override;
     void DeleteItem(TreeItem item) override;
@@ -55,8 +56,8 @@ public:
 
 private:
     struct Item {
-        // Short texts (values, placeholders) in place, longer ones exactly as long as they
-        // are: a large tree holds a million of these at once.
+        // Short texts (values, placeholders) in place, longer ones in the panel's pool (the
+        // longest on their own): a large tree holds a million of these at once.
         static constexpr std::size_t kInline = 24;
         union {
             char inlineText[kInline];
@@ -76,10 +77,13 @@ private:
         Item() : heapText(nullptr) {}
         Item(const Item&) = delete;
         Item& operator=(const Item&) = delete;
-        ~Item() { FreeText(); }
+        ~Item() {
+            if (length > TextPool::kLargest)
+                delete[] heapText;
+        }
         const char* Text() const { return length > kInline ? heapText : inlineText; }
-        void SetText(const std::string& text);
-        void FreeText();
+        void SetText(std::string_view text, TextPool& pool);
+        void FreeText(TextPool& pool);
     };
     // Inline: a listing looks items up a dozen times per line.
     const Item* Find(TreeItem item) const {
@@ -105,6 +109,7 @@ private:
     static constexpr std::uint32_t kChunk = 4096;
     Item& Slot(std::uint32_t number) const { return m_Chunks[(number - 1) / kChunk][(number - 1) % kChunk]; }
     std::vector<std::unique_ptr<Item[]>> m_Chunks;
+    TextPool m_Texts;
     std::uint32_t m_SlotCount = 0;
     std::vector<std::uint32_t> m_Free;
     std::size_t m_Live = 0;

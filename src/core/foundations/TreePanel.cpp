@@ -1,5 +1,6 @@
 #include "foundations/TreePanel.h"
 
+#include "foundations/Format.h"
 #include "foundations/Observer.h"
 
 void TreeItemDoubleClicked(ITreePanel& panel, TreeItem selected) {
@@ -15,4 +16,22 @@ void TreeSelectionChanged(ITreePanel& panel, TreeItem selected) {
 void TreeItemExpanding(ITreePanel& panel, TreeItem item) {
     if (Observer* object = item ? panel.GetItemObject(item) : nullptr)
         object->ExpandSubTree(panel, item);
+}
+
+void AddChildrenInBatches(ITreePanel& panel, TreeItem parent, AddNthChild add, std::size_t from) {
+    constexpr std::size_t kBatch = 4096;
+    for (const std::size_t end = from + kBatch; from < end; ++from)
+        if (!add(panel, parent, from))
+            return;
+    panel.AddMoreChildrenLater(parent, [add = std::move(add), from](ITreePanel& p, TreeItem at) {
+        AddChildrenInBatches(p, at, add, from);
+    });
+}
+
+TreeItem AddLabelledDecimal(ITreePanel& panel, TreeItem parent, std::string_view label,
+                            long long value, TreeImage image) {
+    TextBuilder text;
+    text << label;
+    text.Decimal(value);
+    return panel.AddItem(parent, text.View(), image);
 }

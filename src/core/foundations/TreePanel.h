@@ -2,9 +2,11 @@
 
 #include "foundations/TreeImage.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class Observer;
 
@@ -21,7 +23,7 @@ public:
 
     // Appends an item after the parent's last child (kNoItem: at the top level) and expands
     // the first top-level item. Returns kNoItem when the panel cannot take items.
-    virtual TreeItem AddItem(TreeItem parent, const std::string& text, TreeImage image) = 0;
+    virtual TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) = 0;
     virtual void SetItemObject(TreeItem item, Observer* object) = 0;
     virtual Observer* GetItemObject(TreeItem item) const = 0;
     // Deletes the item and everything below it.
@@ -57,3 +59,16 @@ public:
 void TreeItemDoubleClicked(ITreePanel& panel, TreeItem selected);
 void TreeSelectionChanged(ITreePanel& panel, TreeItem selected);
 void TreeItemExpanding(ITreePanel& panel, TreeItem item);
+
+// Adds the item "label<value>" (as "label%d" makes it) without making a string: a large
+// listing has millions of these value lines.
+TreeItem AddLabelledDecimal(ITreePanel& panel, TreeItem parent, std::string_view label,
+                            long long value, TreeImage image = TreeImage::Value);
+
+// Makes the parent's children one at a time from their index (false once there are none left),
+// a batch at a time through AddMoreChildrenLater: a panel that holds back the rest lists
+// millions of items without holding them all, and each batch is printed while it is still in
+// the cache.
+using AddNthChild = std::function<bool(ITreePanel& panel, TreeItem parent, std::size_t index)>;
+void AddChildrenInBatches(ITreePanel& panel, TreeItem parent, AddNthChild add,
+                          std::size_t from = 0);

@@ -272,19 +272,13 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
 }
 
 void NodeRepository::ListFrom(ITreePanel& panel, TreeItem parent, std::size_t from) {
-    // In batches: a panel that holds back the rest lists a million nodes without holding a
-    // million items.
-    constexpr std::size_t kBatch = 4096;
-    std::size_t end = std::min(m_Order.size(), from + kBatch);
-    for (; from < end; ++from) {
-        Node* node = m_Order[from];
-        if (!node)
-            continue;
-        TreeItem item = panel.AddItem(parent, node->Describe(), node->m_Icon);
-        panel.SetItemObject(item, node);
-    }
-    if (from < m_Order.size())
-        panel.AddMoreChildrenLater(parent, [this, from](ITreePanel& p, TreeItem at) {
-            ListFrom(p, at, from);
-        });
+    AddChildrenInBatches(panel, parent, [this](ITreePanel& p, TreeItem at, std::size_t i) {
+        if (i >= m_Order.size())
+            return false;
+        if (Node* node = m_Order[i]) {
+            TreeItem item = p.AddItem(at, node->Describe(), node->m_Icon);
+            p.SetItemObject(item, node);
+        }
+        return true;
+    }, from);
 }

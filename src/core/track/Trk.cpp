@@ -54,55 +54,53 @@ bool MissingRecordsFit(const RecordTable (&tables)[N], std::uint64_t present,
 
 const char* kDegree = "\xC2\xB0";
 
-// "head%dtail", for the list lines made by the hundred thousand.
-std::string IndexedText(std::string_view head, int index, std::string_view tail) {
-    std::string out;
-    out.reserve(head.size() + tail.size() + 12);
-    out.append(head);
-    AppendDecimal(out, index);
-    out.append(tail);
-    return out;
+// Adds "head%dtail", for the list lines made by the hundred thousand.
+TreeItem AddIndexedItem(ITreePanel& panel, TreeItem parent, std::string_view head, int index,
+                        std::string_view tail, TreeImage image) {
+    TextBuilder out;
+    out << head;
+    out.Decimal(index);
+    out << tail;
+    return panel.AddItem(parent, out.View(), image);
 }
 
 // "[%d]Altitudes for Section[%d (%d of %d)] start=%d ".
-std::string AltitudeText(int index, int section, int lateral, int laterals, int start) {
-    std::string out;
-    out.reserve(80);
-    out += '[';
-    AppendDecimal(out, index);
-    out += "]Altitudes for Section[";
-    AppendDecimal(out, section);
-    out += " (";
-    AppendDecimal(out, lateral);
-    out += " of ";
-    AppendDecimal(out, laterals);
-    out += ")] start=";
-    AppendDecimal(out, start);
-    out += ' ';
-    return out;
+void AppendAltitudeText(TextBuilder& out, int index, int section, int lateral, int laterals,
+                        int start) {
+    out << '[';
+    out.Decimal(index);
+    out << "]Altitudes for Section[";
+    out.Decimal(section);
+    out << " (";
+    out.Decimal(lateral);
+    out << " of ";
+    out.Decimal(laterals);
+    out << ")] start=";
+    out.Decimal(start);
+    out << ' ';
 }
 
 // The values listed under a section's item.
 void AddSectionValues(ITreePanel& panel, TreeItem item, const TrackSection& s) {
     panel.AddItem(item, StrFormat("Type = %d (1=straight 2=curved)", s.m_Type), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Start = ", s.m_Start), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Length = ", s.m_Length), TreeImage::Value);
+    AddLabelledDecimal(panel, item, "Start = ", s.m_Start);
+    AddLabelledDecimal(panel, item, "Length = ", s.m_Length);
     panel.AddItem(item,
                   StrFormat("Orientation = %d (%f%s)", s.m_Orientation,
                             OrientationDegrees(s.m_Orientation), kDegree),
                   TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Unk1 = ", s.m_Unk1), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Unk2 = ", s.m_Unk2), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Unk3 = ", s.m_Unk3), TreeImage::Value);
+    AddLabelledDecimal(panel, item, "Unk1 = ", s.m_Unk1);
+    AddLabelledDecimal(panel, item, "Unk2 = ", s.m_Unk2);
+    AddLabelledDecimal(panel, item, "Unk3 = ", s.m_Unk3);
     panel.AddItem(item,
                   StrFormat("Curvature = %d %f%s", s.m_Curvature,
                             CurvatureDegrees(s.m_Curvature), kDegree),
                   TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Unk5 = ", s.m_Unk5), TreeImage::Value);
+    AddLabelledDecimal(panel, item, "Unk5 = ", s.m_Unk5);
     panel.AddItem(item, StrFormat("Unk6 = %f", static_cast<double>(s.Unk6AsFloat())), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Altitude Index = ", s.m_AltitudeIndex), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Wall Count = ", s.m_WallCount), TreeImage::Value);
-    panel.AddItem(item, LabelledDecimal("Wall Index Start = ", s.m_WallIndexStart), TreeImage::Value);
+    AddLabelledDecimal(panel, item, "Altitude Index = ", s.m_AltitudeIndex);
+    AddLabelledDecimal(panel, item, "Wall Count = ", s.m_WallCount);
+    AddLabelledDecimal(panel, item, "Wall Index Start = ", s.m_WallIndexStart);
 }
 } // namespace
 
@@ -380,61 +378,71 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     // large track has millions of these lines.
     TreeItem altitudes = panel.AddItem(
         parent, StrFormat("Altitudes %lld", static_cast<long long>(m_AltitudeCount)), TreeImage::File);
-    panel.AddChildrenLater(altitudes, [this](ITreePanel& p, TreeItem list) {
-        for (std::size_t k = 0; k < m_Altitudes.size(); ++k) {
+    panel.AddChildrenLater(altitudes, [this](ITreePanel& tree, TreeItem list) {
+        AddChildrenInBatches(tree, list, [this](ITreePanel& p, TreeItem under, std::size_t k) {
+            if (k >= m_Altitudes.size())
+                return false;
             AltitudeSection& a = m_Altitudes[k];
             const auto l = static_cast<std::size_t>(m_LateralCount);
-            TreeItem item = p.AddItem(
-                list,
-                AltitudeText(static_cast<int>(k), static_cast<int>(k / l),
-                             static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight),
-                TreeImage::File);
+            TextBuilder text;
+            AppendAltitudeText(text, static_cast<int>(k), static_cast<int>(k / l),
+                               static_cast<int>(k % l + 1), m_LateralCount, a.m_StartHeight);
+            TreeItem item = p.AddItem(under, text.View(), TreeImage::File);
             p.SetItemObject(item, &a);
             p.AddChildrenLater(item, [&a](ITreePanel& q, TreeItem at) {
-                q.AddItem(at, LabelledDecimal("Delta 1 = ", a.m_Delta1), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Delta 2 = ", a.m_Delta2), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Delta 3 = ", a.m_Delta3), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Start Height = ", a.m_StartHeight), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Delta 4 = ", a.m_Delta4), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Delta 5 = ", a.m_Delta5), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Unknown (X?) = ", a.m_UnknownX), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Unknown (Y?) = ", a.m_UnknownY), TreeImage::Value);
+                AddLabelledDecimal(q, at, "Delta 1 = ", a.m_Delta1);
+                AddLabelledDecimal(q, at, "Delta 2 = ", a.m_Delta2);
+                AddLabelledDecimal(q, at, "Delta 3 = ", a.m_Delta3);
+                AddLabelledDecimal(q, at, "Start Height = ", a.m_StartHeight);
+                AddLabelledDecimal(q, at, "Delta 4 = ", a.m_Delta4);
+                AddLabelledDecimal(q, at, "Delta 5 = ", a.m_Delta5);
+                AddLabelledDecimal(q, at, "Unknown (X?) = ", a.m_UnknownX);
+                AddLabelledDecimal(q, at, "Unknown (Y?) = ", a.m_UnknownY);
             });
-        }
+            return true;
+        });
     });
 
     progress.Update("Loading Walls", 50);
     TreeItem walls =
         panel.AddItem(parent, StrFormat("Walls %lld", static_cast<long long>(m_WallCount)), TreeImage::File);
-    panel.AddChildrenLater(walls, [this](ITreePanel& p, TreeItem list) {
-        for (std::size_t k = 0; k < m_Walls.size(); ++k) {
+    panel.AddChildrenLater(walls, [this](ITreePanel& tree, TreeItem list) {
+        AddChildrenInBatches(tree, list, [this](ITreePanel& p, TreeItem under, std::size_t k) {
+            if (k >= m_Walls.size())
+                return false;
             WallSection& w = m_Walls[k];
-            TreeItem item = p.AddItem(list, IndexedText("Walls[", static_cast<int>(k), "] "), TreeImage::File);
+            TreeItem item = AddIndexedItem(p, under, "Walls[", static_cast<int>(k), "] ", TreeImage::File);
             p.SetItemObject(item, &w);
             p.AddChildrenLater(item, [&w](ITreePanel& q, TreeItem at) {
-                q.AddItem(at, LabelledDecimal("From = ", w.m_From), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("To = ", w.m_To), TreeImage::Value);
-                q.AddItem(
-                    at, LabelledDecimal("Surface = ", w.m_Surface) + " = " + SurfaceName(w.m_Surface).c_str(),
-                    TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Height = ", w.m_Height), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Unk1 = ", w.m_Unk1), TreeImage::Value);
-                q.AddItem(at, LabelledDecimal("Unk2 = ", w.m_Unk2), TreeImage::Value);
+                AddLabelledDecimal(q, at, "From = ", w.m_From);
+                AddLabelledDecimal(q, at, "To = ", w.m_To);
+                TextBuilder surface;
+                surface << "Surface = ";
+                surface.Decimal(w.m_Surface);
+                surface << " = " << SurfaceName(w.m_Surface).c_str();
+                q.AddItem(at, surface.View(), TreeImage::Value);
+                AddLabelledDecimal(q, at, "Height = ", w.m_Height);
+                AddLabelledDecimal(q, at, "Unk1 = ", w.m_Unk1);
+                AddLabelledDecimal(q, at, "Unk2 = ", w.m_Unk2);
             });
-        }
+            return true;
+        });
     });
 
     progress.Update("Loading Sections", 80);
     TreeItem sections = panel.AddItem(parent, LabelledDecimal("Track Sections ", m_SectionCount),
                                       TreeImage::StraightSection);
-    panel.AddChildrenLater(sections, [this](ITreePanel& p, TreeItem list) {
-        for (std::size_t i = 0; i < m_Sections.size(); ++i) {
+    panel.AddChildrenLater(sections, [this](ITreePanel& tree, TreeItem list) {
+        AddChildrenInBatches(tree, list, [this](ITreePanel& p, TreeItem under, std::size_t i) {
+            if (i >= m_Sections.size())
+                return false;
             TrackSection& s = m_Sections[i];
             TreeItem item =
-                p.AddItem(list, IndexedText("Section[", static_cast<int>(i), "] "), s.TreeImage());
+                AddIndexedItem(p, under, "Section[", static_cast<int>(i), "] ", s.TreeImage());
             p.SetItemObject(item, &s);
             p.AddChildrenLater(item, [&s](ITreePanel& q, TreeItem at) { AddSectionValues(q, at, s); });
-        }
+            return true;
+        });
     });
     progress.Update("Finished", 100);
     panel.SetRedraw(true);
