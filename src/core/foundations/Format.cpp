@@ -1,13 +1,14 @@
 #include "foundations/Format.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
-#include <clocale>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <langinfo.h>
 #include <string_view>
 
 namespace {
@@ -115,18 +116,38 @@ char* FixedExactly(char* text, double value, int precision) {
     }
     if (precision > 9 || shift < 0 || (shift > 100 && mantissa != 0))
         return nullptr;
-    unsigned __int128 scaled =
-        static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
-    unsigned __int128 whole = mantissa == 0 ? 0 : scaled >> shift;
-    if (mantissa != 0 && shift > 0) {
-        unsigned __int128 rest = scaled - (whole << shift);
-        unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-        if (rest > half || (rest == half && (whole & 1)))
-            ++whole;
+    if (mantissa != 0) {
+        // Trailing zero bits change nothing: a float's value then takes the 64-bit path.
+        int drop = std::min(std::countr_zero(mantissa), shift);
+        mantissa >>= drop;
+        shift -= drop;
     }
-    if (whole >> 64)
-        return nullptr;
-    auto q = static_cast<unsigned long long>(whole);
+    unsigned long long q;
+    if (mantissa < (std::uint64_t{1} << 34) && shift < 64) {
+        // mantissa * 10^9 < 2^64.
+        std::uint64_t scaled = mantissa * kPowersOfTen[precision];
+        std::uint64_t whole = scaled >> shift;
+        if (shift > 0) {
+            std::uint64_t rest = scaled - (whole << shift);
+            std::uint64_t half = std::uint64_t{1} << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1)))
+                ++whole;
+        }
+        q = whole;
+    } else {
+        unsigned __int128 scaled =
+            static_cast<unsigned __int128>(mantissa) * kPowersOfTen[precision];
+        unsigned __int128 whole = mantissa == 0 ? 0 : scaled >> shift;
+        if (mantissa != 0 && shift > 0) {
+            unsigned __int128 rest = scaled - (whole << shift);
+            unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+            if (rest > half || (rest == half && (whole & 1)))
+                ++whole;
+        }
+        if (whole >> 64)
+            return nullptr;
+        q = static_cast<unsigned long long>(whole);
+    }
     char* out = text;
     if (std::signbit(value))
         *out++ = '-';
@@ -178,7 +199,8 @@ bool EmitFloat(TextBuilder& out, const FormatField& s, double value, char conver
 }
 
 bool DecimalPointIsDot() {
-    const char* point = std::localeconv()->decimal_point;
+    // The locale's radix character, as localeconv gives it, without filling its whole table.
+    const char* point = nl_langinfo(RADIXCHAR);
     return point && point[0] == '.' && point[1] == '\0';
 }
 

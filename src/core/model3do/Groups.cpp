@@ -136,7 +136,7 @@ std::string NodeTen::Describe() {
 }
 
 TreeItem NodeTen::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
-    TreeItem item = panel.AddItem(parent, Describe(), m_Icon);
+    TreeItem item = AddDescribedItem(panel, parent);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {

@@ -13,6 +13,7 @@ public:
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::string Describe() override;
+    void AppendDescription(TextBuilder& out) override { AppendFlavorText(out); }
     int GetFixedChildCount() override { return -1; }
 };
 
@@ -57,6 +58,7 @@ class NodeSeven : public NodePlaneSelector {
 public:
     NodeSeven(std::int32_t base, Node* parent) : NodePlaneSelector(base, parent, 7, 2, true) {}
     std::string Describe() override;
+    void AppendDescription(TextBuilder& out) override { AppendFlavorText(out); }
     int GetFixedChildCount() override { return -1; }
 };
 

@@ -140,12 +140,22 @@ void Node::AppendWrapHead(TextBuilder& out) const {
 
 std::string Node::FlavorText() const {
     TextBuilder out;
+    AppendFlavorText(out);
+    return out.Take();
+}
+
+void Node::AppendFlavorText(TextBuilder& out) const {
     AppendWrapHead(out);
     out << "Flavor=";
     out.Decimal(m_Flavor);
     out << " Children=";
     out.Decimal(ChildCount());
-    return out.Take();
+}
+
+TreeItem Node::AddDescribedItem(ITreePanel& panel, TreeItem parent) {
+    TextBuilder text;
+    AppendDescription(text);
+    return panel.AddItem(parent, text.View(), m_Icon);
 }
 
 std::string Node::Wrap(const std::string& text) const {
@@ -160,7 +170,7 @@ std::string Node::Wrap(const std::string& text) const {
 }
 
 TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
-    TreeItem item = panel.AddItem(parent, Describe(), m_Icon);
+    TreeItem item = AddDescribedItem(panel, parent);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     if (!m_Children.empty())

@@ -94,6 +94,10 @@ public:
     virtual std::int32_t OverlayWrite(ByteWriter& out);
     virtual int ResetScratch();
     virtual std::string Describe();
+    // Describe's text, appended: the commonest nodes make it there without a string of its own.
+    virtual void AppendDescription(TextBuilder& out) { out << Describe(); }
+    // Adds the node's line under the parent (the item's object is left to the caller).
+    TreeItem AddDescribedItem(ITreePanel& panel, TreeItem parent);
     virtual TreeItem InsertIntoTree(TreeItem parent, ITreePanel& panel);
     virtual std::int32_t GetOwnPlane() { return -1; }
     std::int32_t FindPlane();
@@ -128,6 +132,7 @@ public:
     void AppendWrapHead(TextBuilder& out) const;
     // Wrap("Flavor=%d Children=%d"), the line of every group node.
     std::string FlavorText() const;
+    void AppendFlavorText(TextBuilder& out) const;
 
     Node* m_TopCache = nullptr;
     NodeChildren m_Children;

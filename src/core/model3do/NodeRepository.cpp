@@ -266,7 +266,7 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
                      << std::endl;
             continue;
         }
-        TreeItem item = panel.AddItem(it->second, node->Describe(), node->m_Icon);
+        TreeItem item = node->AddDescribedItem(panel, it->second);
         panel.SetItemObject(item, node);
     }
 }
@@ -276,7 +276,7 @@ void NodeRepository::ListFrom(ITreePanel& panel, TreeItem parent, std::size_t fr
         if (i >= m_Order.size())
             return false;
         if (Node* node = m_Order[i]) {
-            TreeItem item = p.AddItem(at, node->Describe(), node->m_Icon);
+            TreeItem item = node->AddDescribedItem(p, at);
             p.SetItemObject(item, node);
         }
         return true;

@@ -138,10 +138,15 @@ std::int32_t NodeA03::Write(ByteWriter& out, std::int32_t base) {
 }
 
 std::string NodeSrb::Text(const char* tag) {
+    TextBuilder out;
+    AppendText(out, tag);
+    return out.Take();
+}
+
+void NodeSrb::AppendText(TextBuilder& out, const char* tag) {
     // Wrap("%s Flavor=%d Children=%d Vertex Number=%d Color=%x String=%d(%s) Scale=%f
     // unk=%d?"), built directly: a large track has a sprite per tree.
     C3do* file = GetFile();
-    TextBuilder out;
     AppendWrapHead(out);
     out << tag << " Flavor=";
     out.Decimal(m_Flavor);
@@ -158,7 +163,6 @@ std::string NodeSrb::Text(const char* tag) {
     out << " unk=";
     out.Decimal(m_SpriteValue);
     out << '?';
-    return out.Take();
 }
 
 std::string NodeSrb::Describe() {
@@ -198,7 +202,7 @@ int NodeSrb::LoadSprite() {
 }
 
 TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
-    TreeItem item = panel.AddItem(parent, Describe(), m_Icon);
+    TreeItem item = AddDescribedItem(panel, parent);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     LoadSprite();
@@ -206,10 +210,12 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
         m_Sprite->Load(1);
     if (m_Sprite)
         for (int i = 0; i < 6; ++i) {
-            std::string text = LabelledDecimal("SXY[", i);
-            text += "]=";
-            AppendFixed(text, static_cast<double>(m_Sprite->m_SXY[i]));
-            panel.AddItem(item, text, m_Icon);
+            TextBuilder text;
+            text << "SXY[";
+            text.Decimal(i);
+            text << "]=";
+            AppendFixedList(text, {static_cast<double>(m_Sprite->m_SXY[i])});
+            panel.AddItem(item, text.View(), m_Icon);
         }
     return item;
 }

@@ -70,6 +70,7 @@ public:
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::string Describe() override;
+    void AppendDescription(TextBuilder& out) override { AppendText(out, "(Srb)"); }
     TreeItem InsertIntoTree(TreeItem parent, ITreePanel& panel) override;
     int GetFixedChildCount() override { return 1; }
     int LoadSprite();
@@ -84,6 +85,7 @@ public:
 protected:
     void ReadFields(NodeStream& in);
     std::string Text(const char* tag);
+    void AppendText(TextBuilder& out, const char* tag);
     // The sprite loaded from disk when the archive has none; owned.
     std::unique_ptr<CSrb> m_OwnSprite;
 };
@@ -96,6 +98,7 @@ public:
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::int32_t OverlayWrite(ByteWriter&) override { return -1; }
     std::string Describe() override { return Text("(A03)"); }
+    void AppendDescription(TextBuilder& out) override { AppendText(out, "(A03)"); }
     TreeItem InsertIntoTree(TreeItem parent, ITreePanel& panel) override {
         return Node::InsertIntoTree(parent, panel);
     }

@@ -157,11 +157,15 @@ void NodePolygon::AppendPlaneText(TextBuilder& out, const char* kind, bool color
 }
 
 std::string NodePolygon::Describe() {
-    const PolygonLayout& l = Layout();
     TextBuilder out;
+    AppendDescription(out);
+    return out.Take();
+}
+
+void NodePolygon::AppendDescription(TextBuilder& out) {
+    const PolygonLayout& l = Layout();
     AppendWrapHead(out);
     AppendPlaneText(out, l.kind, l.colored);
-    return out.Take();
 }
 
 int NodePolygon::InitNew() {

@@ -26,6 +26,7 @@ public:
     NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, TreeImage icon);
 
     std::string Describe() override;
+    void AppendDescription(TextBuilder& out) override;
     int InitNew() override;
     int GetFixedChildCount() override { return 0; }
     std::int32_t OverlayWrite(ByteWriter& out) override { return Node::OverlayWrite(out); }

@@ -69,10 +69,24 @@ std::string NodeSelection4::Describe() {
 }
 
 std::string NodeSelection5::Describe() {
-    return Wrap(StrFormat(
-        "Flavor=%d subtype=%d Children=%d Display Class=%d(%s) String_offset=%d(%s)", m_Flavor, 5,
-        ChildCount(), m_DisplayClass, DisplayClassName(m_DisplayClass).c_str(), m_StringOffset,
-        Text(m_StringOffset).c_str()));
+    TextBuilder out;
+    AppendDescription(out);
+    return out.Take();
+}
+
+void NodeSelection5::AppendDescription(TextBuilder& out) {
+    // Wrap("Flavor=%d subtype=%d Children=%d Display Class=%d(%s) String_offset=%d(%s)"),
+    // built directly: every texture selection has one.
+    AppendWrapHead(out);
+    out << "Flavor=";
+    out.Decimal(m_Flavor);
+    out << " subtype=5 Children=";
+    out.Decimal(ChildCount());
+    out << " Display Class=";
+    out.Decimal(m_DisplayClass);
+    out << '(' << DisplayClassName(m_DisplayClass).c_str() << ") String_offset=";
+    out.Decimal(m_StringOffset);
+    out << '(' << Text(m_StringOffset).c_str() << ')';
 }
 
 void NodeChainSelection::ReadValues(NodeStream& in) {

@@ -60,6 +60,7 @@ public:
     NodeSelection5(std::int32_t base, Node* parent, std::int32_t reference)
         : NodeSelection(base, parent, 5, reference) {}
     std::string Describe() override;
+    void AppendDescription(TextBuilder& out) override;
 
     std::int32_t m_DisplayClass = 0;
 
