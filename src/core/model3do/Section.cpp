@@ -43,11 +43,17 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     m_SubTreeItem = kNoItem;
     C3do& file = *m_Owner;
     if (Is("SZYX") || Is("PERP")) {
-        for (auto& p : file.m_Points) {
-            TreeItem item = panel.AddItem(parent, p->TreeText(), TreeImage::Point);
-            panel.SetItemObject(item, p.get());
-            p->m_TreeItem = item;
-        }
+        AddChildrenInBatches(panel, parent, [&file](ITreePanel& p, TreeItem at, std::size_t i) {
+            if (i >= file.m_Points.size())
+                return false;
+            Point3D& point = *file.m_Points[i];
+            TextBuilder text;
+            point.AppendTreeText(text);
+            TreeItem item = p.AddItem(at, text.View(), TreeImage::Point);
+            p.SetItemObject(item, &point);
+            point.m_TreeItem = item;
+            return true;
+        });
     } else if (Is("NALP") || Is("MRON")) {
         bool planes = Is("NALP");
         int count = planes ? file.m_PlaneCount : file.m_NormalCount;

@@ -4,24 +4,34 @@
 #include "model3do/ByteStreams.h"
 
 std::string Point3D::Describe() const {
+    TextBuilder out;
+    AppendDescription(out);
+    return out.Take();
+}
+
+void Point3D::AppendDescription(TextBuilder& out) const {
     // "(%2.4f,%2.4f,%2.4f)unk=%d %s", built directly: a point table has millions of lines.
     // The width never pads: four decimals are wider than it.
-    TextBuilder out;
     out << '(';
     AppendFixedList(out, {m_X, m_Y, m_Z}, 4);
     out << ")unk=";
     out.Decimal(TruncToInt32(m_W));
     if (!m_AliasText.empty())
         out << ' ' << m_AliasText.c_str(); // as %s, up to a NUL
-    return out.Take();
 }
 
 std::string Point3D::TreeText() const {
+    TextBuilder out;
+    AppendTreeText(out);
+    return out.Take();
+}
+
+void Point3D::AppendTreeText(TextBuilder& out) const {
     // "[%d] %s"
-    std::string text = LabelledDecimal("[", m_Index);
-    text += "] ";
-    text += Describe();
-    return text;
+    out << '[';
+    out.Decimal(m_Index);
+    out << "] ";
+    AppendDescription(out);
 }
 
 void CFourValues::SetNames(const char* a, const char* b, const char* c, const char* d) {

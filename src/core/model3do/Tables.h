@@ -7,6 +7,7 @@
 #include <string>
 
 class C3do;
+class TextBuilder;
 
 // One vertex of the point table. Coordinates are kept in double precision so that fixed-point
 // values come back as the very integers they were read from.
@@ -15,8 +16,10 @@ public:
     Point3D(C3do* owner, std::int32_t index)
         : Observer(KIND_POINT3D), m_Index(index), m_Owner(owner) {}
     std::string Describe() const;
+    void AppendDescription(TextBuilder& out) const;
     // The text of its item in the tree panel.
     std::string TreeText() const;
+    void AppendTreeText(TextBuilder& out) const;
     // Opens the points editor through the file's document; nothing without one.
     void Explore() override;
 
