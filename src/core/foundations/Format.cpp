@@ -10,6 +10,7 @@
 #include <cstring>
 #include <langinfo.h>
 #include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -385,11 +386,19 @@ void TextBuilder::Spill(const char* p, std::size_t n) {
 }
 
 void TextBuilder::Decimal(long long value) {
+    if (char* at = Room(24)) {
+        Advance(std::to_chars(at, at + 24, value).ptr);
+        return;
+    }
     char digits[24];
     Append(digits, static_cast<std::size_t>(std::to_chars(digits, digits + sizeof digits, value).ptr - digits));
 }
 
 void TextBuilder::Hex(unsigned long long value) {
+    if (char* at = Room(24)) {
+        Advance(std::to_chars(at, at + 24, value, 16).ptr);
+        return;
+    }
     char digits[24];
     Append(digits, static_cast<std::size_t>(
                        std::to_chars(digits, digits + sizeof digits, value, 16).ptr - digits));
@@ -438,11 +447,23 @@ namespace {
 void Put(std::string& out, const char* p, std::size_t n) { out.append(p, n); }
 void Put(TextBuilder& out, const char* p, std::size_t n) { out.Append(p, n); }
 
+// The longest text FixedExactly makes: a sign, 20 digits, the point and 9 decimals.
+constexpr std::size_t kFixedExactlyMax = 32;
+
 template <typename Out>
 void AppendFixedIn(Out& out, double value, int precision, bool dot) {
+    const bool exact = dot && std::isfinite(value) && precision >= 0;
+    if constexpr (std::is_same_v<Out, TextBuilder>) {
+        if (char* at = exact ? out.Room(kFixedExactlyMax) : nullptr) {
+            if (char* end = FixedExactly(at, value, precision)) {
+                out.Advance(end);
+                return;
+            }
+        }
+    }
     char text[400];
     char* end = nullptr;
-    if (dot && std::isfinite(value) && precision >= 0)
+    if (exact)
         end = FixedExactly(text, value, precision);
     if (end) {
         Put(out, text, static_cast<std::size_t>(end - text));
