@@ -94,11 +94,16 @@ void MemoryTreePanel::FillNow(TreeItem item, bool all) const {
 }
 
 TreeItem MemoryTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage image) {
-    if (parent)
-        FillNow(parent, true); // the held children come first
-    Item* p = parent ? Find(parent) : nullptr;
-    if (parent && !p)
-        return kNoItem;
+    Item* p = nullptr;
+    if (parent) {
+        p = Find(parent);
+        if (p && p->fill) {
+            FillNow(parent, true); // the held children come first
+            p = Find(parent);
+        }
+        if (!p)
+            return kNoItem;
+    }
     std::uint32_t number;
     if (!m_Free.empty()) {
         number = m_Free.back();
@@ -184,12 +189,9 @@ TreeItem MemoryTreePanel::GetParentItem(TreeItem item) const {
     return i ? i->parent : kNoItem;
 }
 
-TreeItem MemoryTreePanel::GetChildItem(TreeItem item) const {
+TreeItem MemoryTreePanel::FillAndGetChild(TreeItem item) const {
+    FillNow(item, false);
     const Item* i = Find(item);
-    if (i && !i->first) {
-        FillNow(item, false);
-        i = Find(item);
-    }
     return i ? i->first : kNoItem;
 }
 
@@ -249,20 +251,24 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
         std::size_t depth = 0;
         while (item) {
             lines.append(depth * 2, ' ');
-            if (images) {
-                char number[16];
-                lines.append(number, std::to_chars(number, number + sizeof number,
-                                                   panel.GetItemImage(item)).ptr);
-                lines += '|';
-            }
-            if constexpr (memory)
-                lines += panel.ItemText(item);
-            else
-                lines += panel.GetItemText(item);
-            lines += '\n';
             bool held = true;
-            if constexpr (memory)
-                held = panel.HasHeldChildren(item) || panel.HasHeldAfter(item);
+            auto image = [&](int index) {
+                char number[16];
+                lines.append(number, std::to_chars(number, number + sizeof number, index).ptr);
+                lines += '|';
+            };
+            if constexpr (memory) {
+                MemoryTreePanel::LineView line = panel.Line(item);
+                if (images)
+                    image(line.image);
+                lines += line.text;
+                held = line.held;
+            } else {
+                if (images)
+                    image(panel.GetItemImage(item));
+                lines += panel.GetItemText(item);
+            }
+            lines += '\n';
             if (lines.size() >= kChunk || held)
                 flush();
             if (expand && panel.GetChildItem(item)) {

@@ -24,7 +24,12 @@ public:
     void Expand(TreeItem item) override;
     void EnsureVisible(TreeItem item) override;
     TreeItem GetParentItem(TreeItem item) const override;
-    TreeItem GetChildItem(TreeItem item) const override;
+    TreeItem GetChildItem(TreeItem item) const override {
+        const Item* i = Find(item);
+        if (i && !i->first && i->fill)
+            return FillAndGetChild(item);
+        return i ? i->first : kNoItem;
+    }
     TreeItem GetNextSiblingItem(TreeItem item) const override {
         const Item* i = Find(item);
         if (i && !i->next && i->parent)
@@ -51,6 +56,22 @@ public:
         return i && !i->next && HasHeldChildren(i->parent);
     }
     bool IsExpanded(TreeItem item) const;
+    // A listing's questions about one line, in one lookup: its text (valid until the item is
+    // changed or deleted) and image, and whether held children wait under or after it
+    // (HasHeldChildren or HasHeldAfter).
+    struct LineView {
+        std::string_view text;
+        int image = -1;
+        bool held = false;
+    };
+    LineView Line(TreeItem item) const {
+        const Item* i = Find(item);
+        if (!i)
+            return {};
+        const Item* parent = i->next ? nullptr : Find(i->parent);
+        return {std::string_view(i->Text(), i->length), i->image,
+                i->fill != nullptr || (parent && parent->fill)};
+    }
     bool IsRedrawOn() const { return m_Redraw; }
     std::size_t ItemCount() const { return m_Live; }
 
@@ -98,6 +119,7 @@ private:
     }
     // Runs the item's held fill, if any; reading children is const to callers.
     void FillNow(TreeItem item, bool all) const;
+    TreeItem FillAndGetChild(TreeItem item) const;
     // Runs the parent's held fills until `last` has a next sibling or none are left.
     void FillAfter(TreeItem parent, TreeItem last) const;
 

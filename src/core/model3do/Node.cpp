@@ -8,6 +8,7 @@
 #include "model3do/C3do.h"
 #include "model3do/NodeFactory.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -189,10 +190,24 @@ void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     if (m_SubTreeItem == placeholder)
         m_SubTreeItem = kNoItem;
     // Nodes already listed above this item form a cycle; they are shown as empty slots.
-    std::vector<Observer*> ancestors;
-    for (TreeItem it = parent; it && ancestors.size() < kMaxTreeDepth; it = panel.GetParentItem(it))
-        ancestors.push_back(panel.GetItemObject(it));
-    bool tooDeep = ancestors.size() >= kMaxTreeDepth;
+    // The path is held on the stack at the usual depths: a listing expands a million nodes.
+    constexpr std::size_t kNear = 48;
+    Observer* near[kNear];
+    std::vector<Observer*> far;
+    std::size_t depth = 0;
+    for (TreeItem it = parent; it && depth < kMaxTreeDepth; it = panel.GetParentItem(it), ++depth) {
+        Observer* object = panel.GetItemObject(it);
+        if (depth < kNear)
+            near[depth] = object;
+        else
+            far.push_back(object);
+    }
+    bool tooDeep = depth >= kMaxTreeDepth;
+    Observer* const* nearEnd = near + std::min(depth, kNear);
+    auto listedAbove = [&](const Observer* child) {
+        return std::find(static_cast<Observer* const*>(near), nearEnd, child) != nearEnd ||
+               std::find(far.begin(), far.end(), child) != far.end();
+    };
     C3do* file = GetFile();
     std::int64_t budget =
         file ? kMinVisitBudget +
@@ -201,9 +216,7 @@ void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
     for (Node* child : m_Children) {
         if (!child)
             continue;
-        bool onPath = false;
-        for (Observer* a : ancestors)
-            onPath = onPath || a == child;
+        bool onPath = listedAbove(child);
         bool spent = file && ++file->m_ListedNodes > budget;
         if (onPath || tooDeep || spent) {
             ReportCycle(child, onPath    ? "listing"
