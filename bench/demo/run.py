@@ -60,8 +60,14 @@ def main():
         listing = os.path.join(scratch, "tree.txt")
         tree_cmd = [exe, "tree", dat, "--expand", "-o", listing]
         stats_cmd = [exe, "stats", dat]
+        def fresh_tree():
+            # Each run writes a new listing, as the first does: replacing the last run's 905 MB
+            # would time the system freeing its cached pages, which `stats` never pays.
+            if os.path.exists(listing):
+                os.remove(listing)
+            return quiet(tree_cmd)
         (t_tree, s_tree), (t_stats, s_stats) = interleave(
-            [lambda: quiet(tree_cmd), lambda: quiet(stats_cmd)], args.repeat)
+            [fresh_tree, lambda: quiet(stats_cmd)], args.repeat)
         m_tree, m_stats = peak_kib(tree_cmd), peak_kib(stats_cmd)
 
         checks = [
