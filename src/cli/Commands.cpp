@@ -2,6 +2,7 @@
 
 #include "foundations/AtomicFile.h"
 #include "foundations/Log.h"
+#include "foundations/WriteBehind.h"
 
 #include <iostream>
 #include <new>
@@ -33,7 +34,16 @@ int WithOutput(CliContext& ctx, const std::string& outputPath,
                  << std::endl;
         return kExitFailed;
     }
-    int status = write(file.Stream());
+    int status;
+    {
+        // Nothing else writes to the new file: it is written behind the work that makes it.
+        WriteBehindBuf behind(*file.Stream().rdbuf());
+        std::ostream stream(&behind);
+        status = write(stream);
+        stream.flush();
+        if (!stream || behind.Failed())
+            file.Stream().setstate(std::ios::badbit);
+    }
     if (status != kExitOk)
         return status;
     if (!file.Commit()) {

@@ -1,0 +1,111 @@
+#include "foundations/WriteBehind.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace {
+constexpr std::size_t kBufferSize = 1 << 20;
+}
+
+WriteBehindBuf::WriteBehindBuf(std::streambuf& target)
+    : m_Target(target), m_Filling(kBufferSize) {
+    m_Pending.reserve(kBufferSize);
+    setp(m_Filling.data(), m_Filling.data() + m_Filling.size());
+    try {
+        m_Writer = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // Without a thread each buffer is written as it fills.
+    }
+}
+
+WriteBehindBuf::~WriteBehindBuf() {
+    sync();
+    {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Stop = true;
+    }
+    m_Changed.notify_all();
+    if (m_Writer.joinable())
+        m_Writer.join();
+}
+
+bool WriteBehindBuf::Failed() {
+    std::lock_guard<std::mutex> lock(m_Mutex);
+    return m_Failed;
+}
+
+void WriteBehindBuf::WriteOut(const std::vector<char>& data) {
+    auto n = static_cast<std::streamsize>(data.size());
+    if (m_Target.sputn(data.data(), n) != n) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Failed = true;
+    }
+}
+
+void WriteBehindBuf::Run() {
+    std::unique_lock<std::mutex> lock(m_Mutex);
+    for (;;) {
+        m_Changed.wait(lock, [this] { return m_Stop || !m_Pending.empty(); });
+        if (m_Pending.empty())
+            return;
+        lock.unlock();
+        WriteOut(m_Pending);
+        lock.lock();
+        m_Pending.clear();
+        m_Changed.notify_all();
+    }
+}
+
+void WriteBehindBuf::Hand() {
+    auto used = static_cast<std::size_t>(pptr() - pbase());
+    if (used > 0) {
+        m_Filling.resize(used);
+        if (!m_Writer.joinable()) {
+            WriteOut(m_Filling);
+        } else {
+            std::unique_lock<std::mutex> lock(m_Mutex);
+            m_Changed.wait(lock, [this] { return m_Pending.empty(); });
+            m_Pending.swap(m_Filling);
+            lock.unlock();
+            m_Changed.notify_all();
+        }
+        m_Filling.resize(kBufferSize);
+    }
+    setp(m_Filling.data(), m_Filling.data() + m_Filling.size());
+}
+
+int WriteBehindBuf::overflow(int c) {
+    Hand();
+    if (c != traits_type::eof()) {
+        *pptr() = static_cast<char>(c);
+        pbump(1);
+    }
+    return traits_type::not_eof(c);
+}
+
+std::streamsize WriteBehindBuf::xsputn(const char* s, std::streamsize n) {
+    std::streamsize done = 0;
+    while (done < n) {
+        auto room = static_cast<std::streamsize>(epptr() - pptr());
+        if (room == 0) {
+            Hand();
+            continue;
+        }
+        std::streamsize take = std::min(room, n - done);
+        std::memcpy(pptr(), s + done, static_cast<std::size_t>(take));
+        pbump(static_cast<int>(take));
+        done += take;
+    }
+    return n;
+}
+
+int WriteBehindBuf::sync() {
+    Hand();
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return m_Pending.empty(); });
+    }
+    bool failed = Failed();
+    return m_Target.pubsync() == 0 && !failed ? 0 : -1;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <condition_variable>
+#include <mutex>
+#include <streambuf>
+#include <thread>
+#include <vector>
+
+// Hands what is written to another stream buffer from a thread of its own, so that making a
+// long text and the system's copying of it run side by side. Only for a target nothing else
+// writes to meanwhile (a file being made): other writes would come out of order.
+class WriteBehindBuf final : public std::streambuf {
+public:
+    explicit WriteBehindBuf(std::streambuf& target);
+    ~WriteBehindBuf() override; // writes what is left
+    WriteBehindBuf(const WriteBehindBuf&) = delete;
+    WriteBehindBuf& operator=(const WriteBehindBuf&) = delete;
+
+    // Whether the target took less than it was given.
+    bool Failed();
+
+protected:
+    int overflow(int c) override;
+    std::streamsize xsputn(const char* s, std::streamsize n) override;
+    // Waits until the target has everything, then syncs it.
+    int sync() override;
+
+private:
+    void Hand();
+    void WriteOut(const std::vector<char>& data);
+    void Run();
+
+    std::streambuf& m_Target;
+    std::vector<char> m_Filling;
+    std::vector<char> m_Pending; // being written while not empty
+    std::mutex m_Mutex;
+    std::condition_variable m_Changed;
+    bool m_Stop = false;
+    bool m_Failed = false;
+    std::thread m_Writer;
+};
