@@ -95,6 +95,7 @@ public:
     virtual int ResetScratch();
     virtual std::string Describe();
     // Describe's text, appended: the commonest nodes make it there without a string of its own.
+    // A class that overrides Describe below one that overrides this overrides this too.
     virtual void AppendDescription(TextBuilder& out) { out << Describe(); }
     // Adds the node's line under the parent (the item's object is left to the caller).
     TreeItem AddDescribedItem(ITreePanel& panel, TreeItem parent);

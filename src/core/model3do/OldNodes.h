@@ -13,6 +13,8 @@ public:
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::string Describe() override;
+    // Its own text (and its subclass's), not the polygon line it is built on.
+    void AppendDescription(TextBuilder& out) override { out << Describe(); }
     const PolygonLayout& Layout() const override;
 
 protected:
@@ -131,6 +133,7 @@ public:
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     std::string Describe() override;
+    void AppendDescription(TextBuilder& out) override { out << Describe(); }
 
     std::int32_t m_Mode = 0;
     std::vector<std::uint16_t> m_VertexValues3;

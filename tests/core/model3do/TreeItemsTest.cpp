@@ -2,6 +2,7 @@
 
 #include "foundations/MemoryTreePanel.h"
 #include "documents/Document3do.h"
+#include "model3do/NodeFactory.h"
 
 #include "support/Fixtures.h"
 #include "support/Model3doBuilder.h"
@@ -58,6 +59,50 @@ TEST(TreeItems, DocumentListsSectionsTablesRootsAndHandles) {
     }
     // The document that opened the file removes its items.
     EXPECT_EQ(panel.GetChildItem(panel.GetRootItem()), kNoItem);
+}
+
+} // namespace
+
+namespace {
+
+std::string Appended(Node& node) {
+    TextBuilder out;
+    node.AppendDescription(out);
+    return out.Take();
+}
+
+// The tree's lines are appended in place; each must be the text Describe gives, also for a
+// class that describes itself differently from the class it is built on.
+TEST(TreeItems, EveryNodeAppendsTheTextItDescribes) {
+    RecordingHost host;
+    int made = 0;
+    std::vector<std::uint32_t> codes{0x80000001u, 0x80000002u};
+    for (std::uint32_t code = 0; code <= 0x1000; ++code)
+        if (code != 5) // made from a stream only: the samples below have them
+            codes.push_back(code);
+    for (std::uint32_t code : codes) {
+        std::unique_ptr<Node> node;
+        try {
+            node.reset(CreateNode(static_cast<std::int32_t>(code), 0, nullptr, nullptr));
+        } catch (const C3doErrorException&) {
+            continue;
+        }
+        if (!node)
+            continue;
+        SCOPED_TRACE(code);
+        ++made;
+        EXPECT_EQ(Appended(*node), node->Describe());
+        node->InitNew();
+        EXPECT_EQ(Appended(*node), node->Describe());
+    }
+    EXPECT_GE(made, 30);
+    for (const auto& bytes : {Sample3do(0), Sample3do(1), SampleHeaderless3do()}) {
+        auto file = Read3do(bytes);
+        ASSERT_GT(file->m_Repository.Count(), 0u);
+        for (Node* node : file->m_Repository.InReadOrder())
+            if (node)
+                EXPECT_EQ(Appended(*node), node->Describe()) << node->m_Flavor;
+    }
 }
 
 } // namespace
