@@ -8,6 +8,7 @@
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "images/ImageFile.h"
+#include "images/Srb.h"
 #include "model3do/ByteStreams.h"
 #include "model3do/Node.h"
 #include "model3do/NodeFactory.h"
@@ -45,6 +46,7 @@ C3do::~C3do() {
 
 void C3do::Reset() {
     m_Repository.Clear();
+    m_LocalSprites.clear(); // read again with the nodes that name them
     m_Root = m_TopNode = nullptr;
     m_HandleRoots.clear();
     m_Sections.RemoveAll();
@@ -424,6 +426,21 @@ std::string C3do::StringEntryName(int index) const {
 std::string C3do::GetStringAt(std::int32_t offset) const {
     int i = IndexOfStringOffset(offset);
     return i < 0 ? std::string("Unk") : StringEntry(i)->m_Name;
+}
+
+CSrb* C3do::LocalSprite(const std::string& name) {
+    std::unique_ptr<CSrb>& sprite = m_LocalSprites[name];
+    if (!sprite) {
+        sprite = std::make_unique<CSrb>();
+        std::string fileName = StrFormat("%s.srb", name.c_str());
+        sprite->m_Name = fileName;
+        // A name from the file only ever becomes a plain file name in the file's folder.
+        std::optional<std::string> path =
+            IsSafeMemberName(name) ? PathInFolder(LookupFolder(), fileName) : std::nullopt;
+        if (path && sprite->LoadFromPath(*path))
+            sprite->m_Loaded = 1;
+    }
+    return sprite.get();
 }
 
 int C3do::IndexOfStringOffset(std::int32_t offset) const {

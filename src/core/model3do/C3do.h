@@ -8,12 +8,14 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 class CImageFile;
+class CSrb;
 class CMy3DOEditorDoc;
 class Node;
 class ByteWriter;
@@ -60,6 +62,10 @@ public:
     void AddPlane(CPlanes* plane);
     void AddNormal(CNormals* normal);
     std::string GetStringAt(std::int32_t offset) const;
+    // The sprite NAME.srb from the file's folder, for a file outside an archive (or a name its
+    // archive lacks): read once for every node that names it (a track has a sprite per tree).
+    // Never null; not loaded (m_Loaded 0) when it is missing or the name is no plain file name.
+    CSrb* LocalSprite(const std::string& name);
     int IndexOfStringOffset(std::int32_t offset) const;
     CImageFile* StringEntry(int index) const;
     std::string StringEntryName(int index) const;
@@ -138,6 +144,7 @@ public:
     // The bytes while the tree is read (polygons fetch points through it).
     NodeStream* m_CurrentStream = nullptr;
     TreeItem m_RepositoryItem = kNoItem;
+    std::map<std::string, std::unique_ptr<CSrb>> m_LocalSprites;
     // Sub-objects loaded from the file's folder for a file outside an archive.
     std::vector<std::unique_ptr<C3do>> m_LocalSubObjects;
 

@@ -4,7 +4,6 @@
 #include "images/Srb.h"
 #include "foundations/Format.h"
 #include "foundations/Log.h"
-#include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
 namespace {
@@ -183,19 +182,11 @@ int NodeSrb::LoadSprite() {
         if (file->m_Dat)
             m_Sprite = dynamic_cast<CSrb*>(file->m_Dat->FindSrb(name));
         if (!m_Sprite) {
-            // A name from the file only ever becomes a plain file name in the file's folder.
-            m_OwnSprite = std::make_unique<CSrb>();
-            std::string fileName = StrFormat("%s.srb", name.c_str());
-            m_OwnSprite->m_Name = fileName;
-            std::optional<std::string> path =
-                IsSafeMemberName(name) ? PathInFolder(file->LookupFolder(), fileName)
-                                       : std::nullopt;
-            if (!path || !m_OwnSprite->LoadFromPath(*path))
+            m_Sprite = file->LocalSprite(name);
+            m_SpriteIsLocal = true;
+            if (!m_Sprite->m_Loaded)
                 LogErr() << "Failed to Find Image File (either in track or locally)" << name
                          << ".srb" << std::endl;
-            else
-                m_OwnSprite->m_Loaded = 1;
-            m_Sprite = m_OwnSprite.get();
         }
     }
     return index;
@@ -206,7 +197,7 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     panel.SetItemObject(item, this);
     m_TreeItem = item;
     LoadSprite();
-    if (m_Sprite && m_Sprite != m_OwnSprite.get())
+    if (m_Sprite && !m_SpriteIsLocal)
         m_Sprite->Load(1);
     if (m_Sprite)
         for (int i = 0; i < 6; ++i) {

@@ -86,8 +86,8 @@ protected:
     void ReadFields(NodeStream& in);
     std::string Text(const char* tag);
     void AppendText(TextBuilder& out, const char* tag);
-    // The sprite loaded from disk when the archive has none; owned.
-    std::unique_ptr<CSrb> m_OwnSprite;
+    // Whether the sprite is the file's own from its folder (the archive has none).
+    bool m_SpriteIsLocal = false;
 };
 
 // As NodeSrb, without the sprite.

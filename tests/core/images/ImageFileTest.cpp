@@ -1,10 +1,13 @@
 #include "images/ImageFile.h"
 #include "archive/Dat.h"
 #include "documents/FileKinds.h"
+#include "foundations/Log.h"
 #include "images/ImagePreview.h"
 #include "images/Mip.h"
 #include "images/MipList.h"
+#include "images/Srb.h"
 #include "model3do/C3do.h"
+#include "model3do/Objects.h"
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 #include "support/Model3doBuilder.h"
@@ -144,4 +147,42 @@ TEST(MipList, SelectionShowsItsImageOrAnEmptyPreview) {
     CMipList none(&empty);
     none.Select(0);
     EXPECT_EQ(none.SelectedPreview(), nullptr);
+}
+
+// A file outside an archive reads a sprite beside it once for every node that names it (a large
+// track names one for each of its trees); a missing one is reported for each node as before.
+TEST(ImageFile, SpritesBesideAFileAreReadOncePerName) {
+    TempDir dir;
+    WriteFile(dir / "bush.srb", MakeSrb(OnePixelMip(47)));
+    PrimBuilder prim(0);
+    auto sprite = [&](std::int32_t stringOffset) {
+        return prim.Add(3, Bytes().i32(0).i32(0xFF).i32(stringOffset).f32(1).i32(0));
+    };
+    // "bush" at offset 0, "rock" (no file) at offset 5.
+    std::int32_t first = sprite(0), second = sprite(0), third = sprite(5), fourth = sprite(5);
+    prim.SetRoot(prim.Add(4, Bytes().i32(4).i32(first).i32(second).i32(third).i32(fourth)));
+    WriteFile(dir / "obj.3do", Make3do(0, {{"SZYX", XyzsData({{0, 1, 2, 3}})},
+                                           {"NRTS", StrnData({"bush", "rock"})},
+                                           {"MIRP", prim.Data()}}));
+    RecordingHost host;
+    std::ostringstream out, log;
+    ScopedLogs logs(out, log);
+    C3do file;
+    ASSERT_EQ(file.LoadFromPath(dir / "obj.3do"), 1);
+    ASSERT_EQ(file.m_Root->m_Children.size(), 4u);
+    auto* a = dynamic_cast<NodeSrb*>(file.m_Root->m_Children[0]);
+    auto* b = dynamic_cast<NodeSrb*>(file.m_Root->m_Children[1]);
+    auto* c = dynamic_cast<NodeSrb*>(file.m_Root->m_Children[2]);
+    auto* d = dynamic_cast<NodeSrb*>(file.m_Root->m_Children[3]);
+    ASSERT_TRUE(a && b && c && d);
+    ASSERT_NE(a->m_Sprite, nullptr);
+    EXPECT_EQ(a->m_Sprite, b->m_Sprite);
+    EXPECT_EQ(a->m_Sprite->m_Loaded, 1);
+    EXPECT_EQ(a->m_Sprite->m_Name, "bush.srb");
+    ASSERT_NE(c->m_Sprite, nullptr);
+    EXPECT_EQ(c->m_Sprite, d->m_Sprite);
+    EXPECT_EQ(c->m_Sprite->m_Loaded, 0);
+    EXPECT_EQ(log.str(), "Failed to Find Image File (either in track or locally)rock.srb\n"
+                         "Failed to Find Image File (either in track or locally)rock.srb\n"
+                         "Second Pass....0 Unconnected Nodes\n");
 }
