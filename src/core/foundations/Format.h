@@ -48,7 +48,9 @@ public:
     void Hex(unsigned long long value);
     // Where n more bytes can be written in place, or null once the text is past the buffer;
     // Advance then takes what was written up to `end`. Numbers go there without a copy.
-    char* Room(std::size_t n) { return n <= sizeof m_Buffer - m_Size ? m_Buffer + m_Size : nullptr; }
+    char* Room(std::size_t n) {
+        return n <= sizeof m_Buffer - m_Size ? m_Buffer + m_Size : nullptr;
+    }
     void Advance(const char* end) { m_Size = static_cast<std::size_t>(end - m_Buffer); }
     std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
     // The text so far, valid until the next append.

@@ -195,7 +195,6 @@ TreeItem MemoryTreePanel::FillAndGetChild(TreeItem item) const {
     return i ? i->first : kNoItem;
 }
 
-
 std::string MemoryTreePanel::GetItemText(TreeItem item) const {
     return std::string(ItemText(item));
 }

@@ -8,8 +8,7 @@ namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 }
 
-WriteBehindBuf::WriteBehindBuf(std::streambuf& target)
-    : m_Target(target), m_Filling(kBufferSize) {
+WriteBehindBuf::WriteBehindBuf(std::streambuf& target) : m_Target(target), m_Filling(kBufferSize) {
     m_Pending.reserve(kBufferSize);
     setp(m_Filling.data(), m_Filling.data() + m_Filling.size());
     try {

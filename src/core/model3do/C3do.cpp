@@ -1,11 +1,11 @@
 #include "model3do/C3do.h"
 
-#include "foundations/MemberLookup.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/BinaryIO.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
+#include "foundations/MemberLookup.h"
 #include "foundations/Paths.h"
 #include "images/ImageFile.h"
 #include "images/Srb.h"

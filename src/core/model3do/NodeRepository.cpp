@@ -272,13 +272,16 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
 }
 
 void NodeRepository::ListFrom(ITreePanel& panel, TreeItem parent, std::size_t from) {
-    AddChildrenInBatches(panel, parent, [this](ITreePanel& p, TreeItem at, std::size_t i) {
-        if (i >= m_Order.size())
-            return false;
-        if (Node* node = m_Order[i]) {
-            TreeItem item = node->AddDescribedItem(p, at);
-            p.SetItemObject(item, node);
-        }
-        return true;
-    }, from);
+    AddChildrenInBatches(
+        panel, parent,
+        [this](ITreePanel& p, TreeItem at, std::size_t i) {
+            if (i >= m_Order.size())
+                return false;
+            if (Node* node = m_Order[i]) {
+                TreeItem item = node->AddDescribedItem(p, at);
+                p.SetItemObject(item, node);
+            }
+            return true;
+        },
+        from);
 }

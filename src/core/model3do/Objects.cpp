@@ -1,9 +1,9 @@
 #include "model3do/Objects.h"
 
-#include "foundations/MemberLookup.h"
-#include "images/Srb.h"
 #include "foundations/Format.h"
 #include "foundations/Log.h"
+#include "foundations/MemberLookup.h"
+#include "images/Srb.h"
 #include "model3do/C3do.h"
 
 namespace {

@@ -411,7 +411,8 @@ void CTrk::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
             if (k >= m_Walls.size())
                 return false;
             WallSection& w = m_Walls[k];
-            TreeItem item = AddIndexedItem(p, under, "Walls[", static_cast<int>(k), "] ", TreeImage::File);
+            TreeItem item =
+                AddIndexedItem(p, under, "Walls[", static_cast<int>(k), "] ", TreeImage::File);
             p.SetItemObject(item, &w);
             p.AddChildrenLater(item, [&w](ITreePanel& q, TreeItem at) {
                 AddLabelledDecimal(q, at, "From = ", w.m_From);

@@ -38,7 +38,8 @@ private:
 std::string WriteMixed(std::ostream& out) {
     std::string expected;
     for (int i = 0; i < 40; ++i) {
-        std::string piece(static_cast<std::size_t>(i * i * 97 + 1), static_cast<char>('a' + i % 26));
+        std::string piece(static_cast<std::size_t>(i * i * 97 + 1),
+                          static_cast<char>('a' + i % 26));
         out.write(piece.data(), static_cast<std::streamsize>(piece.size()));
         out.put(static_cast<char>('0' + i % 10));
         expected += piece;

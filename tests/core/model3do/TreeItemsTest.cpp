@@ -1,7 +1,7 @@
 #include "Model3doTestUtil.h"
 
-#include "foundations/MemoryTreePanel.h"
 #include "documents/Document3do.h"
+#include "foundations/MemoryTreePanel.h"
 #include "model3do/NodeFactory.h"
 
 #include "support/Fixtures.h"
@@ -99,9 +99,11 @@ TEST(TreeItems, EveryNodeAppendsTheTextItDescribes) {
     for (const auto& bytes : {Sample3do(0), Sample3do(1), SampleHeaderless3do()}) {
         auto file = Read3do(bytes);
         ASSERT_GT(file->m_Repository.Count(), 0u);
-        for (Node* node : file->m_Repository.InReadOrder())
-            if (node)
-                EXPECT_EQ(Appended(*node), node->Describe()) << node->m_Flavor;
+        for (Node* node : file->m_Repository.InReadOrder()) {
+            if (!node)
+                continue;
+            EXPECT_EQ(Appended(*node), node->Describe()) << node->m_Flavor;
+        }
     }
 }
 
