@@ -8,11 +8,14 @@
 
 namespace {
 
-// Fibonacci hashing: the top bits of the product by 2^32 / phi. Consecutive positions (the
-// editor numbers the nodes it makes one after another) land far apart, so linear probing finds
-// short runs however the positions are spaced.
+// Fibonacci hashing of the position's group of eight: the top bits of the product by
+// 2^32 / phi pick the group's eight slots (one cache line), its low three bits the slot in it.
+// Groups of consecutive positions (the editor numbers the nodes it makes one after another)
+// land far apart, so linear probing finds short runs however the positions are spaced, and a
+// run of new nodes fills a cache line before it moves on.
 std::size_t HashPosition(std::int32_t position, unsigned shift) {
-    return (static_cast<std::uint32_t>(position) * 0x9E3779B9u) >> shift;
+    auto p = static_cast<std::uint32_t>(position);
+    return (((p >> 3) * 0x9E3779B9u) >> (shift + 3) << 3) | (p & 7);
 }
 
 constexpr unsigned kFirstBits = 14;
