@@ -117,6 +117,10 @@ TEST(StrFormatTest, AppendedNumbersAsPrintf) {
         out.clear();
         AppendHex(out, static_cast<unsigned long long>(v));
         EXPECT_EQ(out, Printf("%llx", static_cast<unsigned long long>(v)));
+        TextBuilder built; // written in place in its buffer
+        built.Decimal(v);
+        built.Hex(static_cast<unsigned long long>(v));
+        EXPECT_EQ(built.Take(), Printf("%lld%llx", v, static_cast<unsigned long long>(v)));
     }
     std::vector<double> values = {0.0, -0.0, 0.5, 2.5, -2.5, 1e-7, 999999.5, 1e22, 1e300, -1e-300,
                                   std::numeric_limits<double>::infinity(),
@@ -137,6 +141,11 @@ TEST(StrFormatTest, AppendedNumbersAsPrintf) {
         std::string out;
         AppendFixedList(out, {values[i], values[i + 1], values[i + 2]}, 4);
         EXPECT_EQ(out, Printf("%2.4f,%2.4f,%2.4f", values[i], values[i + 1], values[i + 2]));
+        TextBuilder built;
+        built << "(ABCD=";
+        AppendFixedList(built, {values[i], values[i + 1], values[i + 2]});
+        EXPECT_EQ(built.Take(),
+                  Printf("(ABCD=%f,%f,%f", values[i], values[i + 1], values[i + 2]));
     }
 }
 
