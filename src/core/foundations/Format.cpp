@@ -1,6 +1,7 @@
 #include "foundations/Format.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -81,18 +82,35 @@ constexpr unsigned long long kPowersOfTen[] = {1,         10,         100,      
                                               10000,     100000,     1000000,    10000000,
                                               100000000, 1000000000};
 
+// "00" to "99", for writing decimals two at a time.
+constexpr auto kDigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // The scaled value q as digits with P decimals; the divisors constant, as they are per call.
 template <int P>
 char* WriteFixed(char* out, unsigned long long q) {
     constexpr unsigned long long unit = kPowersOfTen[P];
-    out = std::to_chars(out, out + 24, q / unit).ptr;
+    const unsigned long long whole = q / unit;
+    if (whole < 10)
+        *out++ = static_cast<char>('0' + whole);
+    else
+        out = std::to_chars(out, out + 24, whole).ptr;
     if constexpr (P > 0) {
         *out++ = '.';
         auto digits = static_cast<std::uint32_t>(q % unit);
-        for (int i = P - 1; i >= 0; --i) {
-            out[i] = static_cast<char>('0' + digits % 10);
-            digits /= 10;
+        int i = P;
+        for (; i >= 2; i -= 2) {
+            std::memcpy(out + i - 2, &kDigitPairs[2 * (digits % 100)], 2);
+            digits /= 100;
         }
+        if (i == 1)
+            out[0] = static_cast<char>('0' + digits % 10);
         out += P;
     }
     return out;
