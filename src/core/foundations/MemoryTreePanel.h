@@ -50,15 +50,10 @@ public:
     std::string_view ItemText(TreeItem item) const;
     // Whether AddChildrenLater's or AddMoreChildrenLater's fill is still held for the item.
     bool HasHeldChildren(TreeItem item) const;
-    // Whether asking for the item's next sibling would add held children first.
-    bool HasHeldAfter(TreeItem item) const {
-        const Item* i = Find(item);
-        return i && !i->next && HasHeldChildren(i->parent);
-    }
     bool IsExpanded(TreeItem item) const;
     // A listing's questions about one line, in one lookup: its text (valid until the item is
-    // changed or deleted) and image, and whether held children wait under or after it
-    // (HasHeldChildren or HasHeldAfter).
+    // changed or deleted) and image, and whether held children wait under it or would be
+    // added before its next sibling.
     struct LineView {
         std::string_view text;
         int image = -1;
