@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
                  "stradel"};
     app.set_version_flag("--version", std::string("stradel ") + STRADEL_VERSION);
     app.require_subcommand(1);
+    AddProgramOptions(app, ctx);
     RegisterTreeCommand(app, ctx);
     RegisterArchiveCommands(app, ctx);
     RegisterInfoCommand(app, ctx);

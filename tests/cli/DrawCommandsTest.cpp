@@ -114,9 +114,29 @@ TEST(RenderCommand, RefusesBadOptions) {
     WriteFile(dir / "sq.3do", RedSquare());
     EXPECT_EQ(RunStradel({"render", "sq.3do", "-o", "o.png", "--size", "0x10"}, dir.path()).status,
               2);
-    EXPECT_EQ(
-        RunStradel({"render", "sq.3do", "-o", "o.png", "--set", "noSuchKey=1"}, dir.path()).status,
-        2);
+    // An unknown key is answered with the keys the command knows; a bad value names its key.
+    struct SetCase {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<SetCase> sets = {
+        {{"render", "sq.3do", "--set", "noSuchKey=1"},
+         "Unknown setting noSuchKey; the settings are: showPoints, showTextures, showAxis,"},
+        {{"plan", "sq.trk", "--set", "showWall=1"},
+         "Unknown setting showWall; the settings are: showPoints, showLines, showFilled, "
+         "showCameras, showObjects, showAxis, showTrackNumbers, showTrk, show3do, showWalls\n"},
+        {{"chart", "race.lp", "--set", "m_ShowRaces=1"},
+         "Unknown setting m_ShowRaces; the settings are: m_ShowRace, m_ShowMinRace,"},
+        {{"render", "sq.3do", "--set", "showAxis=yes"},
+         "Bad value for the setting showAxis: showAxis=yes\n"},
+        {{"render", "sq.3do", "--set", "showAxis"}, "Bad value for the setting showAxis: showAxis\n"},
+    };
+    for (SetCase c : sets) {
+        c.args.insert(c.args.begin() + 2, {"-o", "o.png"});
+        CliResult r = RunStradel(c.args, dir.path());
+        EXPECT_EQ(r.status, 2) << c.args[4];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
     EXPECT_EQ(RunStradel({"render", "none.3do", "-o", "o.png"}, dir.path()).status, 1);
 }
 

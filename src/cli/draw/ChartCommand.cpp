@@ -27,7 +27,7 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         LpChartSettings settings;
-        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+        if (!ApplySettings(opts->sets, LpChartSettings::Keys(), [&](const std::string& k, const std::string& v) {
                 return settings.Set(k, v);
             })) {
             ctx.status = kExitUsage;

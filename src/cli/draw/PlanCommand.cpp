@@ -42,7 +42,7 @@ void RegisterPlanCommand(CLI::App& app, CliContext& ctx) {
         PlanView view;
         MemoryProfile defaults;
         view.m_Settings.Load(defaults);
-        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+        if (!ApplySettings(opts->sets, PlanViewSettings::Keys(), [&](const std::string& k, const std::string& v) {
                 return view.m_Settings.Set(k, v);
             })) {
             ctx.status = kExitUsage;

@@ -81,7 +81,7 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
             settings.CurrentViewType = ModeOf(opts->mode);
         if (opts->haveDrawDistance)
             settings.m_DrawDistance = opts->drawDistance;
-        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+        if (!ApplySettings(opts->sets, ViewSettings3d::Keys(), [&](const std::string& k, const std::string& v) {
                 return settings.Set(k, v);
             })) {
             ctx.status = kExitUsage;

@@ -13,6 +13,10 @@ std::ostream& LogErr() {
     return *Host().err;
 }
 
+std::ostream& LogProgress() {
+    return Host().progressLog ? *Host().progressLog : *Host().err;
+}
+
 void BindLogs(std::ostream& out, std::ostream& err) {
     Host().out = &out;
     Host().err = &err;

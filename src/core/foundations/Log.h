@@ -6,6 +6,10 @@
 // tool to standard error, tests to a string); by default they are the process's own streams.
 std::ostream& LogOut();
 std::ostream& LogErr();
+// The loading messages that go on the error channel ("Reading LP files", "Loading Tree"): the
+// error channel, unless the host sends them elsewhere (the command-line tool keeps them quiet
+// until asked to be verbose).
+std::ostream& LogProgress();
 void BindLogs(std::ostream& out, std::ostream& err);
 void ResetLogs();
 
