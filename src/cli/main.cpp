@@ -10,13 +10,16 @@
 #include <unistd.h>
 
 namespace {
-// Hands a drawing command to stradel-draw, which lies beside this program.
+// Hands a drawing command to stradel-draw, which lies beside this program in the build tree
+// and in the installed one's libexec folder.
 int RunDrawingProgram(char** argv) {
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
     dir = dir.substr(0, dir.rfind('/') + 1);
     std::string program = dir + "stradel-draw";
+    if (::access(program.c_str(), X_OK) != 0)
+        program = dir + STRADEL_DRAW_INSTALLED;
     ::execv(program.c_str(), argv);
     std::cerr << "stradel " << argv[1] << ": cannot start " << program << ": "
               << std::strerror(errno) << std::endl;
