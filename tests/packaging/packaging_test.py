@@ -149,9 +149,16 @@ def metainfo(path, images):
     check(len(shots) >= 3, "the metainfo shows screenshots")
     for shot in shots:
         check(bool((shot.findtext("caption") or "").strip()), "every screenshot has a caption")
-        name = (shot.findtext("image") or "").rsplit("/", 1)[-1]
-        check(os.path.isfile(os.path.join(images, name)),
-              "the screenshot %s is in docs/images" % name)
+        image = shot.find("image")
+        name = (image.text or "").rsplit("/", 1)[-1]
+        file = os.path.join(images, name)
+        check(os.path.isfile(file), "the screenshot %s is in docs/images" % name)
+        if os.path.isfile(file) and image.get("width"):
+            with open(file, "rb") as png:
+                head = png.read(24)
+            size = (int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big"))
+            check(size == (int(image.get("width")), int(image.get("height"))),
+                  "the metainfo gives %s its size %dx%d" % ((name,) + size))
 
 
 def deb(build):
