@@ -21,7 +21,7 @@ int RunDrawingProgram(char** argv) {
     if (::access(program.c_str(), X_OK) != 0)
         program = dir + STRADEL_DRAW_INSTALLED;
     ::execv(program.c_str(), argv);
-    std::cerr << "stradel " << argv[1] << ": cannot start " << program << ": "
+    std::cerr << "stradel: cannot start " << program << ": "
               << std::strerror(errno) << std::endl;
     return kExitFailed;
 }
@@ -29,8 +29,13 @@ int RunDrawingProgram(char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef STRADEL_HAVE_RENDER
-    if (argc >= 2 && DrawingCommandDescription(argv[1]))
-        return RunDrawingProgram(argv);
+    // The command is the first word that is not an option of the program (-v may come first).
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') {
+            if (DrawingCommandDescription(argv[i]))
+                return RunDrawingProgram(argv);
+            break;
+        }
 #endif
     CliHost host(std::cerr);
     CliContext ctx{host, std::cout};

@@ -171,6 +171,16 @@ TEST(PlanCommand, DrawsSectionsAxesAndCameras) {
     ASSERT_EQ(r.status, 0) << r.err;
     QImage bare = Png(dir / "bare.png");
     EXPECT_EQ(bare.pixelColor(1074, 1024), QColor(255, 255, 255));
+    EXPECT_EQ(r.err.find("Reading LP files"), std::string::npos) << r.err;
+
+    // The drawing program is verbose when asked, before or after the command.
+    for (const char* where : {"before", "after"}) {
+        std::vector<std::string> args = {"plan", "monza.dat", "-o", "v.png"};
+        args.insert(where[0] == 'b' ? args.begin() : args.end(), "--verbose");
+        r = RunStradel(args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Reading LP files"), std::string::npos) << where << r.err;
+    }
 }
 
 TEST(ChartCommand, PlotsTheRaceLine) {
@@ -191,6 +201,11 @@ TEST(ChartCommand, PlotsTheRaceLine) {
     r = RunStradel({"chart", "race.lp", "-o", "c2.png", "--set", "m_ShowSpeed=0"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Png(dir / "c2.png").pixelColor(150, 175), QColor(255, 255, 255));
+
+    // -v before the command still reaches the drawing program.
+    r = RunStradel({"-v", "chart", "race.lp", "-o", "c3.png"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Png(dir / "c3.png"), img);
 }
 
 TEST(RenderCommand, TexturesComeFromTheArchive) {
