@@ -44,7 +44,7 @@ PolygonEditorWindow::PolygonEditorWindow(CPolygonEditor& editor, QWidget* parent
             {{"Up", &E::VertexUp}, {"Down", &E::VertexDown}, {"Edit", &E::VertexEdit},
              {"Add", &E::VertexAdd}, {"Remove", &E::VertexRemove}},
             &E::VertexEdit);
-    AddList(L::TexCoords, "Texure Coordinates:",
+    AddList(L::TexCoords, "Texture Coordinates:",
             {{"Up", &E::TexCoordUp}, {"Down", &E::TexCoordDown}, {"Edit", &E::TexCoordEdit}},
             &E::TexCoordEdit);
     // The colour group's buttons and the normal group's Up and Down have no action.
