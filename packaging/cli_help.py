@@ -54,6 +54,9 @@ def value_kind(entry):
         return ""
     if m := re.search(r"\{([^}]*)\}", spec):
         return "choices:" + " ".join(m.group(1).split(","))
+    # "KEY=VALUE ...: a, b, c": the keys, each completed with its "=".
+    if m := re.match(r"KEY=\S*.*?: (\w+(?:, \w+)+)$", entry["text"]):
+        return "keys:" + " ".join(m.group(1).split(", "))
     if spec.split(":")[0] in ("INT", "UINT", "FLOAT", "NUMBER"):
         return "number"
     if re.search(r"\b(folder|directory)\b", entry["text"], re.I) or entry["head"] == "DIR":
@@ -98,6 +101,8 @@ def roff_names(option):
     value = option["value"]
     if value.startswith("choices:"):
         names += " \\fI%s\\fR" % roff("|".join(value[len("choices:"):].split()))
+    elif value.startswith("keys:"):
+        names += " \\fIKEY\\fR=\\fIVALUE\\fR"
     elif value:
         names += " \\fI%s\\fR" % {"number": "NUMBER"}.get(value, value.upper())
     return names
@@ -176,6 +181,9 @@ def bash_completion(help):
               "    esac",
               "    case $values in",
               "    choices:*) COMPREPLY=($(compgen -W \"${values#choices:}\" -- \"$cur\")); return ;;",
+              "    keys:*)",
+              "        compopt -o nospace 2>/dev/null",
+              "        COMPREPLY=($(compgen -S = -W \"${values#keys:}\" -- \"$cur\")); return ;;",
               "    number|text) COMPREPLY=(); return ;;",
               "    dir) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- \"$cur\")); return ;;",
               "    file) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- \"$cur\")); return ;;",
@@ -204,6 +212,8 @@ def zsh_text(text, colons=True):
 def zsh_action(value):
     if value.startswith("choices:"):
         return ":value:(%s)" % value[len("choices:"):]
+    if value.startswith("keys:"):
+        return ":setting: compadd -S = -- %s" % value[len("keys:"):]
     return {"dir": ":folder:_files -/", "file": ":file:_files", "number": ":number: ",
             "text": ":text: "}.get(value, "")
 

@@ -90,6 +90,8 @@ def completions(stradel, bash_script, zsh_script):
           {"wireframe", "filled", "textured", "outlined"}, "bash offers the choices of --mode")
     check(bash_complete(bash_script, "stradel tree --read-track-tree ") == {"yes", "no"},
           "bash offers yes and no for an answer")
+    check(bash_complete(bash_script, "stradel plan --set showW") == {"showWalls="},
+          "bash offers the keys of --set")
     with tempfile.TemporaryDirectory() as folder:
         open(os.path.join(folder, "monza.dat"), "w").close()
         os.mkdir(os.path.join(folder, "Temp"))

@@ -43,6 +43,13 @@ bool ApplySettings(const std::vector<std::string>& sets, const std::vector<std::
     return true;
 }
 
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string list;
+    for (const std::string& k : keys)
+        list += (list.empty() ? "" : ", ") + k;
+    return list;
+}
+
 int WritePicture(const QImage& image, const std::string& path) {
     std::string error;
     if (!SavePng(image, path, error)) {

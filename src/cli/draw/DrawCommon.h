@@ -15,5 +15,7 @@ bool ParseSize(const std::string& text, int& width, int& height);
 // among `keys` is answered with the list of them.
 bool ApplySettings(const std::vector<std::string>& sets, const std::vector<std::string>& keys,
                    const std::function<bool(const std::string&, const std::string&)>& set);
+// "a, b, c": the keys a --set names, for its help.
+std::string KeyList(const std::vector<std::string>& keys);
 // Writes the picture; the command's exit status.
 int WritePicture(const QImage& image, const std::string& path);
