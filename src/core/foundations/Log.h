@@ -13,7 +13,8 @@ std::ostream& LogProgress();
 void BindLogs(std::ostream& out, std::ostream& err);
 void ResetLogs();
 
-// Binds both channels for the lifetime of the object, then restores the previous binding.
+// Binds both channels for the lifetime of the object, then restores the previous binding. A new
+// error channel takes the loading messages along with it.
 class ScopedLogs {
 public:
     ScopedLogs(std::ostream& out, std::ostream& err);
@@ -25,4 +26,5 @@ public:
 private:
     std::ostream* m_PrevOut;
     std::ostream* m_PrevErr;
+    std::ostream* m_PrevProgress;
 };
