@@ -47,17 +47,17 @@ def parse_sections(text):
 
 
 def value_kind(entry):
-    """What an option's value or a positional is: 'choices:a b', 'dir', 'file', 'number' or
-    '' for a flag."""
-    spec = entry["type"].replace("REQUIRED", "").replace("...", "").strip()
-    if not spec:
+    """What an option's value or a positional is: 'choices:a b', 'keys:a b' (KEY=VALUE
+    settings), 'dir', 'file', 'number', 'text', or '' for a flag."""
+    shown = entry["type"].replace("REQUIRED", "").replace("...", "").strip()
+    if not shown:
         return ""
-    if m := re.search(r"\{([^}]*)\}", spec):
+    if m := re.search(r"\{([^}]*)\}", shown):
         return "choices:" + " ".join(m.group(1).split(","))
     # "KEY=VALUE ...: a, b, c": the keys, each completed with its "=".
     if m := re.match(r"KEY=\S*.*?: (\w+(?:, \w+)+)$", entry["text"]):
         return "keys:" + " ".join(m.group(1).split(", "))
-    if spec.split(":")[0] in ("INT", "UINT", "FLOAT", "NUMBER"):
+    if shown.split(":")[0] in ("INT", "UINT", "FLOAT", "NUMBER"):
         return "number"
     if re.search(r"\b(folder|directory)\b", entry["text"], re.I) or entry["head"] == "DIR":
         return "dir"
@@ -254,8 +254,9 @@ def zsh_completion(help):
             lines.append("                %s \\" % zsh_option(o))
         for i, p in enumerate(c["positionals"]):
             action = zsh_action(p["value"]) or ":file:_files"
-            spec = "*" if p["many"] else str(i + 1)
-            lines.append("                '%s:%s%s' \\" % (spec, zsh_text(p["text"]), action[action.index(":", 1):]))
+            position = "*" if p["many"] else str(i + 1)
+            lines.append("                '%s:%s%s' \\" % (position, zsh_text(p["text"]),
+                                                      action[action.index(":", 1):]))
         lines[-1] = lines[-1][:-2]
         lines.append("            ;;")
     lines += ["        esac ;;",
