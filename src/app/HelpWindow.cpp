@@ -75,6 +75,25 @@ private:
     MainWindow& m_Frame;
     bool m_Active = true;
 };
+// F1 in a dialog: the frame's shortcuts do not reach it, and a window of the frame would be
+// blocked by it, so the dialog gets a help window of its own, at the page of the dialogs.
+class DialogHelpKey : public QObject {
+public:
+    explicit DialogHelpKey(QObject* parent) : QObject(parent) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        QWidget* modal = QApplication::activeModalWidget();
+        if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier || !modal)
+            return false;
+        auto* help = modal->findChild<HelpWindow*>("helpWindow", Qt::FindDirectChildrenOnly);
+        (help ? help : new HelpWindow(modal))->ShowPage(HelpPageFor(HelpPlace::Dialog));
+        return true;
+    }
+};
 } // namespace
 
 HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -195,6 +214,7 @@ void AddHelpCommands(CommandHandlers& commands, MainWindow& frame) {
     MainWindow* f = &frame;
     commands.Add(HelpTopicsId, [f] { FrameHelpWindow(*f).ShowPage(HelpTopics().front().page); });
     commands.Add(HelpId, [f] { FrameHelpWindow(*f).ShowPage(ActiveHelpPage(*f)); });
+    new DialogHelpKey(&frame);
     commands.Add(ContextHelpId, [f] {
         if (!f->findChild<QObject*>(ClickForHelp::kName, Qt::FindDirectChildrenOnly))
             new ClickForHelp(*f);

@@ -31,7 +31,8 @@ private:
 };
 
 // The help commands of the frame: Help Topics (the contents), F1 (the page of the active
-// window or panel) and Shift+F1 (the page of the window clicked next; Esc leaves that mode).
+// window or panel; in a dialog, the dialogs' page) and Shift+F1 (the page of the window
+// clicked next; Esc leaves that mode).
 void AddHelpCommands(CommandHandlers& commands, MainWindow& frame);
 // The page of the window or panel that `widget` belongs to, within the frame.
 std::string HelpPageAt(const MainWindow& frame, const QWidget* widget);

@@ -4,6 +4,8 @@
 #include "TestDocuments.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -79,6 +81,33 @@ private slots:
         QVERIFY(Help(w)->Browser()->toPlainText().contains("Set Top of Drawing Tree"));
         Help(w)->Browser()->backward();
         QCOMPARE(Help(w)->CurrentPage(), std::string("index.md"));
+    }
+
+    // In a dialog the frame's keys do not work: F1 opens the dialogs' page in a help window of
+    // the dialog's own, which the dialog does not block.
+    void f1InADialogOpensTheDialogsPage() {
+        MainWindow w(*m_Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QDialog dialog(&w);
+        auto* field = new QLineEdit(&dialog);
+        std::string shown;
+        bool usable = false;
+        QTimer::singleShot(0, [&] {
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_F1);
+            if (auto* help = dialog.findChild<HelpWindow*>()) {
+                shown = help->CurrentPage();
+                // A window of the modal dialog itself is not blocked by it.
+                usable = help->isVisible() && help->parentWidget() == &dialog;
+            }
+            dialog.reject();
+        });
+        dialog.exec();
+        QCOMPARE(shown, std::string("dialogs.md"));
+        QVERIFY(usable);
+        QCOMPARE(field->text(), QString()); // the key went to the help, not the field
+        QVERIFY(!Help(w)); // the frame's own help window was not needed
     }
 
     void shiftF1OpensThePageOfTheWindowClicked() {

@@ -30,6 +30,7 @@ const std::pair<HelpPlace, std::string> kPlacePages[] = {
     {HelpPlace::Frame, "main-window.md"},
     {HelpPlace::TreePanel, "tree-panel.md"},
     {HelpPlace::OutputPanel, "output-panel.md"},
+    {HelpPlace::Dialog, "dialogs.md"},
 };
 } // namespace
 

@@ -23,6 +23,7 @@ enum class HelpPlace {
     Frame,      // the menus, toolbars and status bar
     TreePanel,
     OutputPanel,
+    Dialog,     // a dialog in front of the windows
 };
 
 // The page of a child window showing a document of `type` (its view: the 2D track view, the

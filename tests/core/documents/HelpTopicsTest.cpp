@@ -35,6 +35,7 @@ TEST(HelpTopics, EveryWindowHasItsPage) {
     EXPECT_EQ(HelpPageFor(HelpPlace::TreePanel), "tree-panel.md");
     EXPECT_EQ(HelpPageFor(HelpPlace::OutputPanel), "output-panel.md");
     EXPECT_EQ(HelpPageFor(HelpPlace::Frame), "main-window.md");
+    EXPECT_EQ(HelpPageFor(HelpPlace::Dialog), "dialogs.md");
     EXPECT_EQ(FindHelpTopic("no-such-page.md"), nullptr);
 }
 
