@@ -3,6 +3,7 @@
 #include "MainWindow.h"
 
 #include "Dialogs.h"
+#include "HelpWindow.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
 #include "images/PaletteFile.h"
@@ -28,6 +29,7 @@ void MainWindow::AddApplicationCommands() {
     c.Add(cmd::TipOfTheDay, [this] { ShowTipOfTheDay(); });
     c.Add(cmd::About, [this] { AboutDialog(this).exec(); });
     c.Add(cmd::Credits, [this] { CreditsDialog(this).exec(); });
+    AddHelpCommands(c, *this);
     c.Add(cmd::ImportPalette, [this] {
         FileDialogRequest request;
         request.initialName = "unnamed";

@@ -1,3 +1,4 @@
+#include "CommandLine.h"
 #include "MainWindow.h"
 
 #include "documents/TipOfTheDay.h"
@@ -9,11 +10,26 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTimer>
+#include <iostream>
 
 // stradel-editor [--recent FILE] [--open FILE...]
 // Opens nothing at start, except the files after --open. --recent puts a file at the top of
 // the recent-file list.
 int main(int argc, char** argv) {
+    EditorCommandLine line = ParseEditorCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    switch (line.action) {
+    case EditorCommandLine::Action::Help:
+        PrintEditorHelp(std::cout);
+        return 0;
+    case EditorCommandLine::Action::Version:
+        PrintEditorVersion(std::cout);
+        return 0;
+    case EditorCommandLine::Action::Error:
+        std::cerr << "stradel-editor: " << line.error << "\nRun with --help for more information.\n";
+        return 2;
+    case EditorCommandLine::Action::Run:
+        break;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("StradelSoftware");
     QApplication::setApplicationName("Ravola Stradel");
@@ -21,15 +37,10 @@ int main(int argc, char** argv) {
     QApplication::setDesktopFileName("stradel-editor");
 
     QStringList toOpen, recent;
-    const QStringList args = QApplication::arguments();
-    for (qsizetype i = 1; i < args.size(); ++i) {
-        if (args[i] == "--open") {
-            toOpen = args.mid(i + 1);
-            break;
-        }
-        if (args[i] == "--recent" && i + 1 < args.size())
-            recent << args[++i];
-    }
+    for (const std::string& path : line.open)
+        toOpen << QString::fromLocal8Bit(path.c_str());
+    for (const std::string& path : line.recent)
+        recent << QString::fromLocal8Bit(path.c_str());
 
     QSettings settings;
     MainWindow window(settings);

@@ -84,21 +84,35 @@ private:
     bool m_AtLineStart = true;
 };
 
+namespace {
+// Where the quiet texts go.
+std::streambuf& NullBuf() {
+    struct Null : std::streambuf {
+        int overflow(int c) override { return traits_type::not_eof(c); }
+        std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+    };
+    static Null null;
+    return null;
+}
+} // namespace
+
 class CliHost::Messages : public IMessages {
 public:
-    Messages(std::ostream& log, CliAnswers& answers) : m_Log(log), m_Answers(answers) {}
+    Messages(std::ostream& log, std::ostream& notes, CliAnswers& answers)
+        : m_Notes(&notes), m_Log(log), m_Answers(answers) {}
     void MessageBox(const std::string& text) override { m_Log << "message: " << text << std::endl; }
     bool AskYesNo(const std::string& text, Question kind) override {
         bool yes = kind == Question::ReadTrackTree ? m_Answers.readTrackTree
                    : kind == Question::Track3do    ? m_Answers.track3do
                                                    : false;
-        m_Log << "question: " << text.substr(0, text.find('\n')) << " -> " << (yes ? "yes" : "no")
-              << std::endl;
+        *m_Notes << "question: " << text.substr(0, text.find('\n')) << " -> "
+                  << (yes ? "yes" : "no") << std::endl;
         return yes;
     }
     void OutOfMemory() override { m_OutOfMemory = true; }
 
     bool m_OutOfMemory = false;
+    std::ostream* m_Notes;
 
 private:
     std::ostream& m_Log;
@@ -109,13 +123,22 @@ CliHost::CliHost(std::ostream& err)
     : m_Progress(std::make_unique<Progress>(err, ::isatty(STDERR_FILENO) != 0)),
       m_LogBuf(std::make_unique<LogBuf>(err, *m_Progress)),
       m_Log(std::make_unique<std::ostream>(m_LogBuf.get())),
-      m_Messages(std::make_unique<Messages>(*m_Log, m_Answers)) {
-    BindLogs(*m_Log, *m_Log);
+      m_Quiet(std::make_unique<std::ostream>(&NullBuf())),
+      m_Messages(std::make_unique<Messages>(*m_Log, *m_Quiet, m_Answers)) {
+    BindLogs(*m_Quiet, *m_Log);
     HostServices services{};
+    services.progressLog = m_Quiet.get();
     services.messages = m_Messages.get();
     services.progress = m_Progress.get();
     services.profile = &m_Profile;
     m_Scope = std::make_unique<ScopedHost>(services);
+}
+
+void CliHost::SetVerbose(bool verbose) {
+    std::ostream& notes = verbose ? *m_Log : *m_Quiet;
+    Host().out = &notes;
+    Host().progressLog = &notes;
+    m_Messages->m_Notes = &notes;
 }
 
 bool CliHost::RanOutOfMemory() const {

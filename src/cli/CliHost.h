@@ -22,6 +22,10 @@ public:
     CliHost& operator=(const CliHost&) = delete;
 
     CliAnswers& Answers() { return m_Answers; }
+    // Verbose: the loading messages (the normal channel, the error channel's loading messages
+    // and the questions answered) on standard error too. Otherwise only warnings, errors and
+    // messages appear there.
+    void SetVerbose(bool verbose);
     // The stream both log channels write to.
     std::ostream& Log() { return *m_Log; }
     // Whether a read ran out of memory and went on with part of the file.
@@ -36,6 +40,7 @@ private:
     std::unique_ptr<Progress> m_Progress;
     std::unique_ptr<LogBuf> m_LogBuf;
     std::unique_ptr<std::ostream> m_Log;
+    std::unique_ptr<std::ostream> m_Quiet;
     std::unique_ptr<Messages> m_Messages;
     MemoryProfile m_Profile;
     std::unique_ptr<ScopedHost> m_Scope;

@@ -7,6 +7,14 @@
 #include <iostream>
 #include <new>
 
+void AddProgramOptions(CLI::App& app, CliContext& ctx) {
+    app.add_flag_callback(
+        "-v,--verbose", [&ctx] { ctx.host.SetVerbose(true); },
+        "Also show the loading messages on standard error (warnings and errors always show)");
+    // A command passes the options it does not know to the program, so -v may follow it.
+    app.fallthrough();
+}
+
 void AddQuestionOptions(CLI::App& command, CliAnswers& answers) {
     auto yesNo = [](bool& target) {
         return [&target](const std::string& value) { target = value == "yes"; };

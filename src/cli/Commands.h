@@ -19,6 +19,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
+// The options of the program itself, before any command: -v/--verbose (also allowed after the
+// command's name).
+void AddProgramOptions(CLI::App& app, CliContext& ctx);
+
 // Adds the answers to the model's questions: --read-track-tree and --track-3do.
 void AddQuestionOptions(CLI::App& command, CliAnswers& answers);
 

@@ -11,7 +11,27 @@
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+std::string WhyCannotOpen(const std::string& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::strerror(errno);
+    struct stat st {};
+    int error = ::fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    ::close(fd);
+    return error ? std::strerror(error) : std::string();
+}
+
+void LogCannotOpen(const std::string& path) {
+    std::string why = WhyCannotOpen(path);
+    LogErr() << "Cannot open " << path << (why.empty() ? "" : ": ") << why << std::endl;
+}
 
 FileTarget ParseTarget(const std::string& text) {
     std::error_code ec;
@@ -57,14 +77,14 @@ bool CliDocument::Open(const FileTarget& target) {
         return OpenMember(target);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(target.path, ec)) {
-        LogErr() << "Cannot open " << target.path << std::endl;
+        LogCannotOpen(target.path);
         return false;
     }
     switch (DocumentKindOf(target.path)) {
     case DocumentKind::Track:
         m_Track = std::make_unique<CDatDocument>(m_Panel);
         if (!m_Track->Open(target.path)) {
-            LogErr() << "Cannot open " << target.path << std::endl;
+            LogCannotOpen(target.path);
             return false;
         }
         return true;
@@ -89,7 +109,7 @@ bool CliDocument::Open(const FileTarget& target) {
 bool CliDocument::OpenMember(const FileTarget& target) {
     m_MemberArchive = std::make_unique<CDat>(CreateFileForName);
     if (!m_MemberArchive->Open(target.path)) {
-        LogErr() << "Cannot open " << target.path << std::endl;
+        LogCannotOpen(target.path);
         return false;
     }
     m_File = m_MemberArchive->FindMember(target.member);

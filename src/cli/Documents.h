@@ -20,6 +20,13 @@ struct FileTarget {
 };
 FileTarget ParseTarget(const std::string& text);
 
+// Why the file cannot be opened for reading, in the system's words ("No such file or
+// directory", "Permission denied", "Is a directory"); empty when it can be.
+std::string WhyCannotOpen(const std::string& path);
+// The error line of a file that did not open: "Cannot open PATH: WHY", or "Cannot open PATH"
+// when the system sees nothing wrong with it (the file's content was refused).
+void LogCannotOpen(const std::string& path);
+
 enum class DocumentKind { Track, Object3do, AiLine, Unknown };
 DocumentKind DocumentKindOf(const std::string& path);
 

@@ -10,15 +10,18 @@
 #include <unistd.h>
 
 namespace {
-// Hands a drawing command to stradel-draw, which lies beside this program.
+// Hands a drawing command to stradel-draw, which lies beside this program in the build tree
+// and in the installed one's libexec folder.
 int RunDrawingProgram(char** argv) {
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv[0]);
     dir = dir.substr(0, dir.rfind('/') + 1);
     std::string program = dir + "stradel-draw";
+    if (::access(program.c_str(), X_OK) != 0)
+        program = dir + STRADEL_DRAW_INSTALLED;
     ::execv(program.c_str(), argv);
-    std::cerr << "stradel " << argv[1] << ": cannot start " << program << ": "
+    std::cerr << "stradel: cannot start " << program << ": "
               << std::strerror(errno) << std::endl;
     return kExitFailed;
 }
@@ -26,8 +29,13 @@ int RunDrawingProgram(char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef STRADEL_HAVE_RENDER
-    if (argc >= 2 && DrawingCommandDescription(argv[1]))
-        return RunDrawingProgram(argv);
+    // The command is the first word that is not an option of the program (-v may come first).
+    for (int i = 1; i < argc; ++i)
+        if (argv[i][0] != '-') {
+            if (DrawingCommandDescription(argv[i]))
+                return RunDrawingProgram(argv);
+            break;
+        }
 #endif
     CliHost host(std::cerr);
     CliContext ctx{host, std::cout};
@@ -36,6 +44,7 @@ int main(int argc, char** argv) {
                  "stradel"};
     app.set_version_flag("--version", std::string("stradel ") + STRADEL_VERSION);
     app.require_subcommand(1);
+    AddProgramOptions(app, ctx);
     RegisterTreeCommand(app, ctx);
     RegisterArchiveCommands(app, ctx);
     RegisterInfoCommand(app, ctx);

@@ -203,7 +203,7 @@ private slots:
         QVERIFY(!w.Action(cmd::UpdateTrack)->isEnabled());
         QVERIFY(!w.Action(32792)->isEnabled());
         QVERIFY(w.Action(cmd::About)->isEnabled());
-        QVERIFY(!w.Action(57670)->isEnabled()); // help needs a help file
+        QVERIFY(w.Action(57670)->isEnabled()); // the manual
     }
 
     // A modified document asks before its last window closes and before the program quits.

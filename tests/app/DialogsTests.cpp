@@ -272,7 +272,7 @@ void DialogsTest::ButtonsAndListsGoThroughTheModel() {
     const QString first = vertices->item(0)->text();
     vertices->setCurrentRow(0);
     for (QPushButton* b : window.findChildren<QPushButton*>())
-        if (b->accessibleName() == "Verticies: Down")
+        if (b->accessibleName() == "Vertices: Down")
             b->click();
     QCOMPARE(vertices->item(1)->text(), first);
     QCOMPARE(vertices->currentRow(), 1);
@@ -383,7 +383,7 @@ void DialogsTest::TreeMenuEditIsOneUndoStepOfTheTrack() {
     });
     emit window.TreeWidget()->customContextMenuRequested(QPoint(2, 2));
     for (const char* text : {"Explore", "Edit", "Replace Node", "Remove Node", "Insert Point",
-                             "Insert Plane", "Insert String", "Insert Chld Node"})
+                             "Insert Plane", "Insert String", "Insert Child Node"})
         QVERIFY2(texts.contains(text), text);
     QCOMPARE(host.messages.size(), std::size_t(0));
     QCOMPARE(track->UndoStack().count(), 1);

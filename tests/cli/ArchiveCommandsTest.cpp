@@ -44,7 +44,7 @@ TEST(Cli, TreePrintsTheDocumentAndExpandsOnRequest) {
               Bytes().u16(2).u16(0).i32(1).f32(1).f32(2).f32(3).f32(4).i32(5).data());
     std::string d = dir.path().string();
 
-    ToolResult plain = Stradel({"tree", dir / "monza.dat"});
+    ToolResult plain = Stradel({"tree", dir / "monza.dat", "--verbose"});
     ASSERT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out.rfind("All Objects\n  TrackFile File " + d +
                                   "/monza.dat\n    Mip Files\n      a.mip\n",
@@ -90,7 +90,7 @@ TEST(Cli, UnpackThenBuildReproducesTheArchive) {
     TempDir dir;
     auto original = MakeArchive(SampleMembers());
     WriteFile(dir / "monza.dat", original);
-    ToolResult unpack = Stradel({"unpack", dir / "monza.dat"});
+    ToolResult unpack = Stradel({"-v", "unpack", dir / "monza.dat"});
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     EXPECT_NE(unpack.err.find("Unpacking.Done\n"), std::string::npos) << unpack.err;
     EXPECT_EQ(ReadFileBytes(dir / "Temp/a.mip"), ToBytes("mip!"));

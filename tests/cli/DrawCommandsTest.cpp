@@ -114,9 +114,29 @@ TEST(RenderCommand, RefusesBadOptions) {
     WriteFile(dir / "sq.3do", RedSquare());
     EXPECT_EQ(RunStradel({"render", "sq.3do", "-o", "o.png", "--size", "0x10"}, dir.path()).status,
               2);
-    EXPECT_EQ(
-        RunStradel({"render", "sq.3do", "-o", "o.png", "--set", "noSuchKey=1"}, dir.path()).status,
-        2);
+    // An unknown key is answered with the keys the command knows; a bad value names its key.
+    struct SetCase {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<SetCase> sets = {
+        {{"render", "sq.3do", "--set", "noSuchKey=1"},
+         "Unknown setting noSuchKey; the settings are: showPoints, showTextures, showAxis,"},
+        {{"plan", "sq.trk", "--set", "showWall=1"},
+         "Unknown setting showWall; the settings are: showPoints, showLines, showFilled, "
+         "showCameras, showObjects, showAxis, showTrackNumbers, showTrk, show3do, showWalls\n"},
+        {{"chart", "race.lp", "--set", "m_ShowRaces=1"},
+         "Unknown setting m_ShowRaces; the settings are: m_ShowRace, m_ShowMinRace,"},
+        {{"render", "sq.3do", "--set", "showAxis=yes"},
+         "Bad value for the setting showAxis: showAxis=yes\n"},
+        {{"render", "sq.3do", "--set", "showAxis"}, "Bad value for the setting showAxis: showAxis\n"},
+    };
+    for (SetCase c : sets) {
+        c.args.insert(c.args.begin() + 2, {"-o", "o.png"});
+        CliResult r = RunStradel(c.args, dir.path());
+        EXPECT_EQ(r.status, 2) << c.args[4];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
     EXPECT_EQ(RunStradel({"render", "none.3do", "-o", "o.png"}, dir.path()).status, 1);
 }
 
@@ -151,6 +171,16 @@ TEST(PlanCommand, DrawsSectionsAxesAndCameras) {
     ASSERT_EQ(r.status, 0) << r.err;
     QImage bare = Png(dir / "bare.png");
     EXPECT_EQ(bare.pixelColor(1074, 1024), QColor(255, 255, 255));
+    EXPECT_EQ(r.err.find("Reading LP files"), std::string::npos) << r.err;
+
+    // The drawing program is verbose when asked, before or after the command.
+    for (const char* where : {"before", "after"}) {
+        std::vector<std::string> args = {"plan", "monza.dat", "-o", "v.png"};
+        args.insert(where[0] == 'b' ? args.begin() : args.end(), "--verbose");
+        r = RunStradel(args, dir.path());
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("Reading LP files"), std::string::npos) << where << r.err;
+    }
 }
 
 TEST(ChartCommand, PlotsTheRaceLine) {
@@ -171,6 +201,11 @@ TEST(ChartCommand, PlotsTheRaceLine) {
     r = RunStradel({"chart", "race.lp", "-o", "c2.png", "--set", "m_ShowSpeed=0"}, dir.path());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Png(dir / "c2.png").pixelColor(150, 175), QColor(255, 255, 255));
+
+    // -v before the command still reaches the drawing program.
+    r = RunStradel({"-v", "chart", "race.lp", "-o", "c3.png"}, dir.path());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Png(dir / "c3.png"), img);
 }
 
 TEST(RenderCommand, TexturesComeFromTheArchive) {

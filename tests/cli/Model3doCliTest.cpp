@@ -163,7 +163,7 @@ TEST(Model3doCli, TrackQuestionIsAnsweredFromTheCommandLine) {
     std::vector<std::uint8_t> bytes =
         Make3do(0, {{"NRTS", StrnData({"t"})}, {"MIRP", prim.Data()}});
     WriteFile(dir / "trk.3do", bytes);
-    RunResult r = Stradel(dir, {"resave", "trk.3do", "out.3do", "--track-3do", "yes"});
+    RunResult r = Stradel(dir, {"resave", "trk.3do", "out.3do", "--track-3do", "yes", "-v"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("Is this a Track 3do File"), std::string::npos) << r.err;
     EXPECT_EQ(ReadFileBytes(dir / "out.3do"), bytes);

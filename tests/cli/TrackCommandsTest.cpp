@@ -110,7 +110,7 @@ TEST(TrackCommands, UpdateTrackOfAProjectGoesToTemp) {
     TrackFolder t;
     ASSERT_EQ(RunStradel({"unpack", t.dat}, t.dir.path()).status, 0);
     std::string pck = t.dir / "Temp/monza.pck";
-    CliResult r = RunStradel({"update-track", pck}, t.dir.path());
+    CliResult r = RunStradel({"update-track", pck, "-v"}, t.dir.path());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("monza.trk is Modified..Saving"), std::string::npos) << r.err;
     auto bytes = ReadFileBytes(t.dir / "Temp/monza.trk");

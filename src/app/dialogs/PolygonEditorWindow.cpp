@@ -31,7 +31,7 @@ PolygonEditorWindow::PolygonEditorWindow(CPolygonEditor& editor, QWidget* parent
     auto* planeGroup = new QGroupBox("Plane", this);
     auto* plane = new QHBoxLayout(planeGroup);
     for (auto [label, run] : {std::pair{"Edit", &E::PlaneEdit},
-                              std::pair{"Recalculate using Verticies Data", &E::Recalculate}}) {
+                              std::pair{"Recalculate using Vertices Data", &E::Recalculate}}) {
         auto* b = new QPushButton(label, planeGroup);
         b->setAutoDefault(false);
         b->setAccessibleName(QString("Plane ") + label);
@@ -40,11 +40,11 @@ PolygonEditorWindow::PolygonEditorWindow(CPolygonEditor& editor, QWidget* parent
     }
     Extras()->addWidget(planeGroup);
 
-    AddList(L::Vertices, "Verticies:",
+    AddList(L::Vertices, "Vertices:",
             {{"Up", &E::VertexUp}, {"Down", &E::VertexDown}, {"Edit", &E::VertexEdit},
              {"Add", &E::VertexAdd}, {"Remove", &E::VertexRemove}},
             &E::VertexEdit);
-    AddList(L::TexCoords, "Texure Coordinates:",
+    AddList(L::TexCoords, "Texture Coordinates:",
             {{"Up", &E::TexCoordUp}, {"Down", &E::TexCoordDown}, {"Edit", &E::TexCoordEdit}},
             &E::TexCoordEdit);
     // The colour group's buttons and the normal group's Up and Down have no action.

@@ -95,7 +95,7 @@ bool Editor3doDocument::Save() {
 }
 
 std::string Editor3doDocument::SaveAsFilter() const {
-    return m_Member || m_Detached ? std::string() : "Ravola Objectr Files (*.3do)|*.3do|";
+    return m_Member || m_Detached ? std::string() : "Ravola Object Files (*.3do)|*.3do|";
 }
 
 bool Editor3doDocument::SaveAs(const std::string& path) {

@@ -100,7 +100,7 @@ void RegisterExtract(CLI::App& app, CliContext& ctx) {
     cmd->callback([opts, &ctx] {
         CDat dat(CreateFileForName);
         if (!dat.Open(opts->archive)) {
-            LogErr() << "Cannot open " << opts->archive << std::endl;
+            LogCannotOpen(opts->archive);
             ctx.status = kExitFailed;
             return;
         }

@@ -19,7 +19,7 @@ CRavolaFile* LoadTarget(const FileTarget& target, std::unique_ptr<CDat>& archive
     if (!target.member.empty()) {
         archive = std::make_unique<CDat>(CreateFileForName);
         if (!archive->Open(target.path)) {
-            LogErr() << "Cannot open " << target.path << std::endl;
+            LogCannotOpen(target.path);
             return nullptr;
         }
         CRavolaFile* member = archive->FindMember(target.member);
@@ -32,7 +32,7 @@ CRavolaFile* LoadTarget(const FileTarget& target, std::unique_ptr<CDat>& archive
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(target.path, ec)) {
-        LogErr() << "Cannot open " << target.path << std::endl;
+        LogCannotOpen(target.path);
         return nullptr;
     }
     std::string path = AbsolutePath(target.path);

@@ -31,14 +31,14 @@ void RegisterInfoCommand(CLI::App& app, CliContext& ctx) {
         FileTarget target = ParseTarget(opts->file);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(target.path, ec)) {
-            LogErr() << "Cannot open " << target.path << std::endl;
+            LogCannotOpen(target.path);
             ctx.status = kExitFailed;
             return;
         }
         bool isArchive = DocumentKindOf(target.path) == DocumentKind::Track;
         CDat dat(CreateFileForName);
         if (isArchive && !dat.Open(target.path)) {
-            LogErr() << "Cannot open " << target.path << std::endl;
+            LogCannotOpen(target.path);
             ctx.status = kExitFailed;
             return;
         }

@@ -103,7 +103,7 @@ void RegisterResave(CLI::App& app, CliContext& ctx) {
         } else {
             std::error_code ec;
             if (!std::filesystem::is_regular_file(target.path, ec)) {
-                LogErr() << "Cannot open " << target.path << std::endl;
+                LogCannotOpen(target.path);
                 ctx.status = kExitFailed;
                 return;
             }

@@ -25,9 +25,14 @@ void RegisterUpdateTrackCommand(CLI::App& app, CliContext& ctx) {
             ctx.status = kExitFailed;
             return;
         }
-        if (!document.OnUpdateTrack()) {
-            ctx.status = kExitFailed;
-            return;
+        {
+            // The old and new length and the total angle are what the command is run for: they
+            // show whether or not it is verbose.
+            ScopedLogs report(ctx.host.Log(), LogErr());
+            if (!document.OnUpdateTrack()) {
+                ctx.status = kExitFailed;
+                return;
+            }
         }
         if (document.m_Dat && document.m_Dat->IsProject()) {
             document.OnSaveAll();

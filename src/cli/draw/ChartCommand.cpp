@@ -23,11 +23,11 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
     cmd->add_option("FILE", opts->file, "An .lp file or a track")->required();
     cmd->add_option("-o,--output", opts->output, "The PNG file to write")->required();
     cmd->add_option("--size", opts->size, "WxH (default: the record count, at least 256, x 400)");
-    cmd->add_option("--set", opts->sets, "KEY=0|1: m_ShowRace, m_ShowPit, m_ShowSpeed, ...");
+    cmd->add_option("--set", opts->sets, "KEY=0|1: " + KeyList(LpChartSettings::Keys()));
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         LpChartSettings settings;
-        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+        if (!ApplySettings(opts->sets, LpChartSettings::Keys(), [&](const std::string& k, const std::string& v) {
                 return settings.Set(k, v);
             })) {
             ctx.status = kExitUsage;

@@ -4,6 +4,7 @@
 #include "foundations/Log.h"
 #include "render/ImageFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 bool ParseSize(const std::string& text, int& width, int& height) {
@@ -22,16 +23,31 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-bool ApplySettings(const std::vector<std::string>& sets,
+bool ApplySettings(const std::vector<std::string>& sets, const std::vector<std::string>& keys,
                    const std::function<bool(const std::string&, const std::string&)>& set) {
     for (const std::string& s : sets) {
         auto eq = s.find('=');
-        if (eq == std::string::npos || !set(s.substr(0, eq), s.substr(eq + 1))) {
-            LogErr() << "Unknown setting or value: " << s << std::endl;
+        std::string key = s.substr(0, eq);
+        if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+            LogErr() << "Unknown setting " << key << "; the settings are:";
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                LogErr() << (i ? ", " : " ") << keys[i];
+            LogErr() << std::endl;
+            return false;
+        }
+        if (eq == std::string::npos || !set(key, s.substr(eq + 1))) {
+            LogErr() << "Bad value for the setting " << key << ": " << s << std::endl;
             return false;
         }
     }
     return true;
+}
+
+std::string KeyList(const std::vector<std::string>& keys) {
+    std::string list;
+    for (const std::string& k : keys)
+        list += (list.empty() ? "" : ", ") + k;
+    return list;
 }
 
 int WritePicture(const QImage& image, const std::string& path) {

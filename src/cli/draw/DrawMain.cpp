@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     CLI::App app{"stradel: draw Ravola track files to PNG pictures", "stradel"};
     app.set_version_flag("--version", std::string("stradel ") + STRADEL_VERSION);
     app.require_subcommand(1);
+    AddProgramOptions(app, ctx);
     RegisterRenderCommand(app, ctx);
     RegisterPlanCommand(app, ctx);
     RegisterChartCommand(app, ctx);

@@ -29,8 +29,7 @@ void RegisterPlanCommand(CLI::App& app, CliContext& ctx) {
     cmd->add_option("--size", opts->size, "WxH (default 1024x768)");
     cmd->add_option("--scale", opts->scale, "Pixels per metre (default 0.2)");
     cmd->add_option("--set", opts->sets,
-                    "KEY=VALUE of the 2D view's switches: showPoints, showFilled, showCameras, "
-                    "showObjects, showAxis, showTrackNumbers, showTrk, show3do, showWalls");
+                    "KEY=VALUE of the 2D view's switches: " + KeyList(PlanViewSettings::Keys()));
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         int width = 0, height = 0;
@@ -42,7 +41,7 @@ void RegisterPlanCommand(CLI::App& app, CliContext& ctx) {
         PlanView view;
         MemoryProfile defaults;
         view.m_Settings.Load(defaults);
-        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+        if (!ApplySettings(opts->sets, PlanViewSettings::Keys(), [&](const std::string& k, const std::string& v) {
                 return view.m_Settings.Set(k, v);
             })) {
             ctx.status = kExitUsage;

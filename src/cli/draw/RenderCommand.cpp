@@ -61,7 +61,9 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
             opts->haveDrawDistance = true;
         },
         "Draw distance of distance switches (-1 last, -2 all)");
-    cmd->add_option("--set", opts->sets, "KEY=VALUE of a display setting (3doPreferences key)");
+    cmd->add_option("--set", opts->sets,
+                    "KEY=VALUE of a display setting (the 3D view's profile keys): " +
+                        KeyList(ViewSettings3d::Keys()));
     cmd->add_flag("--immediate", opts->immediate,
                   "Draw through the immediate-mode walk instead of the recorded arrays");
     AddQuestionOptions(*cmd, ctx.host.Answers());
@@ -81,7 +83,7 @@ void RegisterRenderCommand(CLI::App& app, CliContext& ctx) {
             settings.CurrentViewType = ModeOf(opts->mode);
         if (opts->haveDrawDistance)
             settings.m_DrawDistance = opts->drawDistance;
-        if (!ApplySettings(opts->sets, [&](const std::string& k, const std::string& v) {
+        if (!ApplySettings(opts->sets, ViewSettings3d::Keys(), [&](const std::string& k, const std::string& v) {
                 return settings.Set(k, v);
             })) {
             ctx.status = kExitUsage;

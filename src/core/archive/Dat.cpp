@@ -99,9 +99,9 @@ int CDat::Open(const std::string& path) {
     m_RecordIni = std::make_unique<CIni>();
     m_RecordIni->LoadFromPath(ResolveInFolder(TrackFolder(), "record.ini"));
 
-    LogErr() << "Reading LP files" << std::endl;
+    LogProgress() << "Reading LP files" << std::endl;
     m_LpSet->LoadTrackLines(TrackFolder());
-    LogErr() << "Done Reading LP files" << std::endl;
+    LogProgress() << "Done Reading LP files" << std::endl;
     return 1;
 }
 

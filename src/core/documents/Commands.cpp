@@ -45,7 +45,7 @@ std::vector<CommandInfo> BuildTable() {
         Row(cmd::RecentFile + 3, "", "Open this document"),
         Row(cmd::Exit, "E&xit", "Quit the application; prompts to save documents\nExit"),
         // External tools.
-        Row(cmd::ExecutePictavo, "Exectute Pictavo", "Start Pictavo\nStart Pictavo"),
+        Row(cmd::ExecutePictavo, "Execute Pictavo", "Start Pictavo\nStart Pictavo"),
         Row(cmd::ExecuteRavola, "Execute Ravola", "\nStart Ravola"),
         Row(cmd::EditPictavoLocation, "Edit Pictavo Location", "Choose the folder of Pictavo"),
         Row(cmd::EditRavolaLocation, "Edit Ravola Location", "Choose the folder of Ravola"),
@@ -80,7 +80,7 @@ std::vector<CommandInfo> BuildTable() {
         Row(cmd::BuildTrack, "Build Track.dat", "Build the Dat File\nBuild Track"),
         Row(cmd::SaveAll, "Save All"),
         Row(32819, "Settings..."),
-        Row(32821, "Export Cameras to Excel", "Export Cameras to a Excel File\nExport Cameras"),
+        Row(32821, "Export Cameras to Excel", "Export Cameras to an Excel File\nExport Cameras"),
         Row(cmd::UpdateTrack, "Update Track\tF5", "Update the Track\nUpdate Track"),
         // 2D track view (and the 3DO view's toggles of the same ids).
         Opens(Row(cmd::LpCharts, "LP Charts"), DocumentType::AiLine),
@@ -114,7 +114,7 @@ std::vector<CommandInfo> BuildTable() {
         Row(32806, "Show All Data"), Row(32807, "Hide All Data"),
         // 3DO document.
         Row(32871, "", "Insert A New Point\nNew Point"),
-        Row(32896, "", "Add a News Plane\nNew Plane"),
+        Row(32896, "", "Add a New Plane\nNew Plane"),
         Row(32898, "", "Add a New Normal\nNew Normal"),
         Row(32899, "", "Add a New String\nNew String"),
         // 3DO view.
@@ -123,7 +123,7 @@ std::vector<CommandInfo> BuildTable() {
         Toggle(32840, "Asphalt"), Toggle(32841, "Grass"), Toggle(32842, "Wall"),
         Toggle(32843, "Object"), Toggle(32844, "Car"), Toggle(32845, "Horizon"),
         Toggle(32846, "Crowd"), Toggle(32847, "Clouds"), Toggle(32848, "Tree"),
-        Toggle(32849, "Billboard"), Toggle(32850, "Brake Marker"), Toggle(32851, "Vechicle"),
+        Toggle(32849, "Billboard"), Toggle(32850, "Brake Marker"), Toggle(32851, "Vehicle"),
         Toggle(32852, "In Field"), Toggle(32853, "GrandStand"), Toggle(32854, "People"),
         Toggle(32855, "Fence"),
         Row(32865, "Top View"), Row(32866, "Bottom View"), Row(32867, "Front View"),
@@ -152,7 +152,7 @@ std::vector<CommandInfo> BuildTable() {
         Row(32831, "Insert Point"),
         Row(32837, "Insert Plane"),
         Row(32832, "Insert String"),
-        Row(32833, "Insert Chld Node"),
+        Row(32833, "Insert Child Node"),
         Row(cmd::SetTopOfDrawingTree, "Set Top of Drawing Tree\tF2",
             "Set Top of Drawing Tree\nSet Top of Drawing Tree"),
         Row(32826, "Save Selected File As..."),
@@ -191,11 +191,8 @@ std::vector<MenuEntry> Items(std::initializer_list<int> ids) {
     return out;
 }
 
-const char* kAboutShort = "&About RavolaStradel...";
-
-MenuEntry HelpPopup(bool mainMenu) {
-    return Popup("&Help", {Item(57667), Sep(), mainMenu ? Item(cmd::About) : Item(cmd::About, kAboutShort),
-                           Item(cmd::Credits)});
+MenuEntry HelpPopup() {
+    return Popup("&Help", {Item(57667), Sep(), Item(cmd::About), Item(cmd::Credits)});
 }
 MenuEntry WindowPopup() {
     return Popup("&Window", Items({cmd::WindowNew, cmd::WindowCascade, cmd::WindowTile,
@@ -211,7 +208,7 @@ Menu MainMenu() {
                                   cmd::Exit})),
             Popup("&View", Items({cmd::ViewToolbar, cmd::ViewStatusBar, 0,
                                   cmd::EditPictavoLocation, cmd::EditRavolaLocation})),
-            HelpPopup(true)};
+            HelpPopup()};
 }
 
 Menu ArchiveMenu(bool project, bool aiLine) {
@@ -250,7 +247,7 @@ Menu ArchiveMenu(bool project, bool aiLine) {
         menu.push_back(Popup("Tables", Items({cmd::TrackView})));
     }
     menu.push_back(WindowPopup());
-    menu.push_back(HelpPopup(false));
+    menu.push_back(HelpPopup());
     menu.push_back(Sep());
     return menu;
 }
@@ -280,7 +277,7 @@ Menu ObjectMenu() {
             Popup("&View", view),
             WindowPopup(),
             Popup("Options", options),
-            HelpPopup(false),
+            HelpPopup(),
             Sep()};
 }
 

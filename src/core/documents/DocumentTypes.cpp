@@ -6,11 +6,11 @@ const std::vector<DocumentTypeInfo>& DocumentTypes() {
     static const std::vector<DocumentTypeInfo> types = {
         {DocumentType::TrackProject, 131, "Ravola Track Pack Files", "pck", "",
          "Ravola Track Pack Files (*.pck)", ".pck", "TrackPackFileType",
-         "Ravola Track Pack  Files Type", 131},
+         "Ravola Track Pack Files Type", 131},
         {DocumentType::TrackArchive, 130, "Ravola TrackFiles", "dat", "",
          "Ravola Track Files (*.dat)", ".dat", "TrackFileType", "Ravola Track Files Type", 130},
         {DocumentType::Object3do, 129, "Ravo ObjectFiles", "car", "",
-         "Ravola Objectr Files (*.3do)", ".3do", "ObjectFileType", "Ravola Object Files Type", 129},
+         "Ravola Object Files (*.3do)", ".3do", "ObjectFileType", "Ravola Object Files Type", 129},
         {DocumentType::LoneTrk, 133, "Ravola TrackFiles", "car", "", "Ravola Track Files (*.trk)",
          ".trk", "TRKFileType", "Ravola Track Files Type", 128},
         {DocumentType::AiLine, 132, "Ravola AI Files", "dat", "", "Ravola AI Files (*.lp)", ".lp",

@@ -39,7 +39,7 @@ const std::vector<ListChoice>& NewNodeChoices() {
         {0x14, "Flavor 0x14 Unknown Car?"},
         {0x16, "Flavor 0x16 Positioner"},
         {0x17, "Flavor 0x17 Unknown Car?"},
-        {0x19, "Flavor 0x19 Bounding cubiod"},
+        {0x19, "Flavor 0x19 Bounding cuboid"},
         {0x1F, "Flavor 0x1F Car Polygon Texture see 81f"},
         {0x20, "Flavor 0x20 Car Polygon Texture see 820"},
         {0x21, "Flavor 0x21 Car Polygon Texture see 821"},

@@ -369,7 +369,7 @@ std::unique_ptr<CValueDialog> MakeNodeDialog(Node& node, CEditableDocument* targ
         "Texture Selection for Polygon\nString offset is ptr to name of mip file";
     if (dynamic_cast<NodeSix*>(&node))
         return Fields(node, {plane("Plane Number")},
-                      "Flavor 6 Plane Selection used in colision detection?");
+                      "Flavor 6 Plane Selection used in collision detection?");
     if (dynamic_cast<NodeNine*>(&node)) // and NodeA
         return Fields(node, {plane("Number?")}, "3 Child Node");
     if (dynamic_cast<NodeB*>(&node))

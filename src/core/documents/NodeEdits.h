@@ -28,7 +28,7 @@ private:
     Node* m_OldParentBefore = nullptr;
 };
 
-// Appends a child slot holding `node` ("Insert Chld Node").
+// Appends a child slot holding `node` ("Insert Child Node").
 class CAddChildEdit : public CEdit {
 public:
     CAddChildEdit(std::string text, C3do& file, Node& holder, Node* node);

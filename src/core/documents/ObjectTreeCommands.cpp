@@ -395,7 +395,7 @@ CEdit* CObjectTreeCommands::InsertChildNode(TreeItem selected) {
     if (!made)
         return nullptr;
     auto edit = Commit(*t.file,
-                       std::make_unique<CAddChildEdit>("Insert Chld Node", *t.file, *t.node, made));
+                       std::make_unique<CAddChildEdit>("Insert Child Node", *t.file, *t.node, made));
     RebuildFileItems(*t.file, m_Panel, t.node);
     return edit;
 }

@@ -62,7 +62,7 @@ bool HasNormals(std::int32_t f) { return f == 0x81D || f == 0x81E || f == 0x821;
 class CVertexIndexDialog : public CEditOneVar {
 public:
     CVertexIndexDialog(int points, std::int32_t value) : m_Points(points), m_Opened(value) {
-        m_Label = "Vextex";
+        m_Label = "Vertex";
         m_Value = value;
     }
 

@@ -56,7 +56,7 @@ public:
     // The vertex group. Each needs a selected line (Add does not) and does nothing otherwise.
     void VertexUp();
     void VertexDown();
-    // "Edit" or a double click: the point index of the vertex ("Vextex"); an index outside the
+    // "Edit" or a double click: the point index of the vertex ("Vertex"); an index outside the
     // point table is refused in that dialog.
     void VertexEdit();
     void VertexAdd();

@@ -42,7 +42,7 @@ struct Groups {
 } // namespace
 
 void BuildTrackTree(CDat& dat, ITreePanel& panel, TreeItem parent) {
-    LogErr() << "Loading Tree" << std::endl;
+    LogProgress() << "Loading Tree" << std::endl;
     Groups groups;
     for (std::int32_t kind : kGroupOrder) {
         const FileKindInfo* k = FindFileKind(kind);
@@ -73,5 +73,5 @@ void BuildTrackTree(CDat& dat, ITreePanel& panel, TreeItem parent) {
         dat.m_TrackIni->AddToTree(inis, panel);
     if (dat.m_RecordIni)
         dat.m_RecordIni->AddToTree(inis, panel);
-    LogErr() << "Done Loading Tree" << std::endl;
+    LogProgress() << "Done Loading Tree" << std::endl;
 }

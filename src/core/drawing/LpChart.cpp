@@ -62,30 +62,38 @@ void DrawLine(ICanvas2D& canvas, const CLp& line, const LpChartSettings& s, int 
         }
     }
 }
+
+const std::pair<const char*, bool LpChartSettings::*> kChartKeys[] = {
+    {"m_ShowRace", &LpChartSettings::m_ShowRace},
+    {"m_ShowMinRace", &LpChartSettings::m_ShowMinRace},
+    {"m_ShowMaxRace", &LpChartSettings::m_ShowMaxRace},
+    {"m_ShowPit", &LpChartSettings::m_ShowPit},
+    {"m_ShowPass1", &LpChartSettings::m_ShowPass1},
+    {"m_ShowPass2", &LpChartSettings::m_ShowPass2},
+    {"m_ShowSpeed", &LpChartSettings::m_ShowSpeed},
+    {"m_ShowData2", &LpChartSettings::m_ShowData2},
+    {"m_ShowData3", &LpChartSettings::m_ShowData3},
+    {"m_ShowData4", &LpChartSettings::m_ShowData4},
+    {"m_ShowData5", &LpChartSettings::m_ShowData5},
+};
 } // namespace
 
 bool LpChartSettings::Set(const std::string& key, const std::string& value) {
     if (value != "0" && value != "1")
         return false;
-    const std::pair<const char*, bool LpChartSettings::*> keys[] = {
-        {"m_ShowRace", &LpChartSettings::m_ShowRace},
-        {"m_ShowMinRace", &LpChartSettings::m_ShowMinRace},
-        {"m_ShowMaxRace", &LpChartSettings::m_ShowMaxRace},
-        {"m_ShowPit", &LpChartSettings::m_ShowPit},
-        {"m_ShowPass1", &LpChartSettings::m_ShowPass1},
-        {"m_ShowPass2", &LpChartSettings::m_ShowPass2},
-        {"m_ShowSpeed", &LpChartSettings::m_ShowSpeed},
-        {"m_ShowData2", &LpChartSettings::m_ShowData2},
-        {"m_ShowData3", &LpChartSettings::m_ShowData3},
-        {"m_ShowData4", &LpChartSettings::m_ShowData4},
-        {"m_ShowData5", &LpChartSettings::m_ShowData5},
-    };
-    for (const auto& [name, member] : keys)
+    for (const auto& [name, member] : kChartKeys)
         if (key == name) {
             this->*member = value == "1";
             return true;
         }
     return false;
+}
+
+std::vector<std::string> LpChartSettings::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& key : kChartKeys)
+        keys.push_back(key.first);
+    return keys;
 }
 
 void LpChartSettings::ShowAllData(bool on) {

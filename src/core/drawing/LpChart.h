@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 class CLpSet;
 class ICanvas2D;
@@ -21,6 +22,7 @@ struct LpChartSettings {
 
     // By member name (m_ShowRace=0); false for an unknown name or value.
     bool Set(const std::string& key, const std::string& value);
+    static std::vector<std::string> Keys();
     void ShowAllData(bool on);
 };
 

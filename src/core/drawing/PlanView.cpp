@@ -32,6 +32,13 @@ void PlanViewSettings::Save(IProfile& profile) const {
         profile.WriteProfileInt(kSection, name, this->*member);
 }
 
+std::vector<std::string> PlanViewSettings::Keys() {
+    std::vector<std::string> keys;
+    for (const auto& key : kKeys)
+        keys.push_back(key.first);
+    return keys;
+}
+
 bool PlanViewSettings::Set(const std::string& key, const std::string& value) {
     char* end = nullptr;
     long v = std::strtol(value.c_str(), &end, 0);

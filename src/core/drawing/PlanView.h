@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class IProfile;
 class CTrk;
@@ -30,6 +31,7 @@ struct PlanViewSettings {
     void Load(IProfile& profile);
     void Save(IProfile& profile) const;
     bool Set(const std::string& key, const std::string& value);
+    static std::vector<std::string> Keys();
     TrackDrawOptions TrackOptions() const {
         return {showAxis != 0, showWalls != 0, showFilled != 0, showTrackNumbers != 0};
     }

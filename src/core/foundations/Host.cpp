@@ -90,6 +90,8 @@ ScopedHost::ScopedHost(const HostServices& services) : m_Previous(Current()) {
         cur.lastTreeRead = services.lastTreeRead;
     if (services.out)
         cur.out = services.out;
+    if (services.progressLog)
+        cur.progressLog = services.progressLog;
     if (services.err)
         cur.err = services.err;
 }

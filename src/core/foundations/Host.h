@@ -129,6 +129,8 @@ struct HostServices {
     // The normal and the error log channel (Log.h binds them).
     std::ostream* out = nullptr;
     std::ostream* err = nullptr;
+    // The loading messages of the error channel (LogProgress); null: the error channel itself.
+    std::ostream* progressLog = nullptr;
 };
 
 // The current services; never null. Defaults: messages go to the error log, questions are

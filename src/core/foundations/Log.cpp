@@ -13,6 +13,10 @@ std::ostream& LogErr() {
     return *Host().err;
 }
 
+std::ostream& LogProgress() {
+    return Host().progressLog ? *Host().progressLog : *Host().err;
+}
+
 void BindLogs(std::ostream& out, std::ostream& err) {
     Host().out = &out;
     Host().err = &err;
@@ -23,10 +27,12 @@ void ResetLogs() {
 }
 
 ScopedLogs::ScopedLogs(std::ostream& out, std::ostream& err)
-    : m_PrevOut(Host().out), m_PrevErr(Host().err) {
+    : m_PrevOut(Host().out), m_PrevErr(Host().err), m_PrevProgress(Host().progressLog) {
     // Pending text of the previous binding must not appear later on the new one.
     m_PrevOut->flush();
     m_PrevErr->flush();
+    if (&err != m_PrevErr)
+        Host().progressLog = nullptr;
     BindLogs(out, err);
 }
 
@@ -34,4 +40,5 @@ ScopedLogs::~ScopedLogs() {
     Host().out->flush();
     Host().err->flush();
     BindLogs(*m_PrevOut, *m_PrevErr);
+    Host().progressLog = m_PrevProgress;
 }

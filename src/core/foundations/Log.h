@@ -6,10 +6,15 @@
 // tool to standard error, tests to a string); by default they are the process's own streams.
 std::ostream& LogOut();
 std::ostream& LogErr();
+// The loading messages that go on the error channel ("Reading LP files", "Loading Tree"): the
+// error channel, unless the host sends them elsewhere (the command-line tool keeps them quiet
+// until asked to be verbose).
+std::ostream& LogProgress();
 void BindLogs(std::ostream& out, std::ostream& err);
 void ResetLogs();
 
-// Binds both channels for the lifetime of the object, then restores the previous binding.
+// Binds both channels for the lifetime of the object, then restores the previous binding. A new
+// error channel takes the loading messages along with it.
 class ScopedLogs {
 public:
     ScopedLogs(std::ostream& out, std::ostream& err);
@@ -21,4 +26,5 @@ public:
 private:
     std::ostream* m_PrevOut;
     std::ostream* m_PrevErr;
+    std::ostream* m_PrevProgress;
 };

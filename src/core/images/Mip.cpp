@@ -33,7 +33,7 @@ int CMip::ReadFromStream(BinaryReader& in) {
         m_Variant = MipVariant::Ravola;
     } else if (fixed[1] == 'P' || fixed[2] == 'I') {
         m_Variant = MipVariant::Tamber2;
-        LogErr() << "Tamber2 Mip File" << std::endl;
+        LogProgress() << "Tamber2 Mip File" << std::endl;
     } else {
         m_Variant = MipVariant::Hollo;
         LogErr() << "Must be an Hollo Mip" << std::endl;
@@ -63,7 +63,7 @@ void CMip::ReadHollo(BinaryReader& in) {
         std::int32_t a = ReadInt32(in);
         std::int32_t b = ReadInt32(in);
         ReadInt32(in);
-        LogErr() << "ImageStart " << i << " " << a << "," << b << std::endl;
+        LogProgress() << "ImageStart " << i << " " << a << "," << b << std::endl;
     }
     if (i < count)
         LogErr() << StrFormat("%s: %d images are listed but the file ends after %d", m_Name.c_str(),

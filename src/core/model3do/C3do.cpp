@@ -314,7 +314,7 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
 }
 
 void C3do::ResolveUnconnected() {
-    LogErr() << "Second Pass...." << m_Unresolved.GetCount() << " Unconnected Nodes" << std::endl;
+    LogProgress() << "Second Pass...." << m_Unresolved.GetCount() << " Unconnected Nodes" << std::endl;
 }
 
 void C3do::ReadHandles(NodeStream& in, Section& s) {

@@ -44,7 +44,7 @@ const std::string kLpOptions =
 const std::map<int, std::string> kTexts = {
     {32820, "Explore"}, {32834, "Edit"}, {32828, "Rename"}, {32829, "Remove Node"},
     {32830, "Replace Node"}, {32831, "Insert Point"}, {32837, "Insert Plane"},
-    {32832, "Insert String"}, {32833, "Insert Chld Node"}, {32862, "Cut Node"},
+    {32832, "Insert String"}, {32833, "Insert Child Node"}, {32862, "Cut Node"},
     {57600, "&New\tCtrl+N"}, {57601, "&Open...\tCtrl+O"}, {57606, "P&rint Setup..."},
     {57616, "Recent File"}, {57665, "E&xit"}, {59392, "&Toolbar"}, {59393, "&Status Bar"},
     {32813, "Edit Pictavo Location"}, {32814, "Edit Ravola Location"}, {57667, "&Help Topics"},
@@ -61,12 +61,12 @@ const std::map<int, std::string> kTexts = {
     {32806, "Show All Data"}, {32807, "Hide All Data"}, {57648, "&New Window"},
     {57650, "&Cascade"}, {57651, "&Tile"}, {57649, "&Arrange Icons"}, {32818, "Save All"},
     {32821, "Export Cameras to Excel"}, {32809, "Build Track.dat"}, {32812, "Execute Ravola"},
-    {32811, "Exectute Pictavo"}, {32819, "Settings..."}, {32886, "Track View"},
+    {32811, "Execute Pictavo"}, {32819, "Settings..."}, {32886, "Track View"},
     {32885, "Import Palette"}, {32838, "Select Viewpoint"}, {32890, "Replace X's"},
     {32889, "Replace Y's"}, {32891, "Replace Z's"}, {32840, "Asphalt"}, {32841, "Grass"},
     {32842, "Wall"}, {32843, "Object"}, {32844, "Car"}, {32845, "Horizon"}, {32846, "Crowd"},
     {32847, "Clouds"}, {32848, "Tree"}, {32849, "Billboard"}, {32850, "Brake Marker"},
-    {32851, "Vechicle"}, {32852, "In Field"}, {32853, "GrandStand"}, {32854, "People"},
+    {32851, "Vehicle"}, {32852, "In Field"}, {32853, "GrandStand"}, {32854, "People"},
     {32855, "Fence"}, {32865, "Top View"}, {32866, "Bottom View"}, {32867, "Front View"},
     {32868, "Back View"}, {32869, "Left Side View"}, {32870, "Right Side View"},
     {32782, "Use Random Polygon Colors"}, {32783, "Wireframe"}, {32784, "Filled Polygons"},
@@ -120,10 +120,7 @@ TEST(CommandTable, MenusOfEveryDocumentTypeAsTheirTablesGiveThem) {
         const Menu& menu = MenuResource(c.menu);
         EXPECT_EQ(Shape(menu), c.shape);
         ForEachCommand(menu, [&](const MenuEntry& e) {
-            std::string want = kTexts.at(e.command);
-            if (e.command == 57664 && c.menu != 128)
-                want = "&About RavolaStradel...";
-            EXPECT_EQ(e.text, want) << e.command;
+            EXPECT_EQ(e.text, kTexts.at(e.command)) << e.command;
         });
     }
     // Each type's windows show the menu of its type id; the TRK types show the main menu.
@@ -172,13 +169,13 @@ TEST(CommandTable, PromptsToolTipsToolbarsAndAccelerators) {
         {32793, {"Show 3DO parts on TRK display", "Show 3DO"}},
         {32809, {"Build the Dat File", "Build Track"}}, {32810, {"Start Pictavo", ""}},
         {32811, {"Start Pictavo", "Start Pictavo"}}, {32812, {"", "Start Ravola"}},
-        {32821, {"Export Cameras to a Excel File", "Export Cameras"}},
+        {32821, {"Export Cameras to an Excel File", "Export Cameras"}},
         {32822, {"Update the Track", "Update Track"}}, {32823, {"Show Cameras", "Show Cameras"}},
         {32824, {"Show Cameras on TRK", "Show Cameras"}},
         {32825, {"Set Top of Drawing Tree", "Set Top of Drawing Tree"}},
         {32861, {"View Srb Files", "View Srbs"}}, {32871, {"Insert A New Point", "New Point"}},
         {32892, {"Draw Collision/Visibility Planes", "Show Planes"}},
-        {32894, {"Show T-19 Rooms", "Show Rooms"}}, {32896, {"Add a News Plane", "New Plane"}},
+        {32894, {"Show T-19 Rooms", "Show Rooms"}}, {32896, {"Add a New Plane", "New Plane"}},
         {32897, {"Show Vertex Normals", "Show Normals"}},
         {32898, {"Add a New Normal", "New Normal"}}, {32899, {"Add a New String", "New String"}},
     };

@@ -249,7 +249,7 @@ TEST(DialogModels, NodeEditorOkIsOneEditAndCancelLeavesTheNode) {
     EXPECT_EQ(t.dialogs.shown[0].labels, std::vector<std::string>{"Plane Number"});
     EXPECT_EQ(t.dialogs.shown[0].texts, std::vector<std::string>{"2"});
     EXPECT_EQ(t.dialogs.shown[0].description,
-              "Flavor 6 Plane Selection used in colision detection?");
+              "Flavor 6 Plane Selection used in collision detection?");
 
     t.dialogs.Ok({"abc"}); // refused, the dialog stays open
     t.dialogs.Ok({"7"});

@@ -73,7 +73,7 @@ std::vector<EditCase> Cases() {
              Node* made = CreateNode(0x81B, f.m_Root->m_Base, f.m_Root, nullptr);
              AdoptNode(f, made);
              made->InitNew();
-             return std::make_unique<CAddChildEdit>("Insert Chld Node", f, *f.m_Root, made);
+             return std::make_unique<CAddChildEdit>("Insert Child Node", f, *f.m_Root, made);
          },
          [](C3do& a, C3do&) {
              ASSERT_EQ(a.m_Root->ChildCount(), 4);

@@ -29,6 +29,32 @@ TEST(Log, BothChannelsShareOneOrderWhenBoundTogether) {
     EXPECT_EQ(panel.str(), "ab\nx.3do loading.....Failed\n");
 }
 
+// The loading messages of the error channel go with it, unless a host sends them elsewhere; a
+// scope that binds another error channel takes them along, and gives them back.
+TEST(Log, LoadingMessagesFollowTheErrorChannelUnlessSentElsewhere) {
+    std::ostringstream panel, quiet, inner;
+    ScopedLogs logs(panel);
+    LogProgress() << "Reading LP files" << std::endl;
+    EXPECT_EQ(panel.str(), "Reading LP files\n");
+
+    ScopedHost host(HostServices{.progressLog = &quiet});
+    LogProgress() << "Loading Tree" << std::endl;
+    LogErr() << "Cannot Find Main Trk file" << std::endl;
+    EXPECT_EQ(panel.str(), "Reading LP files\nCannot Find Main Trk file\n");
+    EXPECT_EQ(quiet.str(), "Loading Tree\n");
+    {
+        ScopedLogs sameErr(inner, LogErr()); // the normal channel only: still quiet
+        LogProgress() << "a" << std::endl;
+    }
+    {
+        ScopedLogs silent(inner);
+        LogProgress() << "b" << std::endl;
+    }
+    EXPECT_EQ(quiet.str(), "Loading Tree\na\n");
+    EXPECT_EQ(inner.str(), "b\n");
+    EXPECT_EQ(Host().progressLog, &quiet);
+}
+
 TEST(Progress, OpensAtZeroAndClosesAtHundred) {
     RecordingProgress display;
     ScopedHost host(HostServices{nullptr, nullptr, &display, nullptr, nullptr});
