@@ -1,6 +1,8 @@
 #include "model3do/ByteStreams.h"
 
 #include <cmath>
+#include <new>
+#include <sys/mman.h>
 
 namespace {
 
@@ -15,6 +17,23 @@ std::int32_t Saturate(double v) {
 }
 
 } // namespace
+
+void ByteWriter::Grow(std::size_t n) {
+    // realloc moves a large block by remapping its pages, not by copying them.
+    auto* data = static_cast<std::uint8_t*>(std::realloc(m_Data, n));
+    if (!data)
+        throw std::bad_alloc();
+    // A whole file's buffer: its page faults would be a good part of the write otherwise.
+    constexpr std::size_t kHuge = 2 << 20;
+    if (n >= 4 * kHuge) {
+        auto first = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+        auto last = (reinterpret_cast<std::uintptr_t>(data) + n) & ~(kHuge - 1);
+        if (last > first)
+            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+    }
+    m_Data = data;
+    m_Capacity = n;
+}
 
 std::int32_t RoundToInt32(double v) {
     return Saturate(std::nearbyint(v));
