@@ -223,15 +223,22 @@ long long ReadPeakBytes(const char* self, const std::string& path) {
     return grown;
 }
 
-// The heap in use, as the allocator counts it (mapped blocks included).
-long long HeapInUse() {
-    struct mallinfo2 m = mallinfo2();
-    return static_cast<long long>(m.uordblks + m.hblkhd);
+// The process's resident bytes, once the allocator has handed back what it can.
+long long ResidentBytes() {
+    malloc_trim(0);
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
 }
 
 // A user's first open: this process has read nothing before. Prints the read's seconds and
-// the node memory: what the heap gives back when the file's nodes are destroyed (the nodes,
-// their arrays and the repository's tables; not the file's bytes nor its point table).
+// the node memory: the resident memory the process gives back when the file's nodes are
+// destroyed (the nodes, their arrays and the repository's tables; not the file's bytes nor
+// its point table).
 int ReadChild(const std::string& path) {
     std::ostringstream quiet;
     ScopedLogs logs(quiet);
@@ -239,9 +246,9 @@ int ReadChild(const std::string& path) {
     auto t0 = std::chrono::steady_clock::now();
     file.LoadFromPath(path);
     double t = Seconds(t0);
-    long long held = HeapInUse();
+    long long held = ResidentBytes();
     file.m_Repository.Clear();
-    std::printf("%.6f %lld %zu\n", t, held - HeapInUse(), file.m_Repository.Count());
+    std::printf("%.6f %lld %zu\n", t, held - ResidentBytes(), file.m_Repository.Count());
     return 0;
 }
 

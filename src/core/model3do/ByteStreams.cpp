@@ -1,8 +1,9 @@
 #include "model3do/ByteStreams.h"
 
+#include "model3do/NodeArena.h"
+
 #include <cmath>
 #include <new>
-#include <sys/mman.h>
 
 namespace {
 
@@ -24,13 +25,7 @@ void ByteWriter::Grow(std::size_t n) {
     if (!data)
         throw std::bad_alloc();
     // A whole file's buffer: its page faults would be a good part of the write otherwise.
-    constexpr std::size_t kHuge = 2 << 20;
-    if (n >= 4 * kHuge) {
-        auto first = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
-        auto last = (reinterpret_cast<std::uintptr_t>(data) + n) & ~(kHuge - 1);
-        if (last > first)
-            ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-    }
+    AdviseHugePages(data, n);
     m_Data = data;
     m_Capacity = n;
 }
