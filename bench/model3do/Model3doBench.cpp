@@ -1,6 +1,8 @@
-// Reads and writes a generated variant-0 3DO of about a million nodes and reports, in one run,
-// the times against a plain read of the same bytes, the node rates, the cost of entering as
-// many new nodes as the editor makes them, and the peak memory.
+// Reads and writes a generated variant-0 3DO of about a million nodes (or a given file: the
+// demo track's 3DO) and reports, in one run, the read times against a plain read of the same
+// bytes (warm, and the first read in a fresh process), the node rates, the node memory, Save
+// All against a plain write of the same bytes, the cost of entering as many new nodes as the
+// editor makes them, and the peak memory.
 #include "foundations/BinaryReader.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
@@ -237,8 +239,8 @@ long long ResidentBytes() {
 
 // A user's first open: this process has read nothing before. Prints the read's seconds and
 // the node memory: the resident memory the process gives back when the file's nodes are
-// destroyed (the nodes, their arrays and the repository's tables; not the file's bytes nor
-// its point table).
+// destroyed (the nodes and their arrays; not the file's bytes, its point table, nor the
+// repository's position tables, which keep their capacity for the next read).
 int ReadChild(const std::string& path) {
     std::ostringstream quiet;
     ScopedLogs logs(quiet);

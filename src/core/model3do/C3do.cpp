@@ -311,10 +311,11 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
     if (end > static_cast<std::int64_t>(in.Size()))
         end = static_cast<std::int64_t>(in.Size());
-    // A first guess at the node count, from the bytes that are there (not the length the chunk
-    // claims); the map grows if there are more.
+    // Room for as many nodes as the bytes that are there (not the length the chunk claims) can
+    // hold at 12 bytes a record: reserved memory costs nothing until it is used, and a list
+    // grown midway copies what it holds and keeps both copies for a while.
     if (end > s.m_DataOffset)
-        m_Repository.Reserve(static_cast<std::size_t>(end - s.m_DataOffset) / 64);
+        m_Repository.Reserve(static_cast<std::size_t>(end - s.m_DataOffset) / 12);
     m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();
