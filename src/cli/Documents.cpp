@@ -109,7 +109,7 @@ bool CliDocument::Open(const FileTarget& target) {
 bool CliDocument::OpenDirectory(const std::string& path) {
     m_Track = std::make_unique<CDatDocument>(m_Panel);
     if (!m_Track->OpenDirectory(path)) {
-        LogErr() << "Cannot open " << path << std::endl;
+        LogCannotOpen(path);
         return false;
     }
     return true;

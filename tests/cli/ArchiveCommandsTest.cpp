@@ -98,7 +98,7 @@ TEST(Cli, UnpackThenBuildReproducesTheArchive) {
     EXPECT_EQ(ReadFileBytes(dir / "Temp/a.mip"), ToBytes("mip!"));
 
     fs::rename(dir / "monza.dat", dir / "original.dat");
-    ToolResult build = Stradel({"build", dir / "Temp/monza.pck"});
+    ToolResult build = Stradel({"-v", "build", dir / "Temp/monza.pck"});
     ASSERT_EQ(build.status, 0) << build.err;
     EXPECT_EQ(build.err.find("loading"), std::string::npos) << build.err;
     EXPECT_NE(build.err.find("message: File Saved as " + dir.path().string() + "/monza.dat\n"),
