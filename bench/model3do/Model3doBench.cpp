@@ -1,6 +1,8 @@
-// Reads and writes a generated variant-0 3DO of about a million nodes and reports, in one run,
-// the times against a plain read of the same bytes, the node rates, the cost of entering as
-// many new nodes as the editor makes them, and the peak memory.
+// Reads and writes a generated variant-0 3DO of about a million nodes (or a given file: the
+// demo track's 3DO) and reports, in one run, the read times against a plain read of the same
+// bytes (warm, and the first read in a fresh process), the node rates, the node memory, Save
+// All against a plain write of the same bytes, the cost of entering as many new nodes as the
+// editor makes them, and the peak memory.
 #include "foundations/BinaryReader.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
@@ -11,8 +13,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <malloc.h>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -221,6 +225,70 @@ long long ReadPeakBytes(const char* self, const std::string& path) {
     return grown;
 }
 
+// The process's resident bytes, once the allocator has handed back what it can.
+long long ResidentBytes() {
+    malloc_trim(0);
+    long long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%lld %lld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(f);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+// A user's first open: this process has read nothing before. Prints the read's seconds and
+// the node memory: the resident memory the process gives back when the file's nodes are
+// destroyed (the nodes and their arrays; not the file's bytes, its point table, nor the
+// repository's position tables, which keep their capacity for the next read).
+int ReadChild(const std::string& path) {
+    std::ostringstream quiet;
+    ScopedLogs logs(quiet);
+    C3do file;
+    auto t0 = std::chrono::steady_clock::now();
+    file.LoadFromPath(path);
+    double t = Seconds(t0);
+    long long held = ResidentBytes();
+    file.m_Repository.Clear();
+    std::printf("%.6f %lld %zu\n", t, held - ResidentBytes(), file.m_Repository.Count());
+    return 0;
+}
+
+struct FreshRead {
+    double seconds = -1;
+    long long nodeBytes = -1;
+};
+
+FreshRead RunReadChild(const char* self, const std::string& path) {
+    std::string command = std::string("'") + self + "' --read '" + path + "'";
+    FreshRead r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return r;
+    std::size_t count = 0;
+    if (std::fscanf(pipe, "%lf %lld %zu", &r.seconds, &r.nodeBytes, &count) != 3)
+        r = FreshRead{};
+    pclose(pipe);
+    return r;
+}
+
+// A plain write of `bytes` over an existing file, as a save replaces its file.
+double PlainWrite(const std::string& path, const std::vector<char>& bytes) {
+    auto t0 = std::chrono::steady_clock::now();
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return -1;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return Seconds(t0);
+}
+
 int PeakChild(const std::string& path) {
     std::ostringstream quiet;
     ScopedLogs logs(quiet);
@@ -238,7 +306,8 @@ int PeakChild(const std::string& path) {
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--peak")
         return PeakChild(argv[2]);
-    std::int64_t target = argc > 1 ? std::atoll(argv[1]) : 1000000;
+    if (argc == 3 && std::string(argv[1]) == "--read")
+        return ReadChild(argv[2]);
     if (argc == 3 && std::string(argv[1]) == "--generate") {
         // Keeps the input for profiling: model3do_bench --peak PATH reads it once.
         std::int64_t n = 0;
@@ -248,6 +317,16 @@ int main(int argc, char** argv) {
                    static_cast<std::streamsize>(bytes.size()));
         return 0;
     }
+    // model3do_bench --file PATH [RUNS]: a given file (the demo track's 3DO) in place of the
+    // generated one.
+    std::string given;
+    int arg = 1;
+    if (argc > 2 && std::string(argv[1]) == "--file") {
+        given = argv[2];
+        arg = 3;
+    }
+    std::int64_t target = given.empty() && argc > arg ? std::atoll(argv[arg++]) : 1000000;
+    const int runs = std::max(1, argc > arg ? std::atoi(argv[arg]) : 5);
     std::ostringstream quiet;
     ScopedLogs logs(quiet);
 
@@ -256,19 +335,26 @@ int main(int argc, char** argv) {
         std::filesystem::temp_directory_path() / ("stradel-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     std::string path = (dir / "big.3do").string();
-    {
+    if (given.empty()) {
         std::vector<std::uint8_t> bytes = Generate(target, nodes);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()),
                    static_cast<std::streamsize>(bytes.size()));
+    } else {
+        std::filesystem::copy_file(given, path);
+        C3do file;
+        file.LoadFromPath(path);
+        nodes = static_cast<std::int64_t>(file.m_Repository.Count());
     }
     double size = static_cast<double>(std::filesystem::file_size(path));
 
     // Each side is run once to warm the cache and the allocator, then the sides alternate;
     // each figure is the median of its runs, with the spread (max - min) / median.
-    const int runs = std::max(1, argc > 2 ? std::atoi(argv[2]) : 5);
-    std::vector<double> plain, readT, writeT, insertT;
+    std::vector<double> plain, readT, writeT, insertT, saveT, plainWriteT, freshT, freshPlain;
+    long long nodeBytes = -1;
     std::vector<char> plainBuffer(static_cast<std::size_t>(size));
+    const std::string saved = (dir / "saved.3do").string();
+    const std::string written = (dir / "written.3do").string();
     for (int r = -1; r < runs; ++r) {
         double t = PlainRead(path, plainBuffer);
         if (r >= 0)
@@ -293,6 +379,20 @@ int main(int argc, char** argv) {
         if (r >= 0)
             writeT.push_back(t);
 
+        // Save All of the file (its Temp file written anew, renamed over the last one) against
+        // a plain write of as many bytes over an existing file.
+        t0 = std::chrono::steady_clock::now();
+        if (!file.SaveAs(&saved)) {
+            std::cerr << "the save failed\n";
+            return 1;
+        }
+        t = Seconds(t0);
+        if (r >= 0)
+            saveT.push_back(t);
+        t = PlainWrite(written, plainBuffer);
+        if (r >= 0)
+            plainWriteT.push_back(t);
+
         t = InsertNewNodes(nodes);
         if (t < 0) {
             std::cerr << "inserted nodes are not found again\n";
@@ -301,25 +401,54 @@ int main(int argc, char** argv) {
         if (r >= 0)
             insertT.push_back(t);
     }
+    // A user's first open, in a fresh process each time, against the warm plain read.
+    for (int r = -1; r < runs; ++r) {
+        FreshRead fresh = RunReadChild(argv[0], path);
+        if (fresh.seconds < 0) {
+            std::cerr << "the fresh read failed\n";
+            return 1;
+        }
+        double t = PlainRead(path, plainBuffer);
+        if (r >= 0) {
+            freshT.push_back(fresh.seconds);
+            freshPlain.push_back(t);
+            nodeBytes = std::max(nodeBytes, fresh.nodeBytes);
+        }
+    }
     long long peak = ReadPeakBytes(argv[0], path);
     std::filesystem::remove_all(dir);
 
     Figure byte = Summary(plain), read = Summary(readT), write = Summary(writeT),
-           insert = Summary(insertT);
+           insert = Summary(insertT), save = Summary(saveT), plainWrite = Summary(plainWriteT),
+           fresh = Summary(freshT), freshByte = Summary(freshPlain);
     double readRate = nodes / read.median / 1e6, writeRate = nodes / write.median / 1e6;
     double readRatio = read.median / byte.median, memRatio = peak / size;
     double insertRatio = insert.median / read.median;
+    double freshRatio = fresh.median / freshByte.median, nodeRatio = nodeBytes / size;
+    double saveRatio = save.median / plainWrite.median;
     bool ok = readRate >= 5 && writeRate >= 5 && readRatio <= 10 && peak > 0 && memRatio <= 8 &&
-              insertRatio <= 2;
-    std::printf("model3do: %lld nodes, file %.1f MB (median of %d interleaved runs after a "
+              insertRatio <= 2 && freshRatio <= 10 && nodeBytes > 0 && nodeRatio <= 2 &&
+              saveRatio <= 3;
+    std::printf("model3do: %s, %lld nodes, file %.1f MB (median of %d interleaved runs after a "
                 "warm-up of each; spread = (max - min) / median)\n",
-                static_cast<long long>(nodes), size / 1e6, runs);
+                given.empty() ? "generated" : given.c_str(), static_cast<long long>(nodes),
+                size / 1e6, runs);
     std::printf("  %-12s %8.3f s  spread %3.0f%%\n", "byte read", byte.median, byte.spread * 100);
     std::printf("  %-12s %8.3f s  spread %3.0f%%  %6.2f M nodes/s (>= 5)  %5.2fx byte read "
                 "(<= 10)\n",
                 "3DO read", read.median, read.spread * 100, readRate, readRatio);
+    std::printf("  %-12s %8.3f s  spread %3.0f%%  against byte read %.3f s spread %3.0f%%: "
+                "%5.2fx (<= 10)\n",
+                "fresh read", fresh.median, fresh.spread * 100, freshByte.median,
+                freshByte.spread * 100, freshRatio);
+    std::printf("  %-12s %8.1f MB %5.2fx file size (<= 2)\n", "node memory", nodeBytes / 1e6,
+                nodeRatio);
     std::printf("  %-12s %8.3f s  spread %3.0f%%  %6.2f M nodes/s (>= 5)\n", "3DO write",
                 write.median, write.spread * 100, writeRate);
+    std::printf("  %-12s %8.3f s  spread %3.0f%%  against plain write %.3f s spread %3.0f%%: "
+                "%5.2fx (<= 3)\n",
+                "Save All", save.median, save.spread * 100, plainWrite.median,
+                plainWrite.spread * 100, saveRatio);
     std::printf("  %-12s %8.3f s  spread %3.0f%%  %5.2fx 3DO read (<= 2)\n", "insert new",
                 insert.median, insert.spread * 100, insertRatio);
     std::printf("  %-12s %8.1f MB %5.2fx file size (<= 8)\n", "peak memory", peak / 1e6, memRatio);

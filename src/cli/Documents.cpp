@@ -106,6 +106,15 @@ bool CliDocument::Open(const FileTarget& target) {
     return false;
 }
 
+bool CliDocument::OpenDirectory(const std::string& path) {
+    m_Track = std::make_unique<CDatDocument>(m_Panel);
+    if (!m_Track->OpenDirectory(path)) {
+        LogCannotOpen(path);
+        return false;
+    }
+    return true;
+}
+
 bool CliDocument::OpenMember(const FileTarget& target) {
     m_MemberArchive = std::make_unique<CDat>(CreateFileForName);
     if (!m_MemberArchive->Open(target.path)) {

@@ -40,6 +40,9 @@ public:
 
     // Opens the target; false (with a line on the error log) when it cannot be opened.
     bool Open(const FileTarget& target);
+    // Opens a track's directory only (see CDatDocument::OpenDirectory); false (with a line on
+    // the error log) when it cannot be opened.
+    bool OpenDirectory(const std::string& path);
 
     MemoryTreePanel& Panel() { return m_Panel; }
     CDatDocument* Track() const { return m_Track.get(); }

@@ -12,7 +12,6 @@
 #include <cstring>
 #include <functional>
 #include <sstream>
-#include <unordered_set>
 
 namespace {
 constexpr std::int64_t kFanOut = 100;
@@ -202,18 +201,27 @@ bool WriteModel(C3do& model, std::ostream& out) {
 }
 
 std::size_t CountNodes(Node* root) {
-    std::unordered_set<Node*> seen;
+    // The written marks are the visited set: a model just built has none set, and a write
+    // clears them before it starts. (A set of a million pointers cost a fifth of making the
+    // demo.) They are cleared again on the way out.
+    std::size_t count = 0;
     std::vector<Node*> stack;
     if (root)
         stack.push_back(root);
     while (!stack.empty()) {
         Node* n = stack.back();
         stack.pop_back();
-        if (!seen.insert(n).second)
+        if (n->m_Written)
             continue;
+        n->m_Written = true;
+        ++count;
         for (Node* child : n->m_Children)
-            if (child)
+            if (child && !child->m_Written)
                 stack.push_back(child);
     }
-    return seen.size();
+    if (root) {
+        root->m_Written = false;
+        root->ClearWritten();
+    }
+    return count;
 }

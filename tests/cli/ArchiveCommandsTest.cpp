@@ -93,11 +93,14 @@ TEST(Cli, UnpackThenBuildReproducesTheArchive) {
     ToolResult unpack = Stradel({"-v", "unpack", dir / "monza.dat"});
     ASSERT_EQ(unpack.status, 0) << unpack.err;
     EXPECT_NE(unpack.err.find("Unpacking.Done\n"), std::string::npos) << unpack.err;
+    // Copying stored bytes parses no member (the main 3DO is the costly one on a real track).
+    EXPECT_EQ(unpack.err.find("loading"), std::string::npos) << unpack.err;
     EXPECT_EQ(ReadFileBytes(dir / "Temp/a.mip"), ToBytes("mip!"));
 
     fs::rename(dir / "monza.dat", dir / "original.dat");
-    ToolResult build = Stradel({"build", dir / "Temp/monza.pck"});
+    ToolResult build = Stradel({"-v", "build", dir / "Temp/monza.pck"});
     ASSERT_EQ(build.status, 0) << build.err;
+    EXPECT_EQ(build.err.find("loading"), std::string::npos) << build.err;
     EXPECT_NE(build.err.find("message: File Saved as " + dir.path().string() + "/monza.dat\n"),
               std::string::npos)
         << build.err;

@@ -14,9 +14,10 @@
 
 namespace {
 
-// Opens a track document for a command that needs one.
-bool OpenTrack(CliDocument& doc, const std::string& path) {
-    return doc.Open(FileTarget{path, ""}) && doc.Track();
+// Opens a track's directory for a command that only copies stored bytes: parsing the main 3DO,
+// TRK and cameras would cost more than the copy itself.
+bool OpenDirectory(CliDocument& doc, const std::string& path) {
+    return doc.OpenDirectory(path) && doc.Track();
 }
 
 void RegisterUnpack(CLI::App& app, CliContext& ctx) {
@@ -32,7 +33,7 @@ void RegisterUnpack(CLI::App& app, CliContext& ctx) {
             return;
         }
         CliDocument doc;
-        ctx.status = OpenTrack(doc, *file) && doc.Track()->OnUnpackAll() ? kExitOk : kExitFailed;
+        ctx.status = OpenDirectory(doc, *file) && doc.Track()->OnUnpackAll() ? kExitOk : kExitFailed;
     });
 }
 
@@ -49,7 +50,7 @@ void RegisterBuild(CLI::App& app, CliContext& ctx) {
             return;
         }
         CliDocument doc;
-        ctx.status = OpenTrack(doc, *file) && doc.Track()->OnBuildTrack() ? kExitOk : kExitFailed;
+        ctx.status = OpenDirectory(doc, *file) && doc.Track()->OnBuildTrack() ? kExitOk : kExitFailed;
     });
 }
 

@@ -101,6 +101,22 @@ bool CDatDocument::Open(const std::string& path,
     return true;
 }
 
+bool CDatDocument::OpenDirectory(const std::string& path) {
+    m_Path = AbsolutePath(path);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(m_Path, ec))
+        return false;
+    m_Dat = std::make_unique<CDat>(CreateFileForName);
+    if (!m_Dat->Open(m_Path)) {
+        m_Dat.reset();
+        return false;
+    }
+    for (int i = 0; i < m_Dat->GetCount(); ++i)
+        if (CRavolaFile* member = m_Dat->GetMember(i))
+            member->m_EditHost = this;
+    return true;
+}
+
 std::string CDatDocument::SavePathFor(const std::string& path) const {
     if (m_Dat && m_Dat->IsProject())
         return path;

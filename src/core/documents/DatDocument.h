@@ -25,6 +25,10 @@ public:
     // members read from other files instead (member name -> file: a recovery copy's).
     bool Open(const std::string& path,
               const std::map<std::string, std::string>& readFrom = {});
+    // Opens the archive's directory (a project's list of members) and nothing more: no tree, no
+    // main file parsed. Enough for UnPack All and Build, which copy stored bytes; false only
+    // when the file cannot be opened at all.
+    bool OpenDirectory(const std::string& path);
     // The document's save: a project builds its archive at `path`; any other track writes a
     // complete archive beside `path` with the extension "tmp", never over the opened file.
     bool Save(const std::string& path);

@@ -1,6 +1,9 @@
 #include "model3do/ByteStreams.h"
 
+#include "model3do/NodeArena.h"
+
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -15,6 +18,17 @@ std::int32_t Saturate(double v) {
 }
 
 } // namespace
+
+void ByteWriter::Grow(std::size_t n) {
+    // realloc moves a large block by remapping its pages, not by copying them.
+    auto* data = static_cast<std::uint8_t*>(std::realloc(m_Data, n));
+    if (!data)
+        throw std::bad_alloc();
+    // A whole file's buffer: its page faults would be a good part of the write otherwise.
+    AdviseHugePages(data, n);
+    m_Data = data;
+    m_Capacity = n;
+}
 
 std::int32_t RoundToInt32(double v) {
     return Saturate(std::nearbyint(v));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -107,21 +108,32 @@ private:
 };
 
 // Output buffer with seek-back, so that lengths and offsets can be patched after the fact.
+// Its memory is not cleared beforehand (a 3DO file's worth of zeros would cost as much as the
+// write); a byte skipped over by a seek past the end reads 0.
 class ByteWriter {
 public:
     explicit ByteWriter(int variant) : m_Variant(variant) {}
+    ~ByteWriter() { std::free(m_Data); }
+    ByteWriter(const ByteWriter&) = delete;
+    ByteWriter& operator=(const ByteWriter&) = delete;
 
     std::size_t Tell() const { return m_Pos; }
     void Seek(std::size_t pos) { m_Pos = pos; }
     void Bytes(const void* src, std::size_t n) {
-        if (n == 0)
-            return;
-        if (m_Pos + n > m_Data.size())
-            m_Data.resize(std::max(m_Pos + n, 2 * m_Data.size()));
-        std::memcpy(m_Data.data() + m_Pos, src, n);
+        if (n != 0)
+            std::memcpy(Place(n), src, n);
+    }
+    // The next n bytes, for the caller to fill all of them; the position moves past them.
+    std::uint8_t* Place(std::size_t n) {
+        if (m_Pos + n > m_Capacity)
+            Grow(std::max(m_Pos + n, m_Capacity + m_Capacity / 2));
+        if (m_Pos > m_End)
+            std::memset(m_Data + m_End, 0, m_Pos - m_End);
+        std::uint8_t* at = m_Data + m_Pos;
         m_Pos += n;
         if (m_Pos > m_End)
             m_End = m_Pos;
+        return at;
     }
     void I32(std::int32_t v) { Bytes(&v, 4); }
     void U16(std::uint16_t v) { Bytes(&v, 2); }
@@ -133,15 +145,21 @@ public:
             U8(0);
     }
     // The bytes up to the furthest position written.
-    const std::uint8_t* Data() const { return m_Data.data(); }
+    const std::uint8_t* Data() const { return m_Data; }
     std::size_t Written() const { return m_End; }
-    void Reserve(std::size_t n) { m_Data.reserve(n); }
+    void Reserve(std::size_t n) {
+        if (n > m_Capacity)
+            Grow(n);
+    }
 
     int Variant() const { return m_Variant; }
     int m_Depth = 0;
 
 private:
-    std::vector<std::uint8_t> m_Data;
+    void Grow(std::size_t n);
+
+    std::uint8_t* m_Data = nullptr;
+    std::size_t m_Capacity = 0;
     std::size_t m_Pos = 0;
     std::size_t m_End = 0;
     int m_Variant;

@@ -53,6 +53,7 @@ void C3do::Reset() {
     m_Strings.RemoveAll();
     m_Aliases.RemoveAll();
     m_Points.clear();
+    m_PointArena.Release();
     m_PointCount = 0;
     m_Planes.clear();
     m_PlaneCount = 0;
@@ -95,7 +96,13 @@ int C3do::ReadFromStream(BinaryReader& in) {
     if (wanted > available)
         wanted = available;
     in.Seek(start);
-    m_FileImage = in.ReadBytes(static_cast<std::size_t>(wanted));
+    // Reserved, advised, then filled: the copy of a large file is its largest buffer.
+    m_FileImage.clear();
+    m_FileImage.shrink_to_fit();
+    m_FileImage.reserve(static_cast<std::size_t>(wanted));
+    AdviseHugePages(m_FileImage.data(), static_cast<std::size_t>(wanted));
+    m_FileImage.resize(static_cast<std::size_t>(wanted));
+    m_FileImage.resize(in.Read(m_FileImage.data(), m_FileImage.size()));
     m_FileImageLength = static_cast<std::int32_t>(m_FileImage.size());
 
     NodeStream stream(m_FileImage.data(), m_FileImage.size(), this, m_Variant);
@@ -208,13 +215,15 @@ void C3do::ReadPoints(NodeStream& in, Section& s, bool fixedPoint) {
         std::min<std::size_t>(static_cast<std::size_t>(s.m_Length), in.Remaining());
     std::size_t count = length / 16;
     m_Points.clear();
+    m_PointArena.Release();
     m_PointCount = 0;
     m_SelectedPoint = nullptr;
     if (m_Verbose)
         LogOut() << "Reading " << count << " Points..." << std::flush;
     m_Points.reserve(count);
+    AdviseHugePages(m_Points.data(), count * sizeof(m_Points[0]));
     for (std::size_t i = 0; i < count; ++i) {
-        auto* p = new Point3D(this, static_cast<std::int32_t>(i));
+        auto* p = new (&m_PointArena) Point3D(this, static_cast<std::int32_t>(i));
         if (fixedPoint) {
             p->m_W = in.I32();
             p->m_X = in.I32() / kFixedPoint;
@@ -302,10 +311,11 @@ void C3do::ReadPrim(NodeStream& in, Section& s) {
     std::int64_t end = static_cast<std::int64_t>(s.m_DataOffset) + s.m_ReadLength;
     if (end > static_cast<std::int64_t>(in.Size()))
         end = static_cast<std::int64_t>(in.Size());
-    // A first guess at the node count, from the bytes that are there (not the length the chunk
-    // claims); the map grows if there are more.
+    // Room for as many nodes as the bytes that are there (not the length the chunk claims) can
+    // hold at 12 bytes a record: reserved memory costs nothing until it is used, and a list
+    // grown midway copies what it holds and keeps both copies for a while.
     if (end > s.m_DataOffset)
-        m_Repository.Reserve(static_cast<std::size_t>(end - s.m_DataOffset) / 64);
+        m_Repository.Reserve(static_cast<std::size_t>(end - s.m_DataOffset) / 12);
     m_Repository.SetRange(s.m_DataOffset, static_cast<std::int32_t>(end));
     m_Root = ReadTreeAt(s, s.m_DataOffset, 0);
     ResolveUnconnected();

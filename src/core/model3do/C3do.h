@@ -109,6 +109,9 @@ public:
     Node* m_TopNode = nullptr;
     Node* m_Root = nullptr;
     std::vector<Node*> m_HandleRoots;
+    // Where the points read from the file are allocated; it outlives the table. Only the
+    // table holds them (an undone insertion takes back a point of its own, from the heap).
+    NodeArena m_PointArena;
     std::vector<std::unique_ptr<Point3D>> m_Points;
     int m_PointCount = 0;
     Point3D* m_SelectedPoint = nullptr;

@@ -199,18 +199,19 @@ int C3do::WriteToStream(std::ostream& stream) {
             s.m_Length = m_PointCount * 16;
             ChunkHeader(out, s, s.m_Length);
             bool fixedPoint = s.Is("PERP");
+            std::uint8_t* record = out.Place(m_Points.size() * 16);
             for (const auto& p : m_Points) {
                 if (fixedPoint) {
-                    out.I32(RoundToInt32(p->m_W));
-                    out.I32(RoundToInt32(p->m_X * kFixedPoint));
-                    out.I32(RoundToInt32(p->m_Y * kFixedPoint));
-                    out.I32(RoundToInt32(p->m_Z * kFixedPoint));
+                    const std::int32_t v[4] = {
+                        RoundToInt32(p->m_W), RoundToInt32(p->m_X * kFixedPoint),
+                        RoundToInt32(p->m_Y * kFixedPoint), RoundToInt32(p->m_Z * kFixedPoint)};
+                    std::memcpy(record, v, 16);
                 } else {
-                    out.F32(static_cast<float>(p->m_W));
-                    out.F32(static_cast<float>(p->m_X));
-                    out.F32(static_cast<float>(p->m_Y));
-                    out.F32(static_cast<float>(p->m_Z));
+                    const float v[4] = {static_cast<float>(p->m_W), static_cast<float>(p->m_X),
+                                        static_cast<float>(p->m_Y), static_cast<float>(p->m_Z)};
+                    std::memcpy(record, v, 16);
                 }
+                record += 16;
             }
         } else if (s.Is("NRTS")) {
             std::int32_t offset = 0;

@@ -68,11 +68,12 @@ void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
     if (n <= m_Capacity)
         return;
     auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*), arena));
+    Node** old = Data();
     for (std::uint32_t i = 0; i < m_Size; ++i)
-        data[i] = m_Data[i];
-    if (m_Data != &m_Inline)
-        FreeNodeMemory(m_Data);
-    m_Data = data;
+        data[i] = old[i];
+    if (m_Capacity > 1)
+        FreeNodeMemory(m_Array);
+    m_Array = data;
     m_Capacity = static_cast<std::uint32_t>(n);
 }
 

@@ -19,49 +19,56 @@ constexpr int kMaxTreeDepth = 2000;
 
 class Node;
 
-// Child slots. One slot is kept inline, as most nodes have at most one child.
+// Child slots. One slot is kept inline, as most nodes have at most one child: the word that
+// points at a grown array holds that slot itself until the array is needed.
 class NodeChildren {
 public:
     NodeChildren() = default;
     ~NodeChildren() {
-        if (m_Data != &m_Inline)
-            FreeNodeMemory(m_Data);
+        if (m_Capacity > 1)
+            FreeNodeMemory(m_Array);
     }
     NodeChildren(const NodeChildren&) = delete;
     NodeChildren& operator=(const NodeChildren&) = delete;
 
     std::size_t size() const { return m_Size; }
     bool empty() const { return m_Size == 0; }
-    Node* back() const { return m_Data[m_Size - 1]; }
-    Node*& operator[](std::size_t i) { return m_Data[i]; }
-    Node* operator[](std::size_t i) const { return m_Data[i]; }
-    Node** begin() { return m_Data; }
-    Node** end() { return m_Data + m_Size; }
-    Node* const* begin() const { return m_Data; }
-    Node* const* end() const { return m_Data + m_Size; }
+    Node* back() const { return Data()[m_Size - 1]; }
+    Node*& operator[](std::size_t i) { return Data()[i]; }
+    Node* operator[](std::size_t i) const { return Data()[i]; }
+    Node** begin() { return Data(); }
+    Node** end() { return Data() + m_Size; }
+    Node* const* begin() const { return Data(); }
+    Node* const* end() const { return Data() + m_Size; }
     // Grown arrays come from the arena given (the node's file's), or the heap.
     void push_back(Node* node, NodeArena* arena = nullptr) {
         if (m_Size == m_Capacity)
             reserve(m_Capacity * 2, arena);
-        m_Data[m_Size++] = node;
+        Data()[m_Size++] = node;
     }
     void reserve(std::size_t n, NodeArena* arena = nullptr);
     // Drops the last slot (the array keeps its size).
     void pop_back() { --m_Size; }
     // Puts the node before `at` (a position of this array, or end()).
     void insert(Node** at, Node* node, NodeArena* arena) {
-        const std::size_t i = static_cast<std::size_t>(at - m_Data);
+        const std::size_t i = static_cast<std::size_t>(at - Data());
         push_back(node, arena);
+        Node** data = Data();
         for (std::size_t k = m_Size - 1; k > i; --k)
-            m_Data[k] = m_Data[k - 1];
-        m_Data[i] = node;
+            data[k] = data[k - 1];
+        data[i] = node;
     }
 
 private:
-    Node** m_Data = &m_Inline;
+    Node** Data() { return m_Capacity > 1 ? m_Array : &m_Single; }
+    Node* const* Data() const { return m_Capacity > 1 ? m_Array : &m_Single; }
+
+    union {
+        Node* m_Single = nullptr; // while the capacity is 1
+        Node** m_Array;           // once it is more
+    };
     std::uint32_t m_Size = 0;
     std::uint32_t m_Capacity = 1;
-    Node* m_Inline = nullptr;
 };
 
 // One record of the primitive tree. Nodes are owned by their file's repository; child slots

@@ -44,6 +44,16 @@ void NodeArena::Release() {
     m_Left = 0;
 }
 
+void AdviseHugePages(const void* data, std::size_t bytes) {
+    if (bytes < 4 * kBlockSize)
+        return;
+    auto begin = reinterpret_cast<std::uintptr_t>(data);
+    std::uintptr_t first = (begin + kBlockSize - 1) & ~(kBlockSize - 1);
+    std::uintptr_t last = (begin + bytes) & ~(kBlockSize - 1);
+    if (last > first)
+        ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 void* AllocateNodeMemory(std::size_t bytes, NodeArena* arena) {
     auto* p = static_cast<unsigned char*>(arena ? arena->Allocate(bytes + kTag)
                                                 : ::operator new(bytes + kTag));

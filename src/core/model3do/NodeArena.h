@@ -31,6 +31,11 @@ private:
 void* AllocateNodeMemory(std::size_t bytes, NodeArena* arena);
 void FreeNodeMemory(void* p);
 
+// Asks for huge pages under a large buffer not yet touched (a file's bytes, a table the size of
+// the file): its first use then takes one page fault per 2 MiB instead of one per 4 KiB. Only
+// a hint; small buffers are left alone.
+void AdviseHugePages(const void* data, std::size_t bytes);
+
 // Deleter for arrays allocated with AllocateNodeMemory.
 struct NodeMemoryDeleter {
     void operator()(void* p) const { FreeNodeMemory(p); }

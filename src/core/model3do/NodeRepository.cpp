@@ -93,6 +93,8 @@ void NodeRepository::Clear() {
 void NodeRepository::Reserve(std::size_t nodes) {
     m_Order.reserve(nodes);
     m_Positions.reserve(nodes);
+    AdviseHugePages(m_Order.data(), m_Order.capacity() * sizeof(Node*));
+    AdviseHugePages(m_Positions.data(), m_Positions.capacity() * sizeof(std::int32_t));
 }
 
 void NodeRepository::SetRange(std::int32_t begin, std::int32_t end) {
@@ -105,7 +107,10 @@ void NodeRepository::SetRange(std::int32_t begin, std::int32_t end) {
     m_PendingCell = m_HaveFreeSlot = false;
     m_Begin = begin;
     m_End = end > begin ? end : begin;
-    m_Direct.assign((static_cast<std::size_t>(m_End - m_Begin) >> 3) + 1, 0);
+    const std::size_t cells = (static_cast<std::size_t>(m_End - m_Begin) >> kCellBits) + 1;
+    m_Direct.reserve(cells);
+    AdviseHugePages(m_Direct.data(), cells * sizeof(std::uint32_t));
+    m_Direct.assign(cells, 0);
 }
 
 void NodeRepository::Grow() {
@@ -207,7 +212,7 @@ void NodeRepository::Add(Node* node, std::int32_t position) {
 
 Node* NodeRepository::Find(std::int32_t position) const {
     if (InRange(position)) {
-        std::uint32_t cell = m_Direct[static_cast<std::size_t>(position - m_Begin) >> 3];
+        std::uint32_t cell = m_Direct[static_cast<std::size_t>(position - m_Begin) >> kCellBits];
         if (cell != 0 && m_Positions[cell - 1] == position)
             return m_Order[cell - 1];
     }

@@ -54,12 +54,14 @@ private:
     void Grow();
     bool InRange(std::int32_t position) const { return position >= m_Begin && position < m_End; }
     std::uint32_t& Cell(std::int32_t position) {
-        return m_Direct[static_cast<std::size_t>(position - m_Begin) >> 3];
+        return m_Direct[static_cast<std::size_t>(position - m_Begin) >> kCellBits];
     }
     void AddToMap(std::int32_t position, std::int32_t index);
 
-    // One cell per 8 bytes of the range: 1 + the index of the node whose record starts there,
-    // or 0. A second record starting in the same 8 bytes goes to the map.
+    // One cell per 16 bytes of the range: 1 + the index of the node whose record starts there,
+    // or 0. A second record starting in the same 16 bytes goes to the map (few records are
+    // shorter: a cell per 8 bytes cost as much memory as half the file).
+    static constexpr unsigned kCellBits = 4;
     std::vector<std::uint32_t> m_Direct;
     std::int32_t m_Begin = 0;
     std::int32_t m_End = 0;

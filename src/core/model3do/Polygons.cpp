@@ -109,10 +109,11 @@ std::int32_t NodePolygon::WriteStandard(ByteWriter& out, std::int32_t base) {
     std::int32_t n = m_Vertices ? m_VertexCount : 0;
     out.I32(n);
     auto bytes = static_cast<std::size_t>(n) * 4;
-    if (l.textured) {
+    if (l.textured && n > 0) {
+        std::uint8_t* uv = out.Place(2 * bytes);
         for (std::int32_t i = 0; i < n; ++i) {
-            out.F32(m_U[i]);
-            out.F32(m_V[i]);
+            std::memcpy(uv + 8 * i, &m_U[i], 4);
+            std::memcpy(uv + 8 * i + 4, &m_V[i], 4);
         }
     }
     out.Bytes(m_Vertices, bytes);

@@ -2,6 +2,7 @@
 
 #include "foundations/ObjectRoot.h"
 #include "foundations/Observer.h"
+#include "model3do/NodeArena.h"
 
 #include <cstdint>
 #include <string>
@@ -15,6 +16,14 @@ class Point3D : public Observer {
 public:
     Point3D(C3do* owner, std::int32_t index)
         : Observer(KIND_POINT3D), m_Index(index), m_Owner(owner) {}
+    // Points read from a file live in its point arena (new (arena) Point3D), points made in the
+    // editor on the heap; the file's table deletes either kind the same way.
+    static void* operator new(std::size_t bytes) { return AllocateNodeMemory(bytes, nullptr); }
+    static void* operator new(std::size_t bytes, NodeArena* arena) {
+        return AllocateNodeMemory(bytes, arena);
+    }
+    static void operator delete(void* p) { FreeNodeMemory(p); }
+    static void operator delete(void* p, NodeArena*) { FreeNodeMemory(p); }
     std::string Describe() const;
     void AppendDescription(TextBuilder& out) const;
     // The text of its item in the tree panel.

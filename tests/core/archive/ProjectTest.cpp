@@ -215,6 +215,36 @@ TEST(Unpack, ExtractsEveryMemberAndTheProjectBuildsTheSameArchive) {
     EXPECT_EQ(ReadFileBytes(dir / "monza.dat"), original);
 }
 
+// The commands that only copy stored bytes open the directory alone: the same archive and
+// project come out, no member is parsed and no tree is listed.
+TEST(Unpack, FromTheDirectoryAloneGivesTheSameProjectAndArchive) {
+    RecordingHost host;
+    TempDir dir;
+    std::vector<Member> members = {
+        {"monza.3do", Data("3d")}, {"monza.trk", Data("t")}, {"a.mip", Data("")}};
+    auto original = MakeArchive(members);
+    WriteFile(dir / "monza.dat", original);
+    {
+        MemoryTreePanel panel;
+        CDatDocument doc(panel);
+        ASSERT_TRUE(doc.OpenDirectory(dir / "monza.dat"));
+        EXPECT_EQ(doc.m_Main3do, nullptr);
+        for (int i = 0; i < doc.m_Dat->GetCount(); ++i)
+            EXPECT_FALSE(doc.m_Dat->GetMember(i)->m_Loaded) << i;
+        EXPECT_EQ(panel.GetChildItem(panel.GetRootItem()), kNoItem);
+        ASSERT_TRUE(doc.OnUnpackAll());
+    }
+    EXPECT_EQ(ReadFileBytes(dir / "Temp/monza.pck"),
+              ToBytes("monza.dat\r\n3\r\nmonza.3do\r\nmonza.trk\r\na.mip\r\n"));
+    fs::rename(dir / "monza.dat", dir / "original.dat");
+    MemoryTreePanel panel;
+    CDatDocument project(panel);
+    ASSERT_TRUE(project.OpenDirectory(dir / "Temp/monza.pck"));
+    ASSERT_TRUE(project.OnBuildTrack());
+    EXPECT_EQ(ReadFileBytes(dir / "monza.dat"), original);
+    EXPECT_FALSE(project.OpenDirectory(dir / "missing.dat"));
+}
+
 TEST(Unpack, UnsafeOrTruncatedMembersAreReportedAndLeftOut) {
     RecordingHost host;
     TempDir dir;

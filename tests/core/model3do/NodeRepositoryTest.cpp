@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -20,6 +21,9 @@ TEST(NodeRepository, FindsEveryPositionThroughGrowthInAndOutOfTheRange) {
         {"negative and across zero", -50000, 1, false},
         {"record-sized steps", 16, 12, false},
         {"beside a read range", 1 << 20, 1, true},
+        // Several records starting in one cell of the read range's table.
+        {"packed inside a read range", 0, 4, true},
+        {"record-sized inside a read range", 2, 12, true},
         {"large spread", -0x7FFF0000, 0x5000, false},
     };
     for (const Case& c : cases) {
@@ -59,6 +63,36 @@ TEST(NodeRepository, ClearedRepositoryStartsAgain) {
     repo.Add(n, 7);
     EXPECT_EQ(repo.Find(7), n);
     EXPECT_EQ(repo.Count(), 1u);
+}
+
+// A node's child slots: one inline, then an array (from an arena or the heap) that keeps the
+// order through insertions at the front and growth.
+TEST(NodeChildren, KeepOrderFromTheInlineSlotThroughGrowth) {
+    for (bool fromArena : {false, true}) {
+        SCOPED_TRACE(fromArena ? "arena" : "heap");
+        NodeArena arena;
+        std::vector<std::unique_ptr<NodeFour>> owned;
+        std::vector<Node*> nodes;
+        for (int i = 0; i < 9; ++i) {
+            owned.push_back(std::make_unique<NodeFour>(0, nullptr));
+            nodes.push_back(owned.back().get());
+        }
+        NodeChildren slots;
+        NodeArena* from = fromArena ? &arena : nullptr;
+        slots.push_back(nodes[1], from);
+        ASSERT_EQ(slots.size(), 1u);
+        EXPECT_EQ(slots[0], nodes[1]);
+        slots.insert(slots.begin(), nodes[0], from);
+        for (std::size_t i = 2; i < 9; ++i)
+            slots.push_back(nodes[i], from);
+        ASSERT_EQ(slots.size(), 9u);
+        std::size_t k = 0;
+        for (Node* n : slots)
+            EXPECT_EQ(n, nodes[k++]);
+        EXPECT_EQ(slots.back(), nodes[8]);
+        slots.pop_back();
+        EXPECT_EQ(slots.back(), nodes[7]);
+    }
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 TEST(Save, HandlesBeforeTheTreeGiveTheSameBytesOnEverySave) {
@@ -107,6 +109,28 @@ TEST(Save, NewPolygonsTakeTextureCoordinates) {
             EXPECT_EQ(back->m_V[1], 1);
         }
     }
+}
+
+// The writer's buffer is not cleared beforehand: patched fields keep what was around them, a
+// byte skipped by a seek past the end reads 0, and the buffer grows past its first size.
+TEST(ByteWriterTest, PatchesSkipsAndGrowsWithoutStaleBytes) {
+    ByteWriter out(0);
+    out.Reserve(3);
+    out.I32(0x11223344);
+    out.I32(-1);
+    out.Seek(2);
+    out.U8(0xAB);
+    out.Seek(10);
+    out.U16(0x0102);
+    for (int i = 0; i < 1000; ++i)
+        out.I32(i);
+    ASSERT_EQ(out.Written(), 4012u);
+    const std::vector<std::uint8_t> head(out.Data(), out.Data() + 12);
+    EXPECT_EQ(head, (std::vector<std::uint8_t>{0x44, 0x33, 0xAB, 0x11, 0xFF, 0xFF, 0xFF, 0xFF, 0,
+                                               0, 0x02, 0x01}));
+    std::int32_t last = 0;
+    std::memcpy(&last, out.Data() + out.Written() - 4, 4);
+    EXPECT_EQ(last, 999);
 }
 
 } // namespace
