@@ -105,7 +105,7 @@ std::string TrackDocument::SaveAsFilter() const {
 }
 
 bool TrackDocument::SaveAs(const std::string& path) {
-    if (!m_Doc.Save(path))
+    if (!m_Doc.SaveAs(path))
         return false;
     MarkSaved();
     return true;
