@@ -43,6 +43,9 @@ public:
     bool OnUnpackAll();
     void OnSaveAll();
     bool OnBuildTrack();
+    // The editor asks before a build replaces an existing archive (the tool does not): the
+    // question, when the project's output archive exists.
+    std::optional<std::string> BuildReplaceQuestion() const;
     // "Export Trk to Excel" and "Export Cameras to Excel": the main file's CSV table, written to
     // `path`, or to the file chosen in the save dialog when it is null. False when there is no
     // main file, the dialog was cancelled or the file could not be written.

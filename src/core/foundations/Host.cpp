@@ -113,7 +113,7 @@ bool AskYesNo(const std::string& text, Question kind) {
 }
 
 bool DefaultsToYes(Question kind) {
-    return kind != Question::ReadTrackTree;
+    return kind != Question::ReadTrackTree && kind != Question::ReplaceFile;
 }
 
 std::vector<std::string> FileDialogFilterTexts(const std::string& filter) {

@@ -17,6 +17,7 @@ enum class Question {
     Track3do,      // "Is this a Track 3do File" when writing a 3DO
     RemoveNode,    // "I'm removing a tree Node OK?"
     RenameMainMembers, // Save As under another name: rename the main members to match?
+    ReplaceFile,       // "x already exists. Do you want to replace it?"
 };
 
 // The answer a question's window offers first (its default button): the node-tree question

@@ -166,6 +166,22 @@ TEST(ProjectBuild, GoesOnPastMissingTempFilesAndNamesThemAtTheEnd) {
     EXPECT_EQ(back.GetMember(3)->m_Length, 4);
 }
 
+TEST(ProjectBuild, TheEditorAsksBeforeReplacingTheOutputArchive) {
+    RecordingHost host;
+    TempDir dir;
+    fs::create_directories(dir / "Temp");
+    WriteFile(dir / "Temp/ok.mip", std::string("ok"));
+    WriteFile(dir / "Temp/t.pck", std::string("t.dat\r\n1\r\nok.mip\r\n"));
+    MemoryTreePanel panel;
+    CDatDocument doc(panel);
+    ASSERT_TRUE(doc.Open(dir / "Temp/t.pck"));
+    EXPECT_EQ(doc.BuildReplaceQuestion(), std::nullopt) << "nothing to replace yet";
+    ASSERT_TRUE(doc.OnBuildTrack());
+    EXPECT_EQ(doc.BuildReplaceQuestion(),
+              std::optional<std::string>("t.dat already exists.\nDo you want to replace it?"));
+    EXPECT_FALSE(DefaultsToYes(Question::ReplaceFile));
+}
+
 TEST(ProjectBuild, AProjectCutShortIsListedButNotBuilt) {
     RecordingHost host;
     TempDir dir;
