@@ -491,7 +491,12 @@ TEST(DialogModels, ImageNamesHoldTwelveCharacters) {
     EXPECT_TRUE(d.Accept({"twelve_chars"}) == std::nullopt);
     EXPECT_EQ(d.m_Name, "twelve_chars");
     EXPECT_EQ(d.Accept({"thirteen_char"}).value_or(""),
-              "A file name can have at most 12 characters; \"thirteen_char\" has 13.");
+              "A file name can have at most 12 characters.\n\"thirteen_char\" has 13.");
+    EXPECT_EQ(d.m_Name, "twelve_chars");
+    EXPECT_EQ(d.Accept({std::string(200, 'a')}).value_or(""),
+              "A file name can have at most 12 characters.\n\"" + std::string(24, 'a') +
+                  "...\" has 200.");
+    EXPECT_EQ(d.Accept({""}).value_or(""), "A file name cannot be empty.");
     EXPECT_EQ(d.m_Name, "twelve_chars");
 }
 
