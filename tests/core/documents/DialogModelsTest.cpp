@@ -90,7 +90,7 @@ TEST(DialogModels, AltitudeEditorKeepsDerivedTermsInStep) {
           {Calc, E::kCalculate5, "", ""}, {Ok, 0, "", ""}},
          3, 4, 73},
         // Typing half a number is no error and marks nothing; OK then refuses it.
-        {"a half-typed number", {{Type, E::kDelta1, "-", ""}, {Ok, 0, "", kNotAnInteger}}, 30,
+        {"a half-typed number", {{Type, E::kDelta1, "-", ""}, {Ok, 0, "", "Please enter an integer in Delta1 (d1)."}}, 30,
          40, 100},
     };
     for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST(DialogModels, NumberFieldsRefuseTextAndWidth) {
         const char* message;
     };
     const Case cases[] = {
-        {"12x", kNotAnInteger},
-        {"", kNotAnInteger},
+        {"12x", "Please enter an integer in From."},
+        {"", "Please enter an integer in From."},
         {"4294967296", "From must be between -2147483648 and 2147483647."},
         {" -7 ", ""},
     };
@@ -254,7 +254,7 @@ TEST(DialogModels, NodeEditorOkIsOneEditAndCancelLeavesTheNode) {
     t.dialogs.Ok({"abc"}); // refused, the dialog stays open
     t.dialogs.Ok({"7"});
     EXPECT_EQ(EditNode(t.root(), &t.doc), 1);
-    EXPECT_EQ(t.dialogs.messages, std::vector<std::string>{kNotAnInteger});
+    EXPECT_EQ(t.dialogs.messages, std::vector<std::string>{"Please enter an integer in Plane Number."});
     EXPECT_EQ(static_cast<NodeSix&>(t.root()).m_PlaneIndex, 7);
     t.ExpectUndoRedo(before);
 }
