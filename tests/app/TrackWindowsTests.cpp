@@ -473,6 +473,8 @@ private slots:
         auto* table = dynamic_cast<TrackTableWindow*>(f.window.ActiveView());
         QVERIFY(table);
         QCOMPARE(table->Table().accessibleName(), QString("Track table"));
+        // Titled by what it shows, beside the plan titled by the file.
+        QCOMPARE(table->parentWidget()->windowTitle(), QString("demo.dat \u2014 Track View"));
         auto& track = dynamic_cast<TrackDocument&>(table->Document());
         const TrackTableModel rows = FillTrackTable(track.Core().MainTrk());
         QCOMPARE(table->Items().rowCount(), rows.RowCount());
