@@ -80,7 +80,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     m_Bar->setRange(0, 100);
     m_Bar->setAccessibleName("Progress");
     m_Label = new QLabel("Loading .....Please Wait", this);
-    m_Label->setAccessibleName("Progress text");
+    m_Label->setAccessibleDescription("Progress text");
     layout->addWidget(m_Bar);
     layout->addWidget(m_Label);
     setMinimumWidth(320);

@@ -25,6 +25,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QApplication>
@@ -228,7 +229,7 @@ private slots:
         view->Area().verticalScrollBar()->setValue(0);
 
         QTest::mouseMove(viewport, QPoint(10, 20));
-        QString status = f.window.statusBar()->currentMessage();
+        QString status = f.window.StatusPane(0)->text();
         QVERIFY2(status.endsWith(" = Pt[0]"), qPrintable(status));
         QCOMPARE(status.toStdString(), view->Plan().StatusText(10, 20));
 

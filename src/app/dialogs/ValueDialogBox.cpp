@@ -31,7 +31,7 @@ ValueDialogBox::ValueDialogBox(CValueDialog& dialog, QWidget* parent)
     if (!dialog.m_Description.empty()) {
         auto* description = new QLabel(Q(dialog.m_Description), this);
         description->setWordWrap(true);
-        description->setAccessibleName("Description");
+        description->setAccessibleDescription("Description");
         layout->addWidget(description);
     }
     auto* grid = new QGridLayout;
@@ -130,7 +130,7 @@ void ValueDialogBox::AddField(QGridLayout& grid, int i) {
     }
     if (std::string note = m_Dialog.Note(i); !note.empty()) {
         auto* noteLabel = new QLabel(Q(note), this);
-        noteLabel->setAccessibleName(label + " Note");
+        noteLabel->setAccessibleDescription(label + " Note");
         grid.addWidget(noteLabel, i, 3);
     }
 }
