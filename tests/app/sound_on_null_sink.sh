@@ -15,8 +15,7 @@ cleanup() {
 }
 trap cleanup EXIT
 # Everything of the server stays in the temporary folder.
-export HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir"
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --log-target=stderr \
+HOME="$dir" XDG_RUNTIME_DIR="$dir" XDG_CONFIG_HOME="$dir" pulseaudio -n --daemonize=no --exit-idle-time=-1 --disable-shm=yes --log-target=stderr \
     -L "module-null-sink sink_name=null" \
     -L "module-native-protocol-unix socket=$dir/pulse.sock auth-anonymous=1" \
     2>"$dir/pulseaudio.log" &
