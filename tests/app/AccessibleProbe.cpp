@@ -4,8 +4,11 @@
 #include "Dialogs.h"
 #include "MainWindow.h"
 #include "dialogs/ValueDialogBox.h"
+#include "documents/Edit.h"
+#include "documents/PointsEditor.h"
 #include "foundations/Profile.h"
 #include "foundations/ValueDialogs.h"
+#include "model3do/Tables.h"
 
 #include <QApplication>
 #include <QFile>
@@ -42,6 +45,11 @@ int main(int argc, char** argv) {
     values.m_Description = "The description a reader must hear";
     ValueDialogBox box(values);
     box.show();
+    CEditableDocument document;
+    Point3D point(nullptr, 4711);
+    CPtsEdit points(document, point);
+    ValueDialogBox pointsBox(points);
+    pointsBox.show();
 
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QObject::connect(&input, &QSocketNotifier::activated, [&] {

@@ -129,6 +129,7 @@ def main():
             "The tip a reader must hear": "Tip",
             "The description a reader must hear": "Description",
             "For Help, press F1": "Status message",
+            "4711": "Point index",
         }
         for text, what in expected.items():
             if text not in labels:
@@ -136,7 +137,7 @@ def main():
         version = [n for n in labels if n and n[0].isdigit() and "." in n]
         if not version:
             failures.append("the version is not read (labels: %r)" % sorted(labels))
-        for hidden in ("Tip", "Version", "Status message", "Description"):
+        for hidden in ("Tip", "Version", "Status message", "Description", "Index"):
             if hidden in names:
                 failures.append("a label is named %r, which hides its text" % hidden)
 

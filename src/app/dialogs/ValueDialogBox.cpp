@@ -148,7 +148,7 @@ void ValueDialogBox::AddPointsControls(QVBoxLayout& layout) {
     auto* indexGroup = new QGroupBox("Index:", this);
     auto* indexLayout = new QVBoxLayout(indexGroup);
     m_Index = new QLabel(Q(m_Points->m_IndexText), indexGroup);
-    m_Index->setAccessibleName("Index");
+    m_Index->setAccessibleDescription("Index");
     indexLayout->addWidget(m_Index);
     layout.addWidget(indexGroup);
     auto* aliasGroup = new QGroupBox("Alias", this);
