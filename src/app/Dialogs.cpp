@@ -44,7 +44,8 @@ TipDialog::TipDialog(IProfile& profile, const QString& tipsPath, QWidget* parent
     m_Text->setWordWrap(true);
     m_Text->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     m_Text->setMinimumSize(320, 100);
-    m_Text->setAccessibleName("Tip");
+    // A label is read by its text; a name of its own would hide the tip.
+    m_Text->setAccessibleDescription("Tip");
     column->addWidget(m_Text, 1);
     row->addLayout(column, 1);
     layout->addWidget(area, 1);
@@ -91,7 +92,7 @@ AboutDialog::AboutDialog(QWidget* parent) : QDialog(parent) {
     column->addWidget(new QLabel("Ravola Stradel Version", this));
     auto* version = new QLabel(QString("%1").arg(STRADEL_VERSION), this);
     version->setObjectName("version");
-    version->setAccessibleName("Version");
+    version->setAccessibleDescription("Version");
     version->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(version);
     auto* ok = new QDialogButtonBox(QDialogButtonBox::Ok, this);

@@ -1,6 +1,7 @@
 // Opening documents into child windows, closing them with the save prompt, quitting.
 #include "MainWindow.h"
 
+#include "documents/WindowTitles.h"
 #include "foundations/Host.h"
 
 #include <QCloseEvent>
@@ -118,7 +119,8 @@ DocumentView* MainWindow::ShowView(DocumentView* view) {
     const QSize wanted = view->testAttribute(Qt::WA_Resized) ? view->size() : QSize();
     QMdiSubWindow* window = m_Mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QString::fromStdString(view->Document().Title()));
+    window->setWindowTitle(
+        QString::fromStdString(ViewWindowTitle(view->Document().Title(), view->ViewName())));
     window->setWindowIcon(windowIcon());
     connect(view, &QObject::destroyed, this, [this, view] { ForgetView(view); });
     window->show();

@@ -24,23 +24,10 @@ DocumentTypeProvider* DocumentRegistry::Find(DocumentType type) const {
     return it == m_Providers.end() ? nullptr : it->second.get();
 }
 
-namespace {
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
-} // namespace
-
 std::optional<DocumentType> DocumentRegistry::TypeForPath(const std::string& path) const {
-    std::string lower = Lower(path);
-    for (const DocumentTypeInfo& info : DocumentTypes()) {
-        if (!IsRegistered(info.type))
-            continue;
-        const std::string& ext = info.extension;
-        if (lower.size() > ext.size() && lower.compare(lower.size() - ext.size(), ext.size(), ext) == 0)
+    for (const DocumentTypeInfo& info : DocumentTypes())
+        if (IsRegistered(info.type) && OpensAs(info.type, path))
             return info.type;
-    }
     return std::nullopt;
 }
 

@@ -51,6 +51,9 @@ public:
     DocumentType Type() const { return m_Type; }
     // The view's own commands (first on the route).
     CommandHandlers& Commands() { return m_Commands; }
+    // What this window shows of its document, for its title ("Track View"); empty for the
+    // document's own window.
+    virtual std::string ViewName() const { return {}; }
 
     // Set by the frame: asked before the window closes (the save prompt of a last view).
     std::function<bool(DocumentView&)> m_MayClose;

@@ -112,7 +112,9 @@ void MainWindow::CreateStatusBar() {
     const char* names[] = {"Status message", "Caps Lock", "Num Lock", "Scroll Lock"};
     for (int i = 0; i < 4; ++i) {
         m_Panes[i] = new QLabel(i == 0 ? texts[0] : "", this);
-        m_Panes[i]->setAccessibleName(names[i]);
+        // Read by their texts (a set name would hide the position and the messages); the
+        // description says which pane it is.
+        m_Panes[i]->setAccessibleDescription(names[i]);
         if (i == 0) {
             statusBar()->addWidget(m_Panes[i], 1);
         } else {
@@ -322,7 +324,9 @@ void MainWindow::UpdateCommandStates() {
 }
 
 void MainWindow::SetStatusText(const QString& text) {
-    statusBar()->showMessage(text);
+    // In the message pane, whose text changes reach the accessibility bus (a status bar's
+    // temporary message is only painted).
+    m_Panes[0]->setText(text.isEmpty() ? QString(kIdlePrompt) : text);
 }
 
 DocumentView* MainWindow::ActiveView() const {

@@ -22,23 +22,17 @@ void QtMessages::MessageBox(const std::string& text) {
     QMessageBox::information(Owner(), kAppTitle, QString::fromStdString(text), QMessageBox::Ok);
 }
 
-bool QtMessages::AskYesNo(const std::string& text, Question) {
+bool QtMessages::AskYesNo(const std::string& text, Question kind) {
     return QMessageBox::question(Owner(), kAppTitle, QString::fromStdString(text),
-                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+                                 QMessageBox::Yes | QMessageBox::No,
+                                 DefaultsToYes(kind) ? QMessageBox::Yes : QMessageBox::No) ==
+           QMessageBox::Yes;
 }
 
 QStringList QtFilters(const std::string& filter) {
-    QStringList parts = QString::fromStdString(filter).split('|');
     QStringList out;
-    for (int i = 0; i + 1 < parts.size(); i += 2) {
-        if (parts[i].isEmpty())
-            continue;
-        QString patterns = parts[i + 1];
-        patterns.replace(';', ' ');
-        if (patterns == "*.*")
-            patterns = "*";
-        out << parts[i] + " (" + patterns + ")";
-    }
+    for (const std::string& text : FileDialogFilterTexts(filter))
+        out << QString::fromStdString(text);
     return out;
 }
 
@@ -86,7 +80,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QDialog(parent) {
     m_Bar->setRange(0, 100);
     m_Bar->setAccessibleName("Progress");
     m_Label = new QLabel("Loading .....Please Wait", this);
-    m_Label->setAccessibleName("Progress text");
+    m_Label->setAccessibleDescription("Progress text");
     layout->addWidget(m_Bar);
     layout->addWidget(m_Label);
     setMinimumWidth(320);

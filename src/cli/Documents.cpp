@@ -38,15 +38,17 @@ FileTarget ParseTarget(const std::string& text) {
     auto colon = text.rfind(':');
     if (colon != std::string::npos && !std::filesystem::exists(text, ec)) {
         std::string archive = text.substr(0, colon);
-        if (EndsWithNoCase(archive, ".dat") || EndsWithNoCase(archive, ".pck"))
+        if (EndsWithNoCase(archive, ".dat") || EndsWithNoCase(archive, ".tmp") ||
+            EndsWithNoCase(archive, ".pck"))
             return {archive, text.substr(colon + 1)};
     }
     return {text, ""};
 }
 
 DocumentKind DocumentKindOf(const std::string& path) {
-    if (EndsWithNoCase(path, ".dat") || EndsWithNoCase(path, ".pck") ||
-        EndsWithNoCase(path, ".trk"))
+    // A .tmp is the archive a save of an opened .dat wrote.
+    if (EndsWithNoCase(path, ".dat") || EndsWithNoCase(path, ".tmp") ||
+        EndsWithNoCase(path, ".pck") || EndsWithNoCase(path, ".trk"))
         return DocumentKind::Track;
     if (EndsWithNoCase(path, ".3do"))
         return DocumentKind::Object3do;

@@ -342,7 +342,7 @@ private slots:
         QVERIFY(!w.Output()->accessibleName().isEmpty());
         QVERIFY(!w.Output()->Text()->accessibleName().isEmpty());
         for (int i = 0; i < 4; ++i)
-            QVERIFY(!w.StatusPane(i)->accessibleName().isEmpty());
+            QVERIFY(!w.StatusPane(i)->accessibleDescription().isEmpty());
         QCOMPARE(w.StatusPane(0)->text(), QString("For Help, press F1"));
         for (QToolBar* bar : w.findChildren<QToolBar*>())
             for (QAction* a : bar->actions())

@@ -139,8 +139,12 @@ void DialogsTest::BadNumberKeepsTheDialogOpenWithTheMessage() {
     OnNextDialog([&](ValueDialogBox& box) {
         Type(box.LineEdit(2), "12x");
         Type(box.LineEdit(0), "2");
+        box.LineEdit(0)->setFocus();
         box.accept();
         stayed = box.isVisible();
+        // Back on the bad field, its text selected.
+        QCOMPARE(box.focusWidget(), static_cast<QWidget*>(box.LineEdit(2)));
+        QCOMPARE(box.LineEdit(2)->selectedText(), QString("12x"));
         QCOMPARE(box.LineEdit(0)->text(), QString("2"));
         Type(box.LineEdit(2), "130");
         box.accept();
@@ -148,7 +152,8 @@ void DialogsTest::BadNumberKeepsTheDialogOpenWithTheMessage() {
     std::unique_ptr<CEdit> edit = ExploreTrackRecord(record);
     QVERIFY(stayed);
     QCOMPARE(host.messages.size(), std::size_t(1));
-    QCOMPARE(QString::fromStdString(host.messages.front()), QString(kNotAnInteger));
+    QCOMPARE(QString::fromStdString(host.messages.front()),
+             QString("Please enter an integer in Length."));
     QVERIFY(edit != nullptr);
     // Nothing was half-taken on the refused OK; the record changes only through the edit.
     QCOMPARE(record.m_Length, 120);
@@ -242,6 +247,13 @@ void DialogsTest::ButtonsAndListsGoThroughTheModel() {
     CAlltitudeEditor editor(altitude);
     ValueDialogBox box(editor);
     QVERIFY(box.LineEdit(CAlltitudeEditor::kNextStart)->isReadOnly());
+    // Shown as read-only, and every number field wide enough for a full value with its sign.
+    const QPalette shown = box.LineEdit(CAlltitudeEditor::kNextStart)->palette();
+    QCOMPARE(shown.color(QPalette::Base), shown.color(QPalette::Window));
+    QVERIFY(box.LineEdit(0)->palette().color(QPalette::Base) !=
+            box.LineEdit(0)->palette().color(QPalette::Window));
+    QVERIFY(box.LineEdit(0)->minimumWidth() >=
+            box.LineEdit(0)->fontMetrics().horizontalAdvance("-2147483648"));
     // Typing Delta 1 marks Delta 4 stale and the read-only sum follows at once; OK is refused
     // until "Calculate" has been pressed.
     Type(box.LineEdit(CAlltitudeEditor::kDelta1), "30");

@@ -16,6 +16,7 @@
 #include <fstream>
 
 #ifdef STRADEL_TEST_MULTIMEDIA
+#include <QAudioDevice>
 #include <QMediaDevices>
 #endif
 
@@ -156,6 +157,29 @@ private slots:
             QCOMPARE(w.OfferRecovery(), 0);
             QVERIFY(!fs::exists(folder));
         }
+    }
+
+    // On an audio device (the null sink of tests/app/sound_on_null_sink.sh) a PCM WAV plays
+    // to its end: the player returns after the sound's length, and says nothing went wrong.
+    void soundPlaysForItsLength() {
+#ifdef STRADEL_TEST_MULTIMEDIA
+        if (QMediaDevices::defaultAudioOutput().isNull())
+            QSKIP("no audio device (tests/app/sound_on_null_sink.sh provides one)");
+        MainWindow w(*m_Settings);
+        QtSoundPlayer player;
+        QElapsedTimer clock;
+        clock.start();
+        player.PlayWave(TwoSecondWave(), "horn.wav");
+        const qint64 elapsed = clock.elapsed();
+        qInfo("played for %lld ms", static_cast<long long>(elapsed));
+        const QString log = QString::fromStdString(w.Output()->LogText());
+        QVERIFY2(!log.contains("Cannot play") && !log.contains("No audio device"),
+                 qPrintable(log));
+        QVERIFY2(elapsed >= 1800 && elapsed < 2000 + QtSoundPlayer::kMarginMs,
+                 qPrintable(QString("played for %1 ms").arg(elapsed)));
+#else
+        QSKIP("built without Qt Multimedia");
+#endif
     }
 
     // Without an audio device the sound is not played and the editor does not wait.

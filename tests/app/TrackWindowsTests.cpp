@@ -25,6 +25,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QApplication>
@@ -228,7 +229,7 @@ private slots:
         view->Area().verticalScrollBar()->setValue(0);
 
         QTest::mouseMove(viewport, QPoint(10, 20));
-        QString status = f.window.statusBar()->currentMessage();
+        QString status = f.window.StatusPane(0)->text();
         QVERIFY2(status.endsWith(" = Pt[0]"), qPrintable(status));
         QCOMPARE(status.toStdString(), view->Plan().StatusText(10, 20));
 
@@ -473,6 +474,8 @@ private slots:
         auto* table = dynamic_cast<TrackTableWindow*>(f.window.ActiveView());
         QVERIFY(table);
         QCOMPARE(table->Table().accessibleName(), QString("Track table"));
+        // Titled by what it shows, beside the plan titled by the file.
+        QCOMPARE(table->parentWidget()->windowTitle(), QString("demo.dat \u2014 Track View"));
         auto& track = dynamic_cast<TrackDocument&>(table->Document());
         const TrackTableModel rows = FillTrackTable(track.Core().MainTrk());
         QCOMPARE(table->Items().rowCount(), rows.RowCount());

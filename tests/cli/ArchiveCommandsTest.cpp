@@ -119,6 +119,29 @@ TEST(Cli, UnpackThenBuildReproducesTheArchive) {
     EXPECT_NE(refused.err.find("longer_than12.mip is longer than 12 characters"),
               std::string::npos);
     EXPECT_EQ(ReadFileBytes(dir / "monza.dat"), original);
+
+    // A missing Temp file: the build goes on, names it at the end and fails.
+    WriteFile(dir / "Temp/monza.pck", std::string("monza.dat\r\n2\r\na.mip\r\nmissing.trk\r\n"));
+    ToolResult partial = Stradel({"build", dir / "Temp/monza.pck"});
+    EXPECT_EQ(partial.status, 1);
+    EXPECT_NE(partial.err.find("message: File Saved as " + dir.path().string() + "/monza.dat\n"),
+              std::string::npos)
+        << partial.err;
+    EXPECT_NE(partial.err.find("monza.dat was built without 1 member that could not be copied: "
+                               "missing.trk\n"),
+              std::string::npos)
+        << partial.err;
+}
+
+TEST(Cli, ATmpArchiveOpensAsAnArchive) {
+    TempDir dir;
+    WriteFile(dir / "monza.dat", MakeArchive(SampleMembers()));
+    ASSERT_EQ(Stradel({"save", dir / "monza.dat"}).status, 0);
+    ToolResult tree = Stradel({"tree", dir / "monza.tmp"});
+    EXPECT_EQ(tree.status, 0) << tree.err;
+    EXPECT_NE(tree.out.find("TrackFile File " + dir.path().string() + "/monza.tmp"),
+              std::string::npos)
+        << tree.out;
 }
 
 TEST(Cli, SaveWritesTheTmpBesideAnArchive) {

@@ -107,6 +107,7 @@ public:
         return kind == Question::ReadTrackTree ? readTrackTree
                : kind == Question::Track3do    ? track3do
                : kind == Question::RemoveNode  ? removeNode
+               : kind == Question::RenameMainMembers ? renameMainMembers
                                                : false;
     }
 
@@ -115,6 +116,7 @@ public:
     bool readTrackTree = true;
     bool track3do = false;
     bool removeNode = true;
+    bool renameMainMembers = false;
     std::ostringstream log; // both channels, in the order written
 
 private:

@@ -31,7 +31,7 @@ ValueDialogBox::ValueDialogBox(CValueDialog& dialog, QWidget* parent)
     if (!dialog.m_Description.empty()) {
         auto* description = new QLabel(Q(dialog.m_Description), this);
         description->setWordWrap(true);
-        description->setAccessibleName("Description");
+        description->setAccessibleDescription("Description");
         layout->addWidget(description);
     }
     auto* grid = new QGridLayout;
@@ -97,7 +97,18 @@ void ValueDialogBox::AddField(QGridLayout& grid, int i) {
         control = box;
     } else {
         auto* edit = new QLineEdit(this);
-        edit->setReadOnly(m_Dialog.ReadOnly(i));
+        if (m_Dialog.ReadOnly(i)) {
+            // Looks read-only too: the window's colour behind the text, as the platform shows
+            // text that cannot be edited.
+            edit->setReadOnly(true);
+            QPalette palette = edit->palette();
+            palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+            edit->setPalette(palette);
+        }
+        // Wide enough for a full value with its sign.
+        const QString widest = Q(WidestDialogText(m_Dialog.TypeOf(i)));
+        if (!widest.isEmpty())
+            edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest + "00"));
         connect(edit, &QLineEdit::textEdited, this, [this, i] {
             if (m_Dialog.TextChanged(i, Texts()))
                 Refresh(i);
@@ -119,7 +130,7 @@ void ValueDialogBox::AddField(QGridLayout& grid, int i) {
     }
     if (std::string note = m_Dialog.Note(i); !note.empty()) {
         auto* noteLabel = new QLabel(Q(note), this);
-        noteLabel->setAccessibleName(label + " Note");
+        noteLabel->setAccessibleDescription(label + " Note");
         grid.addWidget(noteLabel, i, 3);
     }
 }
@@ -137,7 +148,7 @@ void ValueDialogBox::AddPointsControls(QVBoxLayout& layout) {
     auto* indexGroup = new QGroupBox("Index:", this);
     auto* indexLayout = new QVBoxLayout(indexGroup);
     m_Index = new QLabel(Q(m_Points->m_IndexText), indexGroup);
-    m_Index->setAccessibleName("Index");
+    m_Index->setAccessibleDescription("Index");
     indexLayout->addWidget(m_Index);
     layout.addWidget(indexGroup);
     auto* aliasGroup = new QGroupBox("Alias", this);
@@ -213,6 +224,14 @@ bool ValueDialogBox::Check(const std::optional<std::string>& message) {
     if (!message)
         return true;
     ShowMessage(*message);
+    // Back to the field the message is about, its text selected for retyping.
+    const int field = m_Dialog.RefusedField();
+    if (field >= 0 && field < static_cast<int>(m_Fields.size())) {
+        QWidget* control = m_Fields[static_cast<std::size_t>(field)];
+        control->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(control))
+            edit->selectAll();
+    }
     return false;
 }
 

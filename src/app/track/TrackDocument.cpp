@@ -105,7 +105,7 @@ std::string TrackDocument::SaveAsFilter() const {
 }
 
 bool TrackDocument::SaveAs(const std::string& path) {
-    if (!m_Doc.Save(path))
+    if (!m_Doc.SaveAs(path))
         return false;
     MarkSaved();
     return true;
@@ -145,6 +145,9 @@ void TrackDocument::AddCommands() {
     c.Add(cmdid::MipList, [this] { ShowMipList(&m_Context.Main(), m_Doc.m_Dat.get()); }, hasDat);
 #endif
     c.Add(cmd::BuildTrack, [this] {
+        if (auto question = m_Doc.BuildReplaceQuestion();
+            question && !AskYesNo(*question, Question::ReplaceFile))
+            return;
         if (m_Doc.OnBuildTrack())
             MarkSaved();
     });

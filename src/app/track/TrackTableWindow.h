@@ -35,6 +35,7 @@ public:
     TrackTableWindow(TrackDocument& document, QWidget* parent = nullptr);
     ~TrackTableWindow() override;
     QTableView& Table() const { return *m_Table; }
+    std::string ViewName() const override { return "Track View"; }
     TrackTableItems& Items() { return m_Items; }
     void ActivateCurrentRow();
 

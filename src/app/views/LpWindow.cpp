@@ -80,6 +80,11 @@ void LpChartWidget::PaintOnPage(QPainter& painter, const QRect& page) const {
     painter.restore();
 }
 
+std::string LpWindow::ViewName() const {
+    auto* lines = dynamic_cast<EditorLpDocument*>(&Document());
+    return lines && lines->IsTrackLines() ? "LP Charts" : "";
+}
+
 LpWindow::LpWindow(EditorLpDocument& document, QWidget* parent)
     : DocumentView(document, DocumentType::AiLine, parent) {
     setAccessibleName("AI line window");

@@ -59,6 +59,8 @@ public:
     explicit LpWindow(EditorLpDocument& document, QWidget* parent = nullptr);
     LpViewModel& Model() { return m_Model; }
     LpChartWidget& Chart() const { return *m_Chart; }
+    // A track's lines are one view of the track; a lone line is its own file.
+    std::string ViewName() const override;
     QSize sizeHint() const override { return {800, 400}; }
     bool Print(QPrinter& printer);
 

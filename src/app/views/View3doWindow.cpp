@@ -5,7 +5,9 @@
 #include "views/PrintView.h"
 #include "views/Scene3dWidget.h"
 
+#include "archive/Dat.h"
 #include "documents/Commands.h"
+#include "documents/WindowTitles.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
@@ -76,10 +78,14 @@ void Editor3doDocument::Detach() {
 }
 
 std::string Editor3doDocument::Title() const {
-    if (m_Member || m_Detached)
+    if (m_Member) {
+        auto* dat = dynamic_cast<const CDat*>(m_Member->m_Dat);
+        return MemberWindowTitle(dat ? FileWindowTitle(dat->OpenedPath()) : std::string(),
+                                 m_Path);
+    }
+    if (m_Detached)
         return m_Path;
-    const auto slash = m_Path.find_last_of('/');
-    return slash == std::string::npos ? m_Path : m_Path.substr(slash + 1);
+    return FileWindowTitle(m_Path);
 }
 
 bool Editor3doDocument::IsModified() const {

@@ -41,6 +41,20 @@ int CommitArchive(AtomicFileWriter& out, const std::string& path) {
     return 1;
 }
 
+// A build that could not copy some members still wrote the archive; it says which, and
+// counts as failed.
+int ReportNotCopied(const std::string& path, const std::vector<std::string>& names) {
+    if (names.empty())
+        return 1;
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    ShowMessage(StrFormat("%s was built without %zu %s that could not be copied: %s",
+                          path.c_str(), names.size(), names.size() == 1 ? "member" : "members",
+                          list.c_str()));
+    return 0;
+}
+
 int Percent(int i, int count) {
     return count > 0 ? static_cast<int>(static_cast<double>(i) / count * 100.0) : 0;
 }
@@ -318,13 +332,20 @@ int CDat::WriteProject(const std::string& path, const BeforeWrite& beforeWrite) 
         return 0;
 
     std::vector<std::int32_t> lengths;
+    // A member whose Temp file is missing does not stop the build: it gets an empty entry, and
+    // the build ends by naming every one of them.
+    std::vector<bool> missing(m_Count, false);
+    std::vector<std::string> notCopied;
     std::uint64_t running = kEntrySize * m_Count + 2;
     for (int i = 0; i < m_Count; ++i) {
         std::string temp = GetMember(i)->TempPath();
         std::error_code ec;
         if (!fs::is_regular_file(temp, ec)) {
-            ShowMessage(StrFormat("Cannot Open %s for copying", temp.c_str()));
-            return 0;
+            LogErr() << StrFormat("Cannot Open %s for copying", temp.c_str()) << std::endl;
+            missing[i] = true;
+            notCopied.push_back(GetMember(i)->m_Name);
+            lengths.push_back(0);
+            continue;
         }
         std::uint64_t size = fs::file_size(temp, ec);
         running += size;
@@ -354,6 +375,8 @@ int CDat::WriteProject(const std::string& path, const BeforeWrite& beforeWrite) 
             if (progress.Cancelled())
                 return Cancelled(out);
             progress.Update(f->m_Name, Percent(i, m_Count));
+            if (missing[i])
+                continue;
             std::streamoff before = os.tellp();
             if (!f->CopyFromTemp(os)) {
                 LogOut() << std::endl;
@@ -373,7 +396,9 @@ int CDat::WriteProject(const std::string& path, const BeforeWrite& beforeWrite) 
         progress.Update("Done", 100);
     }
     LogOut() << "Done" << std::endl;
-    return CommitArchive(out, path);
+    if (!CommitArchive(out, path))
+        return 0;
+    return ReportNotCopied(path, notCopied);
 }
 
 int CDat::WriteArchive(const std::string& path, const BeforeWrite& beforeWrite) {

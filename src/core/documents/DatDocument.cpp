@@ -162,3 +162,15 @@ bool CDatDocument::OnBuildTrack() {
     }
     return Save(StrFormat("%s%s", m_Dat->TrackFolder().c_str(), output.c_str()));
 }
+
+std::optional<std::string> CDatDocument::BuildReplaceQuestion() const {
+    if (!m_Dat || !m_Dat->IsProject() || !m_Dat->m_OutputName || m_Dat->m_OutputName->empty() ||
+        !IsSafeMemberName(*m_Dat->m_OutputName))
+        return std::nullopt;
+    std::string output = m_Dat->TrackFolder() + *m_Dat->m_OutputName;
+    std::error_code ec;
+    if (!std::filesystem::exists(output, ec))
+        return std::nullopt;
+    return StrFormat("%s already exists.\nDo you want to replace it?",
+                     (SplitPath(output).base + SplitPath(output).ext).c_str());
+}

@@ -6,7 +6,10 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class CCam;
 class CDat;
@@ -40,6 +43,9 @@ public:
     bool OnUnpackAll();
     void OnSaveAll();
     bool OnBuildTrack();
+    // The editor asks before a build replaces an existing archive (the tool does not): the
+    // question, when the project's output archive exists.
+    std::optional<std::string> BuildReplaceQuestion() const;
     // "Export Trk to Excel" and "Export Cameras to Excel": the main file's CSV table, written to
     // `path`, or to the file chosen in the save dialog when it is null. False when there is no
     // main file, the dialog was cancelled or the file could not be written.
@@ -52,11 +58,29 @@ public:
     // A record of one of the archive's members explored: its editor's result becomes an edit.
     bool ExploreRecord(Observer& record) override;
 
+    // The folder of the track's archive (of a project: the one above its Temp folder), with
+    // its closing '/'; empty without an archive.
+    std::string TrackFolder() const;
     CTrk* MainTrk() const;
     CCam* MainCam() const;
 
     // The path plain Save writes to: the output archive for a project, the .tmp otherwise.
     std::string SavePathFor(const std::string& path) const;
+
+    // Save As: writes exactly the name chosen (atomically), except onto the opened archive
+    // itself, which gets its .tmp; a project builds there. When the name's base differs from
+    // the main members' (the game and the tool find them by the archive's name), asks first
+    // whether to rename them to match, as one undoable edit.
+    bool SaveAs(const std::string& chosen);
+    std::string SaveAsPathFor(const std::string& chosen) const;
+    // What the question says and which members it would rename; empty when the names match
+    // (or for a project, whose members are its Temp files' names).
+    struct MainMembersRename {
+        std::string question;
+        std::vector<std::pair<CRavolaFile*, std::string>> renames; // empty: cannot rename
+    };
+    std::optional<MainMembersRename> MainMembersFor(const std::string& target) const;
+    std::unique_ptr<CEdit> MakeMainMembersRename(const MainMembersRename& rename);
 
     ITreePanel& m_Panel;
     TreeItem m_DocItem = kNoItem;

@@ -1,5 +1,6 @@
 #include "documents/DatDocument.h"
 
+#include "archive/Dat.h"
 #include "cameras/Cam.h"
 #include "documents/UpdateTrackEdit.h"
 #include "foundations/AtomicFile.h"
@@ -9,8 +10,9 @@
 #include <functional>
 
 namespace {
-// The document's CSV exports: the save dialog unless a path is given, then the table.
-bool ExportCsv(const std::string* path, const char* defaultName,
+// The document's CSV exports: the save dialog unless a path is given, then the table. The
+// dialog opens in the track's folder, not wherever the program was started.
+bool ExportCsv(const std::string* path, const std::string& folder, const char* defaultName,
                const std::function<void(std::ostream&)>& write) {
     std::string target;
     if (path) {
@@ -19,7 +21,7 @@ bool ExportCsv(const std::string* path, const char* defaultName,
         FileDialogRequest request;
         request.save = true;
         request.defaultExtension = "csv";
-        request.initialName = defaultName;
+        request.initialName = folder + defaultName;
         request.filter = "Comma Separated Text(*.csv)|*.csv|All Files (*.*)|*.*|";
         auto chosen = Host().fileDialogs->Run(request);
         if (!chosen)
@@ -37,6 +39,10 @@ bool ExportCsv(const std::string* path, const char* defaultName,
 }
 } // namespace
 
+std::string CDatDocument::TrackFolder() const {
+    return m_Dat ? m_Dat->TrackFolder() : std::string();
+}
+
 CTrk* CDatDocument::MainTrk() const {
     return dynamic_cast<CTrk*>(m_MainTrk);
 }
@@ -49,14 +55,14 @@ bool CDatDocument::OnExportTrk(const std::string* path) {
     CTrk* trk = MainTrk();
     if (!trk)
         return false;
-    return ExportCsv(path, "track.csv", [trk](std::ostream& out) { trk->ExportCsv(out); });
+    return ExportCsv(path, TrackFolder(), "track.csv", [trk](std::ostream& out) { trk->ExportCsv(out); });
 }
 
 bool CDatDocument::OnExportCam(const std::string* path) {
     CCam* cam = MainCam();
     if (!cam)
         return false;
-    return ExportCsv(path, "cameras.csv", [cam](std::ostream& out) { cam->ExportCsv(out); });
+    return ExportCsv(path, TrackFolder(), "cameras.csv", [cam](std::ostream& out) { cam->ExportCsv(out); });
 }
 
 bool CDatDocument::OnUpdateTrack() {

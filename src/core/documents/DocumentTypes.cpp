@@ -1,5 +1,7 @@
 #include "documents/DocumentTypes.h"
 
+#include "foundations/Paths.h"
+
 #include <stdexcept>
 
 const std::vector<DocumentTypeInfo>& DocumentTypes() {
@@ -26,4 +28,9 @@ const DocumentTypeInfo& InfoOf(DocumentType type) {
         if (info.type == type)
             return info;
     throw std::logic_error("unknown document type");
+}
+
+bool OpensAs(DocumentType type, const std::string& path) {
+    return EndsWithNoCase(path, InfoOf(type).extension) ||
+           (type == DocumentType::TrackArchive && EndsWithNoCase(path, ".tmp"));
 }

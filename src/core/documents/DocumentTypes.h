@@ -23,3 +23,6 @@ struct DocumentTypeInfo {
 // In registration order.
 const std::vector<DocumentTypeInfo>& DocumentTypes();
 const DocumentTypeInfo& InfoOf(DocumentType type);
+// Whether a file at `path` opens as `type`: by the type's extension, and for archives also by
+// ".tmp", which is where saving an opened archive writes it.
+bool OpensAs(DocumentType type, const std::string& path);

@@ -19,6 +19,14 @@ constexpr double kFixedPoint = 19685.0;
 constexpr double kAngleRead = 45.0 / 536870912.0;
 constexpr const char* kEditNode = "Edit Node";
 
+// How the older layout's position nodes store their values: whole 1/19685 m and angle steps.
+double StoredFixedPoint(double v) {
+    return std::round(v * kFixedPoint);
+}
+double StoredAngle(double v) {
+    return std::round(v / kAngleRead);
+}
+
 template <class T> constexpr CValueDialog::FieldType TypeFor() {
     if constexpr (std::is_same_v<T, double>)
         return CValueDialog::FieldType::Double;
@@ -108,8 +116,14 @@ std::string CNodeFieldsDialog::Text(int field) const {
     switch (TypeOf(field)) {
     case FieldType::Float:
         return FormatDialogFloat(static_cast<float>(v));
-    case FieldType::Double:
+    case FieldType::Double: {
+        const NodeField& f = m_Fields[Index(field)];
+        C3do* file = FileOf(m_Node);
+        if (f.holds == NodeField::Holds::Transform && m_Node.m_Flavor == 0xD && file &&
+            file->m_Variant == 1 && field < 6)
+            return FormatDialogStored(v, field < 3 ? &StoredFixedPoint : &StoredAngle);
         return FormatDialogDouble(v);
+    }
     default:
         return FormatDialogInt(static_cast<std::int32_t>(v));
     }

@@ -5,6 +5,8 @@
 #include "documents/PointEdits.h"
 #include "model3do/C3do.h"
 
+#include <cmath>
+
 CPtsEdit::CPtsEdit(CEditableDocument& target, Point3D& point, CMy3DOEditorDoc* document)
     : m_X(point.m_X), m_Y(point.m_Y), m_Z(point.m_Z), m_IndexText(std::to_string(point.m_Index)),
       m_Point(&point), m_Document(document), m_PointIndex(point.m_Index), m_Target(&target),
@@ -22,8 +24,18 @@ std::string CPtsEdit::Label(int field) const {
     return kLabels[field];
 }
 
+namespace {
+// The older layout stores points in whole 1/19685 m.
+double StoredFixedPoint(double v) {
+    return std::round(v * 19685.0);
+}
+} // namespace
+
 std::string CPtsEdit::Text(int field) const {
-    return FormatDialogDouble(field == 0 ? m_X : field == 1 ? m_Y : m_Z);
+    const double v = field == 0 ? m_X : field == 1 ? m_Y : m_Z;
+    if (m_Point && m_Point->m_Owner && m_Point->m_Owner->m_Variant == 1)
+        return FormatDialogStored(v, &StoredFixedPoint);
+    return FormatDialogDouble(v);
 }
 
 void CPtsEdit::Store(int field, double value) {

@@ -4,6 +4,7 @@
 #include "foundations/Format.h"
 #include "track/Trk.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,19 +99,50 @@ std::vector<ProfileLine> CTrackEdit::WallProfile(int width, int height) const {
     auto wall = [&](std::int64_t k) -> const WallSection& {
         return trk->m_Walls[static_cast<std::size_t>(s + k)];
     };
-    const double range = static_cast<double>(wall(n - 1).m_From) - wall(0).m_From;
-    if (range == 0)
-        return lines;
-    const double scale = (width - 20) / range;
-    const int cx = width / 2 + 10;
-    const int cy = height / 2;
-    int px = 0, py = 0;
+    // Scaled to fit: lateral offsets and heights vary in sign and size from track to track
+    // (mirrored sections run right to left), so the drawing takes its bounds from the values,
+    // one scale for both directions, centred in the panel with a margin.
+    struct Edge {
+        double x, ground, top;
+    };
+    std::vector<Edge> edges;
+    double minX = 0, maxX = 0, minY = 0, maxY = 0;
     for (std::int64_t k = 0; k < n; ++k) {
         const WallSection& w = wall(k);
         const AltitudeSection& alt = trk->m_Altitudes[static_cast<std::size_t>(a + k)];
-        const int x = PanelCoordinate(w.m_From * scale + cx);
-        const int y = PanelCoordinate(cy - alt.m_StartHeight * scale);
-        lines.push_back({x, y, x, PanelCoordinate(y - w.m_Height * scale)});
+        Edge e{double(w.m_From), double(alt.m_StartHeight),
+               double(alt.m_StartHeight) + double(w.m_Height)};
+        if (k == 0) {
+            minX = maxX = e.x;
+            minY = maxY = e.ground;
+        }
+        minX = std::min(minX, e.x);
+        maxX = std::max(maxX, e.x);
+        minY = std::min({minY, e.ground, e.top});
+        maxY = std::max({maxY, e.ground, e.top});
+        edges.push_back(e);
+    }
+    constexpr int kMargin = 10;
+    const double availableX = std::max(1, width - 2 * kMargin);
+    const double availableY = std::max(1, height - 2 * kMargin);
+    const double rangeX = maxX - minX;
+    const double rangeY = maxY - minY;
+    double scale = 1;
+    if (rangeX > 0 && rangeY > 0)
+        scale = std::min(availableX / rangeX, availableY / rangeY);
+    else if (rangeX > 0)
+        scale = availableX / rangeX;
+    else if (rangeY > 0)
+        scale = availableY / rangeY;
+    const double left = kMargin + (availableX - rangeX * scale) / 2;
+    const double bottom = kMargin + availableY - (availableY - rangeY * scale) / 2;
+    auto sx = [&](double x) { return PanelCoordinate(left + (x - minX) * scale); };
+    auto sy = [&](double y) { return PanelCoordinate(bottom - (y - minY) * scale); };
+    int px = 0, py = 0;
+    for (std::size_t k = 0; k < edges.size(); ++k) {
+        const int x = sx(edges[k].x);
+        const int y = sy(edges[k].ground);
+        lines.push_back({x, y, x, sy(edges[k].top)});
         if (k > 0)
             lines.push_back({px, py, x, y});
         px = x;

@@ -49,8 +49,9 @@ public:
 
     // The lines the profile panel draws, in drawing order, for a panel of that size: for each
     // wall a vertical stroke of its height, and from the second on a ground line from the last
-    // one. Nothing when the section has no walls, its walls all start at one offset, or a wall
-    // or altitude record it names is not in the TRK's tables.
+    // one; scaled to fit the panel (one scale both ways, centred, a margin of 10) whatever the
+    // values' sign and size. Nothing when the section has no walls, or a wall or altitude
+    // record it names is not in the TRK's tables.
     std::vector<ProfileLine> WallProfile(int width, int height) const;
 
 protected:

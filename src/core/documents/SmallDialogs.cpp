@@ -43,9 +43,17 @@ std::unique_ptr<CEdit> CEditPlanes::MakeEdit() const {
 }
 
 std::optional<std::string> CImageFileEditor::RefuseText(int, const std::string& text) const {
-    if (text.size() > kMaxName)
-        return StrFormat("A file name can have at most %d characters; \"%s\" has %d.",
-                         static_cast<int>(kMaxName), text.c_str(), static_cast<int>(text.size()));
+    // The game finds textures, sprites and objects by name: an empty one names nothing.
+    if (text.empty())
+        return std::string("A file name cannot be empty.");
+    if (text.size() > kMaxName) {
+        // Short lines: a long name pasted in would stretch the message across the screen.
+        constexpr std::size_t kShown = 24;
+        std::string shown = text.size() > kShown ? text.substr(0, kShown) + "..." : text;
+        return StrFormat("A file name can have at most %d characters.\n\"%s\" has %d.",
+                         static_cast<int>(kMaxName), shown.c_str(),
+                         static_cast<int>(text.size()));
+    }
     // The string table ends each name with a zero byte.
     if (text.find('\0') != std::string::npos)
         return std::string("A file name cannot hold a zero character.");

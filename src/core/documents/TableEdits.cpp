@@ -3,6 +3,9 @@
 #include "documents/FieldEdit.h"
 #include "images/ImageFile.h"
 
+#include <algorithm>
+#include <cstdint>
+
 CAddPointEdit::CAddPointEdit(C3do& file, std::unique_ptr<Point3D> point)
     : CAddToTableEdit("Insert Point", file, std::move(point), &C3do::m_Points,
                       &C3do::m_PointCount) {}
@@ -40,10 +43,17 @@ void CAddHandleEdit::Removed() {
 }
 
 std::int32_t NextStringOffset(const C3do& file) {
-    std::int32_t offset = 0;
-    for (int i = 0; i < file.StringCount(); ++i)
-        offset += static_cast<std::int32_t>(file.StringEntryName(i).size()) + 1;
-    return offset;
+    // Past every offset in use: entries keep the offsets they were read with while their
+    // texts are renamed, so the sum of today's lengths may be one of them.
+    std::int64_t offset = 0;
+    std::int64_t sum = 0;
+    for (int i = 0; i < file.StringCount(); ++i) {
+        const CImageFile* e = file.StringEntry(i);
+        auto length = static_cast<std::int64_t>(e->m_Name.size()) + 1;
+        sum += length;
+        offset = std::max(offset, static_cast<std::int64_t>(e->m_StringOffset) + length);
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(std::max(offset, sum), INT32_MAX));
 }
 
 CAddStringEdit::CAddStringEdit(C3do& file, const std::string& text)

@@ -111,3 +111,50 @@ void NoteOutOfMemory() {
 bool AskYesNo(const std::string& text, Question kind) {
     return Host().messages->AskYesNo(text, kind);
 }
+
+bool DefaultsToYes(Question kind) {
+    return kind != Question::ReadTrackTree && kind != Question::ReplaceFile;
+}
+
+std::vector<std::string> FileDialogFilterTexts(const std::string& filter) {
+    std::vector<std::string> parts;
+    std::string::size_type from = 0;
+    while (from <= filter.size()) {
+        auto bar = filter.find('|', from);
+        if (bar == std::string::npos) {
+            parts.push_back(filter.substr(from));
+            break;
+        }
+        parts.push_back(filter.substr(from, bar - from));
+        from = bar + 1;
+    }
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+        std::string name = parts[i];
+        if (name.empty())
+            continue;
+        if (!name.empty() && name.back() == ')') {
+            auto open = name.rfind('(');
+            if (open != std::string::npos)
+                name.erase(open);
+        }
+        while (!name.empty() && name.back() == ' ')
+            name.pop_back();
+        std::string patterns;
+        std::string::size_type at = 0;
+        const std::string& list = parts[i + 1];
+        while (at <= list.size()) {
+            auto semi = list.find(';', at);
+            std::string one = list.substr(at, semi == std::string::npos ? semi : semi - at);
+            if (one == "*.*")
+                one = "*";
+            if (!one.empty())
+                patterns += (patterns.empty() ? "" : " ") + one;
+            if (semi == std::string::npos)
+                break;
+            at = semi + 1;
+        }
+        out.push_back(name + " (" + patterns + ")");
+    }
+    return out;
+}

@@ -16,7 +16,13 @@ enum class Question {
     ReadTrackTree, // "Do You want to read the Track 3DO Tree this time? ..."
     Track3do,      // "Is this a Track 3do File" when writing a 3DO
     RemoveNode,    // "I'm removing a tree Node OK?"
+    RenameMainMembers, // Save As under another name: rename the main members to match?
+    ReplaceFile,       // "x already exists. Do you want to replace it?"
 };
+
+// The answer a question's window offers first (its default button): the node-tree question
+// recommends No.
+bool DefaultsToYes(Question kind);
 
 class IMessages {
 public:
@@ -36,6 +42,11 @@ struct FileDialogRequest {
     std::string defaultExtension;
     std::string filter; // "Text(*.x)|*.x|All Files (*.*)|*.*|"
 };
+
+// The filters of a request as a file dialog lists them, one pattern list each:
+// "Ravola Track Files (*.dat)|*.dat|" gives "Ravola Track Files (*.dat)" (the name's own
+// pattern list replaced by the filter's), "All Files (*.*)|*.*|" gives "All Files (*)".
+std::vector<std::string> FileDialogFilterTexts(const std::string& filter);
 
 class IFileDialogs {
 public:

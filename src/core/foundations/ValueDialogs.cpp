@@ -3,6 +3,7 @@
 #include "foundations/Host.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -36,24 +37,43 @@ std::string FormatDialogInt(std::int32_t value) {
 }
 
 std::string FormatDialogFloat(float value) {
-    // The shortest "%g" text that reads back as the same float.
     char buf[32];
-    for (int digits = 6; digits <= 9; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buf, nullptr) == value)
-            break;
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
+}
+
+double StoredAsFloat(double value) {
+    return static_cast<double>(static_cast<float>(value));
+}
+
+std::string FormatDialogStored(double value, double (*stored)(double)) {
+    // The fewest digits that read back to what the file stores: the noise of a float held as
+    // a double, or of a computed value, is not shown.
+    const double target = stored(value);
+    char buf[40];
+    for (int digits = 1; digits <= 17; ++digits) {
+        auto result =
+            std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, digits);
+        std::string text(buf, result.ptr);
+        if (auto back = ParseDialogDouble(text); back && stored(*back) == target)
+            return text;
     }
-    return buf;
+    auto result = std::to_chars(buf, buf + sizeof buf, value);
+    return std::string(buf, result.ptr);
 }
 
 std::string FormatDialogDouble(double value) {
-    char buf[40];
-    for (int digits = 6; digits <= 17; ++digits) {
-        std::snprintf(buf, sizeof buf, "%.*g", digits, value);
-        if (std::strtod(buf, nullptr) == value)
-            break;
+    return FormatDialogStored(value, &StoredAsFloat);
+}
+
+std::string WidestDialogText(CValueDialog::FieldType type) {
+    switch (type) {
+    case CValueDialog::FieldType::Integer: return FormatDialogInt(INT32_MIN);
+    // Nine significant digits, a sign and a two-digit exponent: the longest float text.
+    case CValueDialog::FieldType::Float:
+    case CValueDialog::FieldType::Double: return "-1.23456789e-38";
+    default: return {};
     }
-    return buf;
 }
 
 std::optional<double> ParseDialogDouble(const std::string& text) {
@@ -92,12 +112,24 @@ std::optional<float> ParseDialogFloat(const std::string& text) {
 
 std::optional<std::string> CValueDialog::Read(const std::vector<std::string>& texts,
                                              bool check) {
+    m_RefusedField = -1;
     const int n = FieldCount();
     if (static_cast<int>(texts.size()) != n)
         return std::string(kNotANumber);
     std::vector<double> values(static_cast<std::size_t>(n), 0.0);
-    // Disabled and read-only fields keep what the dialog holds, whatever their texts say.
-    auto kept = [this](int i) { return !Enabled(i) || ReadOnly(i); };
+    // Disabled and read-only fields keep what the dialog holds, whatever their texts say; so
+    // does a number left as it was shown, which may be shorter than the value it stands for.
+    auto kept = [this, &texts](int i) {
+        if (!Enabled(i) || ReadOnly(i))
+            return true;
+        FieldType type = TypeOf(i);
+        return (type == FieldType::Float || type == FieldType::Double) &&
+               texts[static_cast<std::size_t>(i)] == Text(i);
+    };
+    auto refused = [this](int i, std::string why) {
+        m_RefusedField = i;
+        return std::optional<std::string>(std::move(why));
+    };
     for (int i = 0; i < n; ++i) {
         if (kept(i))
             continue;
@@ -107,22 +139,23 @@ std::optional<std::string> CValueDialog::Read(const std::vector<std::string>& te
         case FieldType::Integer: {
             auto v = ParseDialogInt(t);
             if (!v)
-                return IsWideInteger(t) ? OutOfRangeMessage(Label(i), INT32_MIN, INT32_MAX)
-                                        : std::string(kNotAnInteger);
+                return refused(i, IsWideInteger(t)
+                                      ? OutOfRangeMessage(Label(i), INT32_MIN, INT32_MAX)
+                                      : NotANumberMessage(Label(i), true));
             value = *v;
             break;
         }
         case FieldType::Double: {
             auto v = ParseDialogDouble(t);
             if (!v)
-                return std::string(kNotANumber);
+                return refused(i, NotANumberMessage(Label(i), false));
             value = *v;
             break;
         }
         case FieldType::Float: {
             auto v = ParseDialogFloat(t);
             if (!v)
-                return std::string(kNotANumber);
+                return refused(i, NotANumberMessage(Label(i), false));
             value = *v;
             break;
         }
@@ -132,12 +165,12 @@ std::optional<std::string> CValueDialog::Read(const std::vector<std::string>& te
         case FieldType::Text:
             if (check)
                 if (auto why = RefuseText(i, t))
-                    return why;
+                    return refused(i, *why);
             continue;
         }
         if (check)
             if (auto why = Refuse(i, value))
-                return why;
+                return refused(i, *why);
     }
     for (int i = 0; i < n; ++i) {
         if (kept(i))
@@ -172,10 +205,27 @@ bool CValueDialog::TextChanged(int field, const std::vector<std::string>& texts)
     return true;
 }
 
-std::string OutOfRangeMessage(const std::string& label, long long low, long long high) {
+namespace {
+// A label as a message names its field: "X:" is "X".
+std::string FieldName(const std::string& label) {
     std::string name = label;
     while (!name.empty() && (name.back() == ':' || name.back() == ' '))
         name.pop_back();
+    return name;
+}
+} // namespace
+
+std::string NotANumberMessage(const std::string& label, bool integer) {
+    std::string name = FieldName(label);
+    std::string base = integer ? kNotAnInteger : kNotANumber;
+    if (name.empty())
+        return base;
+    base.pop_back(); // the full stop
+    return base + " in " + name + ".";
+}
+
+std::string OutOfRangeMessage(const std::string& label, long long low, long long high) {
+    std::string name = FieldName(label);
     return name + " must be between " + std::to_string(low) + " and " + std::to_string(high) +
            ".";
 }

@@ -34,6 +34,10 @@ public:
     // OK with the texts the user left in the fields (one per field). Either every value is
     // stored and nothing is returned, or nothing is stored and the message the dialog shows is.
     std::optional<std::string> Accept(const std::vector<std::string>& texts);
+    // The field whose text the last refusal was about (the host puts the focus back there),
+    // or -1.
+    int RefusedField() const { return m_RefusedField; }
+
 
     // Buttons besides OK and Cancel. Pressing one reads the fields first (a message, and
     // nothing done, when one does not hold its kind of value), then acts; the host then shows
@@ -75,6 +79,7 @@ protected:
     virtual void OnTextChanged(int field) { (void)field; }
 
 private:
+    int m_RefusedField = -1;
     // Reads and checks every field; stores all of them only when all are good.
     std::optional<std::string> Read(const std::vector<std::string>& texts, bool check);
 };
@@ -89,17 +94,29 @@ bool ListBoxLess(const std::string& a, const std::string& b);
 inline constexpr const char* kNotAnInteger = "Please enter an integer.";
 inline constexpr const char* kNotANumber = "Please enter a number.";
 
-// Formats as the dialogs show their values: integers in decimal, floats as "%g" with enough
-// digits to read back the same float.
+// The message of a field that does not hold a number, naming it ("Please enter a number in
+// X."); the library's own text when the field has no label.
+std::string NotANumberMessage(const std::string& label, bool integer);
+
+// Formats as the dialogs show their values: integers in decimal, floats as the shortest text
+// that reads back as the same float.
 std::string FormatDialogInt(std::int32_t value);
 std::string FormatDialogFloat(float value);
+// A value held as a double but stored by the file in another form (a float, a fixed-point
+// integer): the shortest text that reads back to the same stored value. A text left as shown
+// keeps the exact value the dialog holds (see `Read`).
+std::string FormatDialogStored(double value, double (*stored)(double));
+double StoredAsFloat(double value);
 // Parses a field's text; nothing when it is not a number of that kind. Spaces around the
 // number are allowed; an integer must fit 32 bits, a float must be finite as a float.
 std::optional<std::int32_t> ParseDialogInt(const std::string& text);
 std::optional<float> ParseDialogFloat(const std::string& text);
-// Coordinates held as doubles: shown with enough digits to read back the same double, so an OK
-// without a change stores exactly what was there.
+// Coordinates held as doubles that the file stores as floats: `FormatDialogStored` with
+// `StoredAsFloat`.
 std::string FormatDialogDouble(double value);
+// The widest text a number field of the type shows (its width is sized to it); empty for
+// text and check fields.
+std::string WidestDialogText(CValueDialog::FieldType type);
 std::optional<double> ParseDialogDouble(const std::string& text);
 
 class CEditOneVar : public CValueDialog {

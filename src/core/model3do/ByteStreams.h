@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -153,11 +154,23 @@ public:
     }
 
     int Variant() const { return m_Variant; }
+    // A string offset as it is in the file being written: the string table gets new offsets
+    // when its texts change length, and every reference follows its text there.
+    std::int32_t StringOffset(std::int32_t offset) const {
+        if (!m_StringOffsets)
+            return offset;
+        auto it = m_StringOffsets->find(offset);
+        return it == m_StringOffsets->end() ? offset : it->second;
+    }
+    void SetStringOffsets(const std::map<std::int32_t, std::int32_t>* moved) {
+        m_StringOffsets = moved;
+    }
     int m_Depth = 0;
 
 private:
     void Grow(std::size_t n);
 
+    const std::map<std::int32_t, std::int32_t>* m_StringOffsets = nullptr;
     std::uint8_t* m_Data = nullptr;
     std::size_t m_Capacity = 0;
     std::size_t m_Pos = 0;

@@ -173,6 +173,9 @@ private:
     void KeepChunk(ByteWriter& out, const Section& s);
     void ClearWrittenMarks();
     void WriteHandleRecords(ByteWriter& out);
+    // Each string offset the model holds, and the offset its text gets in the written file.
+    std::map<std::int32_t, std::int32_t> WrittenStringOffsets() const;
+    std::int32_t StringTableLength() const;
     // The chunks in the order they are written: those read, and one for each table that has
     // records but no chunk (owned by `added` for the write).
     std::vector<Section*> SectionsToWrite(std::vector<std::unique_ptr<Section>>& added);

@@ -43,9 +43,30 @@ void C3do::ClearWrittenMarks() {
         n->m_Written = false;
 }
 
+std::map<std::int32_t, std::int32_t> C3do::WrittenStringOffsets() const {
+    // The texts are written one after the other, so an entry's offset in the written table
+    // is the length of the texts before it. The model keeps the offsets it was read with
+    // (its nodes and any undo step hold them); only what is written moves.
+    std::map<std::int32_t, std::int32_t> moved;
+    std::int32_t offset = 0;
+    for (int k = 0; k < StringCount(); ++k) {
+        const CImageFile* e = StringEntry(k);
+        moved.emplace(e->m_StringOffset, offset); // the first entry of an offset is its text
+        offset += static_cast<std::int32_t>(e->m_Name.size()) + 1;
+    }
+    return moved;
+}
+
+std::int32_t C3do::StringTableLength() const {
+    std::int32_t length = 1; // the closing 0xFF
+    for (int k = 0; k < StringCount(); ++k)
+        length += static_cast<std::int32_t>(StringEntry(k)->m_Name.size()) + 1;
+    return length;
+}
+
 void C3do::WriteHandleRecords(ByteWriter& out) {
     for (const auto& h : m_Handles) {
-        out.I32(RoundToInt32(h->m_Values[0].m_Value));
+        out.I32(out.StringOffset(RoundToInt32(h->m_Values[0].m_Value)));
         out.I32(RoundToInt32(h->m_Values[1].m_Value));
     }
 }
@@ -158,6 +179,8 @@ int C3do::WriteToStream(std::ostream& stream) {
         return WriteHeaderless(stream);
     ByteWriter out(m_Variant);
     out.Reserve(m_FileImage.size() + 64);
+    const std::map<std::int32_t, std::int32_t> movedStrings = WrittenStringOffsets();
+    out.SetStringOffsets(&movedStrings);
     std::array<std::uint8_t, 12> header = m_Header;
     if (header[0] == 0 && header[1] == 0 && header[2] == 0 && header[3] == 0)
         std::memcpy(header.data(), m_Variant == 1 ? "3OD3" : "4OD3", 4);
@@ -214,13 +237,7 @@ int C3do::WriteToStream(std::ostream& stream) {
                 record += 16;
             }
         } else if (s.Is("NRTS")) {
-            std::int32_t offset = 0;
-            for (int k = 0; k < StringCount(); ++k) {
-                CImageFile* e = StringEntry(k);
-                e->m_StringOffset = offset;
-                offset += static_cast<std::int32_t>(e->m_Name.size()) + 1;
-            }
-            s.m_Length = offset + 1;
+            s.m_Length = StringTableLength();
             ChunkHeader(out, s, s.m_Length);
             for (int k = 0; k < StringCount(); ++k) {
                 const std::string& name = StringEntry(k)->m_Name;

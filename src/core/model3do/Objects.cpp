@@ -23,7 +23,7 @@ std::int32_t Node3doObject::Write(ByteWriter& out, std::int32_t base) {
     WriteChildren(out, base);
     auto at = static_cast<std::int32_t>(out.Tell());
     out.Code(0xE);
-    out.I32(m_StringOffset);
+    out.I32(out.StringOffset(m_StringOffset));
     out.I32(m_ObjectNumber);
     return at;
 }
@@ -118,7 +118,7 @@ std::int32_t NodeSrb::Write(ByteWriter& out, std::int32_t base) {
     out.Code(3);
     out.I32(m_PointIndex);
     out.I32(m_SpriteColour);
-    out.I32(m_StringOffset);
+    out.I32(out.StringOffset(m_StringOffset));
     out.F32(m_SpriteScale);
     out.I32(m_SpriteValue);
     return at;
@@ -130,7 +130,7 @@ std::int32_t NodeA03::Write(ByteWriter& out, std::int32_t base) {
     out.Code(0xA03);
     out.I32(m_PointIndex);
     out.I32(m_SpriteColour);
-    out.I32(m_StringOffset);
+    out.I32(out.StringOffset(m_StringOffset));
     out.F32(m_SpriteScale);
     out.I32(m_SpriteValue);
     return at;

@@ -153,7 +153,7 @@ void NodeSelection0d::ReadValues(NodeStream& in) {
 }
 
 void NodeSelection0d::WriteValues(ByteWriter& out) {
-    out.I32(m_StringOffset);
+    out.I32(out.StringOffset(m_StringOffset));
     out.I32(m_ValueA);
     out.I32(m_ValueB);
     out.F32(m_Float);

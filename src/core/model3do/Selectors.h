@@ -39,7 +39,7 @@ public:
 
 protected:
     void ReadValues(NodeStream& in) override { m_StringOffset = in.I32(); }
-    void WriteValues(ByteWriter& out) override { out.I32(m_StringOffset); }
+    void WriteValues(ByteWriter& out) override { out.I32(out.StringOffset(m_StringOffset)); }
 };
 
 class NodeSelection4 : public NodeSelection {
@@ -70,7 +70,7 @@ protected:
         m_DisplayClass = in.I32();
     }
     void WriteValues(ByteWriter& out) override {
-        out.I32(m_StringOffset);
+        out.I32(out.StringOffset(m_StringOffset));
         out.I32(m_DisplayClass);
     }
 };
@@ -142,7 +142,7 @@ public:
 
 protected:
     void ReadValues(NodeStream& in) override { m_StringOffset = in.I32(); }
-    void WriteValues(ByteWriter& out) override { out.I32(m_StringOffset); }
+    void WriteValues(ByteWriter& out) override { out.I32(out.StringOffset(m_StringOffset)); }
 };
 
 class NodeSelection24 : public NodeSelectorBase {
@@ -159,7 +159,7 @@ protected:
         m_ValueA = in.I32();
     }
     void WriteValues(ByteWriter& out) override {
-        out.I32(m_StringOffset);
+        out.I32(out.StringOffset(m_StringOffset));
         out.I32(m_ValueA);
     }
 };

@@ -111,7 +111,6 @@ TEST(ProjectBuild, RefusesWhatTheArchiveCannotHoldAndWritesNothing) {
         {"../escape.3do", false,
          "Cannot build: the member name \"../escape.3do\" is not a plain file name"},
         {"", false, "Cannot build: the member name \"\" is not a plain file name"},
-        {"missing.mip", false, "Cannot Open %TEMP%/missing.mip for copying"},
     };
     for (const Case& c : cases) {
         RecordingHost host;
@@ -133,6 +132,54 @@ TEST(ProjectBuild, RefusesWhatTheArchiveCannotHoldAndWritesNothing) {
         EXPECT_EQ(ReadFileBytes(dir / "t.dat"), ToBytes("previous archive"));
         EXPECT_FALSE(fs::exists(dir.path().parent_path() / "escape.3do"));
     }
+}
+
+TEST(ProjectBuild, GoesOnPastMissingTempFilesAndNamesThemAtTheEnd) {
+    RecordingHost host;
+    TempDir dir;
+    fs::create_directories(dir / "Temp");
+    WriteFile(dir / "Temp/ok.mip", std::string("ok"));
+    WriteFile(dir / "Temp/last.wav", std::string("wave"));
+    WriteFile(dir / "Temp/t.pck",
+              std::string("t.dat\r\n4\r\nok.mip\r\nmissing.trk\r\ngone.cam\r\nlast.wav\r\n"));
+    MemoryTreePanel panel;
+    CDatDocument doc(panel);
+    ASSERT_TRUE(doc.Open(dir / "Temp/t.pck"));
+    host.messages.clear();
+    EXPECT_FALSE(doc.OnBuildTrack()) << "a build that left members out is not a success";
+    const std::string out = dir / "t.dat";
+    EXPECT_EQ(host.messages,
+              (std::vector<std::string>{
+                  "File Saved as " + out,
+                  out + " was built without 2 members that could not be copied: missing.trk, "
+                        "gone.cam"}));
+    EXPECT_NE(host.log.str().find("Cannot Open " + (dir / "Temp/missing.trk") + " for copying"),
+              std::string::npos);
+    // The members that could be copied are there, in project order; the others are empty.
+    CDat back(CreateFileForName);
+    ASSERT_EQ(back.Open(out), 1);
+    ASSERT_EQ(back.GetCount(), 4);
+    EXPECT_EQ(back.GetMember(0)->m_Length, 2);
+    EXPECT_EQ(back.GetMember(1)->m_Length, 0);
+    EXPECT_EQ(back.GetMember(2)->m_Length, 0);
+    EXPECT_EQ(back.GetMember(3)->m_Name, "last.wav");
+    EXPECT_EQ(back.GetMember(3)->m_Length, 4);
+}
+
+TEST(ProjectBuild, TheEditorAsksBeforeReplacingTheOutputArchive) {
+    RecordingHost host;
+    TempDir dir;
+    fs::create_directories(dir / "Temp");
+    WriteFile(dir / "Temp/ok.mip", std::string("ok"));
+    WriteFile(dir / "Temp/t.pck", std::string("t.dat\r\n1\r\nok.mip\r\n"));
+    MemoryTreePanel panel;
+    CDatDocument doc(panel);
+    ASSERT_TRUE(doc.Open(dir / "Temp/t.pck"));
+    EXPECT_EQ(doc.BuildReplaceQuestion(), std::nullopt) << "nothing to replace yet";
+    ASSERT_TRUE(doc.OnBuildTrack());
+    EXPECT_EQ(doc.BuildReplaceQuestion(),
+              std::optional<std::string>("t.dat already exists.\nDo you want to replace it?"));
+    EXPECT_FALSE(DefaultsToYes(Question::ReplaceFile));
 }
 
 TEST(ProjectBuild, AProjectCutShortIsListedButNotBuilt) {

@@ -1,5 +1,6 @@
 #include "documents/DatDocument.h"
 #include "foundations/MemoryTreePanel.h"
+#include "foundations/Paths.h"
 #include "support/Fixtures.h"
 #include "support/TrackBuilders.h"
 
@@ -34,7 +35,8 @@ TEST(DatDocumentTrack, CsvExportsGoThroughTheSaveDialog) {
     EXPECT_FALSE(doc.OnExportTrk()); // cancelled
     ASSERT_EQ(dialogs.requests.size(), 1u);
     EXPECT_TRUE(dialogs.requests[0].save);
-    EXPECT_EQ(dialogs.requests[0].initialName, "track.csv");
+    // In the track's folder, wherever the program was started.
+    EXPECT_EQ(dialogs.requests[0].initialName, AbsolutePath(dir / "track.csv"));
     EXPECT_EQ(dialogs.requests[0].defaultExtension, "csv");
     EXPECT_EQ(dialogs.requests[0].filter, "Comma Separated Text(*.csv)|*.csv|All Files (*.*)|*.*|");
 
@@ -44,7 +46,7 @@ TEST(DatDocumentTrack, CsvExportsGoThroughTheSaveDialog) {
 
     dialogs.answer = dir / "missing/folder/c.csv";
     EXPECT_FALSE(doc.OnExportCam());
-    EXPECT_EQ(dialogs.requests.back().initialName, "cameras.csv");
+    EXPECT_EQ(dialogs.requests.back().initialName, AbsolutePath(dir / "cameras.csv"));
     EXPECT_EQ(host.messages, std::vector<std::string>{"Cannot open cameras.csv"});
 }
 

@@ -90,7 +90,7 @@ TEST(DialogModels, AltitudeEditorKeepsDerivedTermsInStep) {
           {Calc, E::kCalculate5, "", ""}, {Ok, 0, "", ""}},
          3, 4, 73},
         // Typing half a number is no error and marks nothing; OK then refuses it.
-        {"a half-typed number", {{Type, E::kDelta1, "-", ""}, {Ok, 0, "", kNotAnInteger}}, 30,
+        {"a half-typed number", {{Type, E::kDelta1, "-", ""}, {Ok, 0, "", "Please enter an integer in Delta1 (d1)."}}, 30,
          40, 100},
     };
     for (const Case& c : cases) {
@@ -133,8 +133,8 @@ TEST(DialogModels, NumberFieldsRefuseTextAndWidth) {
         const char* message;
     };
     const Case cases[] = {
-        {"12x", kNotAnInteger},
-        {"", kNotAnInteger},
+        {"12x", "Please enter an integer in From."},
+        {"", "Please enter an integer in From."},
         {"4294967296", "From must be between -2147483648 and 2147483647."},
         {" -7 ", ""},
     };
@@ -215,13 +215,14 @@ TEST(DialogModels, WallProfileDrawsOnlyWhatTheTablesHold) {
     TrackSection s;
     s.m_Trk = &trk;
     s.m_WallCount = 3;
-    // Width 220: scale (220 - 20) / 200 = 1, centre (120, 50).
+    // Offsets -100..100 and heights 0..70 in 200 x 80 inside the margin: scale 1, centred
+    // vertically (5 spare pixels above and below).
     EXPECT_EQ(CTrackEdit(s).WallProfile(220, 100),
-              (std::vector<ProfileLine>{{20, 50, 20, 0},
-                                        {120, 40, 120, -10},
-                                        {20, 50, 120, 40},
-                                        {220, 30, 220, -20},
-                                        {120, 40, 220, 30}}));
+              (std::vector<ProfileLine>{{10, 85, 10, 35},
+                                        {110, 75, 110, 25},
+                                        {10, 85, 110, 75},
+                                        {210, 65, 210, 15},
+                                        {110, 75, 210, 65}}));
     struct Case {
         const char* name;
         std::int32_t start, count, altitude;
@@ -229,12 +230,60 @@ TEST(DialogModels, WallProfileDrawsOnlyWhatTheTablesHold) {
     const Case empty[] = {{"no walls", 0, 0, 0},
                           {"walls past the table", 1, 3, 0},
                           {"altitudes past the table", 0, 3, 1},
-                          {"one wall: no range", 0, 1, 0},
                           {"negative index", -1, 2, 0}};
     for (const Case& c : empty) {
         SCOPED_TRACE(c.name);
         s.m_WallIndexStart = c.start, s.m_WallCount = c.count, s.m_AltitudeIndex = c.altitude;
         EXPECT_TRUE(CTrackEdit(s).WallProfile(220, 100).empty());
+    }
+}
+
+TEST(DialogModels, WallProfileFitsThePanelWhateverTheValues) {
+    struct Case {
+        const char* name;
+        std::vector<std::int32_t> from, height, start;
+    };
+    const Case cases[] = {
+        {"mirrored: offsets falling", {196850, 0, -196850}, {19685, 0, 39370}, {0, 0, 0}},
+        {"ordinary heights far above the panel", {-100000, 100000}, {20000, 20000},
+         {5000000, 5000000}},
+        {"below ground", {0, 50, 100}, {-3000, -10, 0}, {-900000, -900100, -900200}},
+        {"one wall", {1234}, {19685}, {0}},
+        {"all at one offset", {7, 7}, {100, 200}, {0, 10}},
+    };
+    const int w = 300, h = 120;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTrk trk;
+        for (std::size_t i = 0; i < c.from.size(); ++i) {
+            WallSection wall;
+            wall.m_From = c.from[i];
+            wall.m_Height = c.height[i];
+            trk.m_Walls.push_back(wall);
+            AltitudeSection a;
+            a.m_StartHeight = c.start[i];
+            trk.m_Altitudes.push_back(a);
+        }
+        TrackSection s;
+        s.m_Trk = &trk;
+        s.m_WallCount = static_cast<std::int32_t>(c.from.size());
+        auto lines = CTrackEdit(s).WallProfile(w, h);
+        ASSERT_EQ(lines.size(), 2 * c.from.size() - 1);
+        int minX = w, maxX = 0, minY = h, maxY = 0;
+        for (const ProfileLine& l : lines)
+            for (auto [x, y] : {std::pair{l.x1, l.y1}, std::pair{l.x2, l.y2}}) {
+                EXPECT_GE(x, 10);
+                EXPECT_LE(x, w - 10);
+                EXPECT_GE(y, 10);
+                EXPECT_LE(y, h - 10);
+                minX = std::min(minX, x), maxX = std::max(maxX, x);
+                minY = std::min(minY, y), maxY = std::max(maxY, y);
+            }
+        // It fills the panel one way or the other.
+        EXPECT_TRUE(maxX - minX >= w - 22 || maxY - minY >= h - 22) << minX << " " << maxX;
+        // Mirrored sections stay mirrored: the first wall is drawn right of the last.
+        if (c.from.front() > c.from.back())
+            EXPECT_GT(lines.front().x1, lines.back().x2);
     }
 }
 
@@ -254,7 +303,7 @@ TEST(DialogModels, NodeEditorOkIsOneEditAndCancelLeavesTheNode) {
     t.dialogs.Ok({"abc"}); // refused, the dialog stays open
     t.dialogs.Ok({"7"});
     EXPECT_EQ(EditNode(t.root(), &t.doc), 1);
-    EXPECT_EQ(t.dialogs.messages, std::vector<std::string>{kNotAnInteger});
+    EXPECT_EQ(t.dialogs.messages, std::vector<std::string>{"Please enter an integer in Plane Number."});
     EXPECT_EQ(static_cast<NodeSix&>(t.root()).m_PlaneIndex, 7);
     t.ExpectUndoRedo(before);
 }
@@ -491,7 +540,12 @@ TEST(DialogModels, ImageNamesHoldTwelveCharacters) {
     EXPECT_TRUE(d.Accept({"twelve_chars"}) == std::nullopt);
     EXPECT_EQ(d.m_Name, "twelve_chars");
     EXPECT_EQ(d.Accept({"thirteen_char"}).value_or(""),
-              "A file name can have at most 12 characters; \"thirteen_char\" has 13.");
+              "A file name can have at most 12 characters.\n\"thirteen_char\" has 13.");
+    EXPECT_EQ(d.m_Name, "twelve_chars");
+    EXPECT_EQ(d.Accept({std::string(200, 'a')}).value_or(""),
+              "A file name can have at most 12 characters.\n\"" + std::string(24, 'a') +
+                  "...\" has 200.");
+    EXPECT_EQ(d.Accept({""}).value_or(""), "A file name cannot be empty.");
     EXPECT_EQ(d.m_Name, "twelve_chars");
 }
 

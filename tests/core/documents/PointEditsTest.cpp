@@ -192,7 +192,7 @@ TEST(PointsEditor, ExploringAPointRunsItAsAValueDialog) {
     update.ok = false;
     update.act = [](CValueDialog& d) {
         auto& pts = dynamic_cast<CPtsEdit&>(d);
-        EXPECT_EQ(pts.Update({"1", "y", "3"}), std::optional<std::string>(kNotANumber));
+        EXPECT_EQ(pts.Update({"1", "y", "3"}), std::optional<std::string>("Please enter a number in Y."));
         EXPECT_EQ(pts.Update({"7", "8", "9"}), std::nullopt);
     };
     dialogs.answers.push_back(update);

@@ -425,7 +425,7 @@ TEST_F(View3doFixture, SelectViewpointSetsTheSharedCentre) {
     view.Execute(view3do::SelectViewpoint);
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].texts, (std::vector<std::string>{"1", "2", "3"}));
-    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Please enter a number."});
+    EXPECT_EQ(dialogs.messages, std::vector<std::string>{"Please enter a number in Z."});
     EXPECT_EQ(file.m_Centre[2], 30);
     EXPECT_EQ(file.m_Modified, 0); // the centre is not saved with the file
 
