@@ -68,6 +68,7 @@ MainWindow::MainWindow(QSettings& settings, QWidget* parent)
 
     connect(m_Mdi, &QMdiArea::subWindowActivated, this, [this] {
         BuildMenus();
+        FollowActiveWindow();
         UpdateCommandStates();
     });
     qApp->installEventFilter(this);
@@ -84,7 +85,10 @@ MainWindow::~MainWindow() {
     }
     for (QMdiSubWindow* w : m_Mdi->findChildren<QMdiSubWindow*>())
         delete w;
-    m_Documents.clear();
+    m_Views.clear();
+    // Then the documents, in the order they were opened.
+    while (!m_Documents.empty())
+        m_Documents.erase(m_Documents.begin());
 }
 
 void MainWindow::CreateToolbars() {

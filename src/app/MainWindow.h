@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPrinter>
+#include <QUndoGroup>
 #include <array>
 #include <map>
 #include <memory>
@@ -43,14 +44,18 @@ public:
     // Another window on an open document with a view of `type` ("New Window", "Track View",
     // "LP Charts"); null when that type is not registered.
     DocumentView* OpenExtraView(EditorDocument& document, DocumentType type);
-    // Takes a document made elsewhere (a track's member, its line set) and opens its first
-    // window with the view of `type`; null (and the document gone) when that type is not
-    // registered.
-    DocumentView* AdoptDocument(std::unique_ptr<EditorDocument> document, DocumentType type);
+    // Takes a document made elsewhere; it goes with the last of its views, or with the frame.
+    EditorDocument& Adopt(std::unique_ptr<EditorDocument> document) { return Keep(std::move(document)); }
+    // Shows a view made for an open document in a child window of its own.
+    DocumentView* ShowView(DocumentView* view);
     // The open documents, in the order they were opened.
     std::vector<EditorDocument*> Documents() const;
-    // Closes every window of the document without asking (its data is going away).
+    // Closes every window of the document without asking; the document goes once they are
+    // deleted.
     void CloseDocumentWindows(EditorDocument& document);
+    // The one undo binding: the active window's document's history is the group's active
+    // stack; Undo and Redo act on it.
+    QUndoGroup& UndoGroup() { return m_UndoGroup; }
     DocumentView* ActiveView() const;
     EditorDocument* ActiveDocument() const;
     // The save prompt of a modified document: false when the user cancels or the save fails.
@@ -104,9 +109,13 @@ private:
     void StartTool(ExternalTool tool);
     void ChooseToolLocation(ExternalTool tool);
     void NewDocument();
-    DocumentView* ShowView(DocumentView* view);
     bool CloseDocument(EditorDocument& document);
     void ForgetView(DocumentView* view);
+    // Takes an opened document into the frame's list and its history into the undo group.
+    EditorDocument& Keep(std::unique_ptr<EditorDocument> document);
+    // Shows the first view of a document just kept; false (and the document gone) without one.
+    bool ShowFirstView(EditorDocument& document, DocumentView* view);
+    void FollowActiveWindow();
     bool MayQuit();
     void RestoreLayout();
     static std::string RecoveryFolder();
@@ -119,7 +128,11 @@ private:
     DocumentRegistry m_Registry;
     RecoveryStore m_Recovery;
     QTimer* m_RecoveryTimer = nullptr;
+    QUndoGroup m_UndoGroup;
     std::vector<std::unique_ptr<EditorDocument>> m_Documents;
+    // Every view that exists, closed or not, with its document: a document goes only once
+    // none of its views is left.
+    std::vector<std::pair<DocumentView*, EditorDocument*>> m_Views;
     RecentFiles m_Recent;
     std::array<Rgb, 256> m_Palette;
     QPrinter m_Printer;

@@ -587,22 +587,19 @@ private slots:
         auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
         Node* holder = Holder(model);
         QVERIFY(holder);
-        Editor3doDocument member(panel, *model);
+        CMy3DOEditorDoc& member = *track->ModelOf(*model);
         int heard = 0;
-        const int id = member.Model().Changed().Subscribe([&heard](const Change&) { ++heard; });
+        Subscription counting = member.Changed().Connect([&heard](const Change&) { ++heard; });
         QVERIFY(track->Context().TreeMenu().Execute(
             cmd::RemoveNode, FindObject(panel, panel.GetRootItem(), holder->m_Children[1])));
         QCOMPARE(heard, 1);
         QVERIFY(f.window.ExecuteCommand(cmd::Undo));
         QCOMPARE(heard, 2);
-        member.Model().Changed().Unsubscribe(id);
-        member.Detach();
         QVERIFY(f.window.close());
     }
 
     // A lone 3DO's recovery copy restores the edit under the original path, modified even
-    // after the edit's undo, and the user's file stays as it was; a track's member keeps no
-    // copy of its own (the track's has it).
+    // after the edit's undo, and the user's file stays as it was.
     void loneObjectRecoveryCopyRestoresTheEdit() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("user/thing.3do").toStdString();
@@ -648,11 +645,6 @@ private slots:
         QVERIFY(restored->IsModified());
         QVERIFY(before == Snapshot(dir.filePath("user").toStdString()));
 
-        // A member: nothing written, and success.
-        store.Remove(copies[0]);
-        Editor3doDocument member(panel, *file);
-        QVERIFY(member.WriteRecoveryCopy(store));
-        QVERIFY(store.FindLeftOver([](long) { return false; }).empty());
     }
 #endif
 

@@ -5,7 +5,6 @@
 #include "dialogs/QtDialogHost.h"
 #include "model3do/NodeStatistics.h"
 
-#include <QUndoGroup>
 #include <memory>
 #include <vector>
 
@@ -14,7 +13,7 @@ class MainWindow;
 class TrackDocument;
 
 // What the track windows of one frame share: the tree panel on the frame's tree widget, the
-// undo group that follows the active window, the tree's pop-up menus, and the host's dialogs.
+// tree's pop-up menus, and the host's dialogs.
 class TrackContext {
 public:
     explicit TrackContext(MainWindow& main);
@@ -24,7 +23,6 @@ public:
 
     MainWindow& Main() const { return m_Main; }
     QtTreePanel& Panel() { return *m_Panel; }
-    QUndoGroup& UndoGroup() { return m_UndoGroup; }
     LastTreeRead& TreeReads() { return m_LastTreeRead; }
     // The tree panel's commands; register more by command id.
     TreeCommandMenu& TreeMenu() { return *m_TreeMenu; }
@@ -41,7 +39,6 @@ private:
     std::unique_ptr<QtTreePanel> m_Panel;
     std::unique_ptr<TreeCommandMenu> m_TreeMenu;
     std::vector<TrackDocument*> m_Documents;
-    QUndoGroup m_UndoGroup;
     ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
     LastTreeRead* m_PreviousTreeRead = nullptr;

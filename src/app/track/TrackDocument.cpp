@@ -27,26 +27,25 @@ constexpr int ExportCam = 32821;
 
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
-    context.UndoGroup().addStack(&m_History.Stack());
     context.AddDocument(*this);
-    m_Subscription = m_Doc.Changed().Subscribe([&context](const Change& change) {
-        context.TreeMenu().OnChange(change);
-        // A member's own 3DO document draws its windows from it: it hears of the track's
-        // edits of its file too.
-        if (auto* member = dynamic_cast<C3do*>(change.file); member && member->m_Document)
-            member->m_Document->Announce(change);
-    });
+    m_Changes = m_Doc.Changed().Connect(
+        [&context](const Change& change) { context.TreeMenu().OnChange(change); });
     AddCommands();
 }
 
 TrackDocument::~TrackDocument() {
-#ifdef STRADEL_HAVE_VIEWS
-    // Member windows point into the archive: they go first.
-    if (m_Doc.m_Dat)
-        CloseArchiveViews(m_Context.Main(), *m_Doc.m_Dat, m_Doc.m_Dat->m_LpSet.get());
-#endif
-    m_Doc.Changed().Unsubscribe(m_Subscription);
     m_Context.RemoveDocument(*this);
+}
+
+CMy3DOEditorDoc* TrackDocument::ModelOf(C3do& file) {
+    if (!m_Doc.m_Dat || file.m_Dat != m_Doc.m_Dat.get())
+        return nullptr;
+    std::unique_ptr<CMy3DOEditorDoc>& member = m_Members[&file];
+    if (!member) {
+        member = std::make_unique<CMy3DOEditorDoc>(m_Context.Panel(), &file);
+        member->EditThrough(&m_Doc);
+    }
+    return member.get();
 }
 
 bool TrackDocument::Open(const std::string& path) {
@@ -114,19 +113,6 @@ bool TrackDocument::SaveAs(const std::string& path) {
 void TrackDocument::AddCommands() {
     CommandHandlers& c = Commands();
     auto hasDat = [this] { return CommandState{m_Doc.m_Dat != nullptr, false}; };
-    // The command states follow the active window: so does the group, and Undo and Redo name
-    // the step they would take.
-    QUndoGroup& group = m_Context.UndoGroup();
-    c.Add(cmd::Undo, [&group] { group.undo(); }, [this, &group] {
-        group.setActiveStack(&UndoStack());
-        return CommandState{group.canUndo(), false,
-                            StepMenuText(cmd::Undo, group.undoText().toStdString())};
-    });
-    c.Add(cmd::Redo, [&group] { group.redo(); }, [this, &group] {
-        group.setActiveStack(&UndoStack());
-        return CommandState{group.canRedo(), false,
-                            StepMenuText(cmd::Redo, group.redoText().toStdString())};
-    });
     // F2 acts on the tree's selected item, wherever the focus is.
     c.Add(cmd::SetTopOfDrawingTree, [this] {
         m_Context.TreeMenu().Execute(cmd::SetTopOfDrawingTree, m_Context.Panel().Selected());

@@ -3,6 +3,10 @@
 #include "Documents.h"
 #include "UndoHistory.h"
 #include "documents/DatDocument.h"
+#include "documents/Document3do.h"
+
+#include <map>
+#include <memory>
 
 class TrackContext;
 
@@ -31,6 +35,9 @@ public:
 
     CDatDocument& Core() { return m_Doc; }
     QUndoStack& UndoStack() { return m_History.Stack(); }
+    QUndoStack* History() override { return &m_History.Stack(); }
+    // A member's 3DO document: its windows edit through this track's history.
+    CMy3DOEditorDoc* ModelOf(C3do& file) override;
     DocumentType Type() const { return m_Type; }
     TrackContext& Context() const { return m_Context; }
 
@@ -45,7 +52,9 @@ private:
     CDatDocument m_Doc;
     UndoHistory m_History;
     std::uint64_t m_SavedRevision = 0;
-    int m_Subscription = 0;
+    // The 3DO documents of the members shown in 3D windows; they go before the archive.
+    std::map<const C3do*, std::unique_ptr<CMy3DOEditorDoc>> m_Members;
+    Subscription m_Changes;
     // Restored from a recovery copy: modified until saved, though nothing is on the stack.
     bool m_Restored = false;
 };

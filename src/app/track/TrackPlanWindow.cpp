@@ -132,15 +132,12 @@ TrackPlanWindow::TrackPlanWindow(TrackDocument& document, DocumentType type, QWi
     MainWindow& main = document.Context().Main();
     m_Area->m_StatusText = [&main](const QString& text) { main.SetStatusText(text); };
     m_Area->m_DoubleClicked = [this](QPoint at) { OpenPointsEditor(at); };
-    m_Subscription = document.Core().Changed().Subscribe(
+    m_Changes = document.Core().Changed().Connect(
         [this](const Change&) { m_Area->viewport()->update(); });
     AddCommands();
     resize(640, 480);
 }
 
-TrackPlanWindow::~TrackPlanWindow() {
-    m_Track.Core().Changed().Unsubscribe(m_Subscription);
-}
 
 void TrackPlanWindow::OpenPointsEditor(QPoint at) {
     if (Point3D* point = m_Plan.OnLeftDoubleClick(at.x(), at.y()))
@@ -181,7 +178,7 @@ void TrackPlanWindow::AddCommands() {
     c.Add(cmd::TrackView, [this, &main] { main.OpenExtraView(m_Track, DocumentType::TrkTable); });
 #ifdef STRADEL_HAVE_VIEWS
     c.Add(cmd::LpCharts, [this, &main] {
-        OpenLpCharts(main, *m_Track.Core().m_Dat->m_LpSet, m_Track.Title());
+        OpenLpCharts(main, m_Track, *m_Track.Core().m_Dat->m_LpSet);
     }, [this] {
         const CDat* dat = m_Track.Core().m_Dat.get();
         return CommandState{dat && dat->m_LpSet, false};

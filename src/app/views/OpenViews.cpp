@@ -6,6 +6,7 @@
 #include "views/View3doWindow.h"
 
 #include "foundations/Host.h"
+#include "foundations/Log.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/Mip.h"
 #include "model3do/C3do.h"
@@ -26,16 +27,21 @@ class Object3doProvider : public DocumentTypeProvider {
 public:
     explicit Object3doProvider(MainWindow& frame) : m_Frame(frame) {}
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
-        return std::make_unique<Editor3doDocument>(Panel(), path);
+        return Told(std::make_unique<Editor3doDocument>(Panel(), path));
     }
     std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
         if (copy.kind != RecoveryKind::Model3do)
             return nullptr;
-        return Editor3doDocument::Restore(Panel(), copy);
+        return Told(Editor3doDocument::Restore(Panel(), copy));
+    }
+    static std::unique_ptr<Editor3doDocument> Told(std::unique_ptr<Editor3doDocument> doc) {
+        if (doc)
+            doc->m_FileClosing = [](const C3do& file) { ViewFileClosing(file); };
+        return doc;
     }
     DocumentView* CreateView(EditorDocument& document) override {
         auto* doc = dynamic_cast<Editor3doDocument*>(&document);
-        return doc ? new View3doWindow(*doc, m_Frame.Profile()) : nullptr;
+        return doc ? new View3doWindow(*doc, doc->Model(), m_Frame.Profile()) : nullptr;
     }
 
 private:
@@ -117,35 +123,16 @@ void ViewFileClosing(const C3do& file) {
         g_FileClosing(file);
 }
 
-DocumentView* Open3doWindow(MainWindow& frame, C3do& member) {
-    // A lone file's document is the file's own; a member gets one the first time.
+DocumentView* Open3doWindow(MainWindow& frame, C3do& file) {
     for (EditorDocument* doc : frame.Documents())
-        if (auto* d = dynamic_cast<Editor3doDocument*>(doc); d && d->Model().m_3do == &member)
-            return frame.OpenExtraView(*d, DocumentType::Object3do);
-    return frame.AdoptDocument(std::make_unique<Editor3doDocument>(Panel(), member),
-                               DocumentType::Object3do);
+        if (CMy3DOEditorDoc* model = doc->ModelOf(file))
+            return frame.ShowView(new View3doWindow(*doc, *model, frame.Profile()));
+    LogErr() << "Cannot show " << file.m_Name << ": no open document holds it" << std::endl;
+    return nullptr;
 }
 
-DocumentView* OpenLpCharts(MainWindow& frame, CLpSet& lines, const std::string& title) {
-    return frame.AdoptDocument(std::make_unique<EditorLpDocument>(lines, title),
-                               DocumentType::AiLine);
-}
-
-void CloseArchiveViews(MainWindow& frame, const IMemberLookup& archive, const CLpSet* lines) {
-    for (EditorDocument* doc : frame.Documents()) {
-        if (auto* d = dynamic_cast<Editor3doDocument*>(doc); d && d->Member()) {
-            bool inArchive = false;
-            for (int i = 0; i < archive.GetCount() && !inArchive; ++i)
-                inArchive = archive.GetMember(i) == d->Member();
-            if (inArchive) {
-                d->Detach();
-                frame.CloseDocumentWindows(*d);
-            }
-        } else if (auto* lp = dynamic_cast<EditorLpDocument*>(doc);
-                   lp && lines && lp->IsTrackLines() && &lp->Model().Lines() == lines) {
-            frame.CloseDocumentWindows(*lp);
-        }
-    }
+DocumentView* OpenLpCharts(MainWindow& frame, EditorDocument& document, const CLpSet& lines) {
+    return frame.ShowView(new LpWindow(document, lines));
 }
 
 void ShowMipList(QWidget* parent, IMemberLookup* archive) {

@@ -9,6 +9,7 @@ class C3do;
 class CLpSet;
 class CMip;
 class DocumentView;
+class EditorDocument;
 class IMemberLookup;
 class ITreePanel;
 class MainWindow;
@@ -28,14 +29,13 @@ void SetViewFileClosing(std::function<void(const C3do&)> closing);
 // Called by a lone 3DO document as its file goes.
 void ViewFileClosing(const C3do& file);
 
-// "Explore" of a track's 3DO member: another window on the member's document when one is
-// open (the windows share its selection and centre), else a new document and its window.
-DocumentView* Open3doWindow(MainWindow& frame, C3do& member);
-// "LP Charts": a chart window on a track's line set; each call opens another window.
-DocumentView* OpenLpCharts(MainWindow& frame, CLpSet& lines, const std::string& title);
-// Closes, without asking, every 3DO window on a member of `archive` and every chart window
-// on `lines`: call before the track's archive goes away.
-void CloseArchiveViews(MainWindow& frame, const IMemberLookup& archive, const CLpSet* lines);
+// "Explore" of a 3DO file: a 3D window on it, a window of the open document that holds it (a
+// track's member edits through the track's document and history; the windows share its
+// selection and centre). Null when no open document holds it.
+DocumentView* Open3doWindow(MainWindow& frame, C3do& file);
+// "LP Charts": a chart window on a track's line set, a window of the track's document; each
+// call opens another window.
+DocumentView* OpenLpCharts(MainWindow& frame, EditorDocument& document, const CLpSet& lines);
 
 // "Mip List" of a track (modal).
 void ShowMipList(QWidget* parent, IMemberLookup* archive);
