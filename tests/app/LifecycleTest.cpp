@@ -92,8 +92,9 @@ bool OpenExtras(Frame& f, const std::vector<Extra>& extras) {
             break;
         case Extra::Member3d: {
             C3do* hut = Member(*f.window, "hut.3do");
-            if (!hut || !Open3doWindow(*f.window, *hut))
+            if (!hut)
                 return false;
+            hut->Explore();
             break;
         }
         }
