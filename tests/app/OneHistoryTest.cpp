@@ -7,6 +7,7 @@
 #include "documents/Commands.h"
 #include "documents/DatDocument.h"
 #include "documents/PointEdits.h"
+#include "drawing/PlanView.h"
 #include "foundations/MemoryTreePanel.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
@@ -107,6 +108,13 @@ void DragSelectedPoint(View3doWindow& view) {
     model.MiddleButtonDown(100, 100);
     model.MouseMove(100, 50, false);
     model.MiddleButtonUp();
+}
+
+// A member's bytes as its writer would save them.
+std::string Bytes(CRavolaFile& file) {
+    std::ostringstream out;
+    file.WriteToStream(out);
+    return out.str();
 }
 
 } // namespace
@@ -237,6 +245,120 @@ private slots:
         QVERIFY(f.UndoEnabled());
         AnswerNextBox(QMessageBox::No);
         QVERIFY(f.window->close());
+    }
+
+    // Edits made at random through the windows of one track (the 2D view, two 3D windows on
+    // two members, the tree), undone and redone from any of them, saved now and then: after
+    // every step the track asks to be saved exactly when a member differs from its saved
+    // bytes, and the archive written at the end holds the bytes the steps made.
+    void randomEditsThroughEveryWindow() {
+        const unsigned seed = qEnvironmentVariableIsSet("STRADEL_SEED")
+                                  ? qEnvironmentVariableIntValue("STRADEL_SEED")
+                                  : 20270102u;
+        std::mt19937 random(seed);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        QTemporaryDir dir;
+        QFile::copy(m_Dat, dir.filePath("demo.dat"));
+        for (const char* lp : {"race.lp", "pit.lp", "pass1.lp", "pass2.lp", "minrace.lp",
+                               "maxrace.lp", "track.ini", "record.ini"})
+            QFile::copy(m_Demo.filePath(lp), dir.filePath(lp));
+        Frame f(dir.filePath("s.ini"));
+        f.host.readTrackTree = true;
+        QVERIFY(f.window->OpenDocumentFile(dir.filePath("demo.dat")));
+        TrackDocument* track = f.Track();
+        auto* plan = dynamic_cast<TrackPlanWindow*>(f.window->ActiveView());
+        QVERIFY(track && plan);
+        auto* main3do = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        C3do* hut = f.Member("hut.3do");
+        QVERIFY(main3do && hut);
+        View3doWindow* mainView = f.Open3d(*main3do);
+        View3doWindow* hutView = f.Open3d(*hut);
+        QVERIFY(mainView && hutView);
+        std::vector<DocumentView*> windows = {plan, mainView, hutView};
+        C3do* files[] = {main3do, hut};
+        std::string saved[] = {Bytes(*main3do), Bytes(*hut)};
+        QtTreePanel& panel = track->Context().Panel();
+        RecordingDialogs dialogs;
+        int edits = 0, undos = 0, saves = 0;
+        for (int step = 0; step < 80; ++step) {
+            const QString where = QString("seed %1, step %2").arg(seed).arg(step);
+            const int action = pick(10);
+            if (action < 3) { // a point dragged in a 3D window
+                View3doWindow* view = pick(2) ? mainView : hutView;
+                C3do* file = view == mainView ? main3do : hut;
+                f.Activate(view);
+                file->m_SelectedPoint = file->m_Points[static_cast<std::size_t>(
+                    pick(static_cast<int>(file->m_Points.size())))].get();
+                View3doModel& model = view->Model();
+                model.MiddleButtonDown(100, 100);
+                model.MouseMove(100 + pick(40) - 20, 100 - 1 - pick(40), pick(2));
+                model.MiddleButtonUp();
+                ++edits;
+            } else if (action < 4) { // a point dragged in the 2D view
+                f.Activate(plan);
+                Point3D& p = *main3do->m_Points[static_cast<std::size_t>(
+                    pick(static_cast<int>(main3do->m_Points.size())))];
+                const Painter2D& painter = plan->Plan().m_View.m_Painter;
+                const int x = static_cast<int>(plan::ScreenX(p, painter));
+                const int y = static_cast<int>(plan::ScreenY(p, painter));
+                plan->Plan().OnLeftButtonDown(x, y, false);
+                plan->Plan().OnMouseMove(x + 5 + pick(20), y + 3);
+                plan->Plan().OnLeftButtonUp();
+                ++edits;
+            } else if (action < 5) { // a point inserted from the tree, placed by its editor
+                C3do* file = files[pick(2)];
+                dialogs.Ok({std::to_string(pick(999)), std::to_string(pick(999)), "1.5"});
+                QVERIFY(file->m_Root);
+                TreeItem item = FindObject(panel, panel.GetRootItem(), file->m_Root);
+                QVERIFY2(item, qPrintable(where));
+                QVERIFY(track->Context().TreeMenu().Execute(cmd::InsertPoint, item));
+                ++edits;
+            } else if (action < 8) { // undo or redo from any window
+                f.Activate(windows[static_cast<std::size_t>(pick(3))]);
+                f.window->ExecuteCommand(pick(3) ? cmd::Undo : cmd::Redo);
+                ++undos;
+            } else if (action < 9) { // Replace X's in a 3D window, of a value some point has
+                View3doWindow* view = pick(2) ? mainView : hutView;
+                C3do* file = view == mainView ? main3do : hut;
+                f.Activate(view);
+                const double old = file->m_Points[static_cast<std::size_t>(
+                    pick(static_cast<int>(file->m_Points.size())))]->m_X;
+                dialogs.Ok({std::to_string(old), std::to_string(pick(1000) / 8.0)});
+                QVERIFY(f.window->ExecuteCommand(32890));
+                ++edits;
+            } else { // Save from any window
+                f.Activate(windows[static_cast<std::size_t>(pick(3))]);
+                QVERIFY2(f.window->ExecuteCommand(cmd::Save), qPrintable(where));
+                for (int i = 0; i < 2; ++i)
+                    saved[i] = Bytes(*files[i]);
+                ++saves;
+            }
+            const bool differs = Bytes(*main3do) != saved[0] || Bytes(*hut) != saved[1];
+            if (qEnvironmentVariableIsSet("STRADEL_TRACE"))
+                qDebug() << where << action << track->IsModified() << differs << track->UndoStack().index() << track->UndoStack().cleanIndex() << track->UndoStack().count();
+            QVERIFY2(track->IsModified() == differs, qPrintable(where));
+            // The same in every window: the frame's Undo is the track's.
+            QCOMPARE(f.window->UndoGroup().activeStack(), &track->UndoStack());
+        }
+        QVERIFY(edits > 10 && undos > 10 && saves > 2);
+        QVERIFY(f.window->ExecuteCommand(cmd::Save));
+        const std::string expected[] = {Bytes(*main3do), Bytes(*hut)};
+        const std::string mainName = main3do->m_Name; // the files go with the track
+        QVERIFY(!track->IsModified());
+        QVERIFY(f.window->close());
+        // The archive written holds what the steps made.
+        RecordingHost quiet;
+        quiet.readTrackTree = true;
+        MemoryTreePanel memory;
+        CDatDocument again(memory);
+        QVERIFY(again.Open(dir.filePath("demo.tmp").toStdString()));
+        auto* main2 = dynamic_cast<C3do*>(again.m_Dat->FindMember(mainName));
+        auto* hut2 = dynamic_cast<C3do*>(again.m_Dat->FindMember("hut.3do"));
+        QVERIFY(main2 && hut2);
+        main2->Load(0);
+        hut2->Load(0);
+        QVERIFY(Bytes(*main2) == expected[0]);
+        QVERIFY(Bytes(*hut2) == expected[1]);
     }
 };
 

@@ -53,7 +53,6 @@ bool TrackDocument::Open(const std::string& path) {
         ShowMessage("Cannot open " + path);
         return false;
     }
-    m_SavedRevision = m_Doc.Revision();
     return true;
 }
 
@@ -62,7 +61,6 @@ bool TrackDocument::Restore(const RecoveryCopy& copy) {
         ShowMessage("Cannot open " + copy.originalPath);
         return false;
     }
-    m_SavedRevision = m_Doc.Revision();
     m_Restored = true;
     return true;
 }
@@ -81,14 +79,13 @@ bool TrackDocument::AnyMemberModified() const {
 }
 
 bool TrackDocument::IsModified() const {
-    if (!m_History.Stack().isClean() || (m_Restored && AnyMemberModified()))
-        return true;
-    return AnyMemberModified() && m_Doc.Revision() != m_SavedRevision;
+    // Every change of its files is a step of its one history: away from the saved step, it
+    // differs from what was saved.
+    return !m_History.Stack().isClean() || (m_Restored && AnyMemberModified());
 }
 
 void TrackDocument::MarkSaved() {
     m_History.Stack().setClean();
-    m_SavedRevision = m_Doc.Revision();
     m_Restored = false;
 }
 

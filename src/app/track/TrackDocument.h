@@ -25,8 +25,8 @@ public:
 
     std::string Title() const override;
     std::string Path() const override { return m_Doc.m_Path; }
-    // Modified while the undo stack is away from its clean state, or a member carries its
-    // modified mark since the last save.
+    // Modified while its history is away from the saved step (or, restored from a recovery
+    // copy, until saved).
     bool IsModified() const override;
     bool Save() override;
     std::string SaveAsFilter() const override;
@@ -51,7 +51,6 @@ private:
     DocumentType m_Type;
     CDatDocument m_Doc;
     UndoHistory m_History;
-    std::uint64_t m_SavedRevision = 0;
     // The 3DO documents of the members shown in 3D windows; they go before the archive.
     std::map<const C3do*, std::unique_ptr<CMy3DOEditorDoc>> m_Members;
     Subscription m_Changes;
