@@ -1,6 +1,7 @@
 // Windows opened on a track and on a lone 3DO, closed in every order, the document closed and
 // the editor quit: nothing may crash or leak (the test runs in the sanitizer build too), and
 // the views' switches reach the profile when they go.
+#include "GlDrivers.h"
 #include "MainWindow.h"
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
@@ -236,5 +237,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(LifecycleTest)
+STRADEL_GL_TEST_MAIN(LifecycleTest)
 #include "LifecycleTest.moc"

@@ -1,6 +1,7 @@
 // Several windows on one file: one document, one history, one change stream. Edits made in a
 // track member's 3D window are the track's, Undo follows the active window, and the save
 // question appears exactly when a file differs from its saved bytes.
+#include "GlDrivers.h"
 #include "MainWindow.h"
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
@@ -362,5 +363,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(OneHistoryTest)
+STRADEL_GL_TEST_MAIN(OneHistoryTest)
 #include "OneHistoryTest.moc"
