@@ -17,7 +17,9 @@
 // windows and routes commands view -> document -> application.
 
 class C3do;
+class CLpSet;
 class CMy3DOEditorDoc;
+class IMemberLookup;
 
 // One open document: one file and its one history. The frame owns it while any of its views
 // exists; its windows are closed and deleted before it goes.
@@ -45,6 +47,9 @@ public:
     // window (a track's member edits through the track's history); null for a file it does
     // not hold.
     virtual CMy3DOEditorDoc* ModelOf(C3do& /*file*/) { return nullptr; }
+    // A track's archive (its members, for the Mip List) and its AI lines ("LP Charts").
+    virtual IMemberLookup* Archive() { return nullptr; }
+    virtual const CLpSet* LineSet() const { return nullptr; }
 
     // The document's own commands (second on the route).
     CommandHandlers& Commands() { return m_Commands; }

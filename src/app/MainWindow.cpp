@@ -1,7 +1,9 @@
 #include "MainWindow.h"
 
 #include "OutputPanel.h"
+#include "documents/Change.h"
 #include "foundations/Log.h"
+#include "foundations/MemoryTreePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +39,26 @@ QString PlainText(const std::string& menuText) {
     return s;
 }
 
+// The tree without the track windows: files listed in memory, nothing kept from them.
+class QuietTree : public ITreeHost {
+public:
+    ITreePanel& Panel() override { return m_Panel; }
+    void FileChanged(const Change&) override {}
+    void FileClosing(const CRavolaFile&) override {}
+
+private:
+    MemoryTreePanel m_Panel;
+};
+
 } // namespace
+
+ITreeHost& MainWindow::Tree() {
+    if (m_TreeHost)
+        return *m_TreeHost;
+    if (!m_OwnTree)
+        m_OwnTree = std::make_unique<QuietTree>();
+    return *m_OwnTree;
+}
 
 MainWindow::MainWindow(QSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_Settings(settings), m_Host(settings, this),
@@ -294,9 +315,9 @@ void MainWindow::FillWindowList(QMenu* menu) {
 CommandRoute MainWindow::Route() const {
     DocumentView* view = ActiveView();
     if (!view)
-        return CommandRoute({&m_AppCommands});
+        return CommandRoute({&m_FrameCommands, &m_AppCommands});
     return CommandRoute({&view->Commands(), &view->Document().Commands(),
-                         &m_DocumentFrameCommands, &m_AppCommands});
+                         &m_DocumentFrameCommands, &m_FrameCommands, &m_AppCommands});
 }
 
 bool MainWindow::ExecuteCommand(int id) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Documents.h"
+#include "DocumentFrame.h"
 #include "documents/Document3do.h"
+#include "foundations/MemoryTreePanel.h"
 #include "model3do/C3do.h"
-#include "track/UndoHistory.h"
+#include "UndoHistory.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -67,4 +69,15 @@ public:
 private:
     CMy3DOEditorDoc m_Model;
     UndoHistory m_History{m_Model};
+};
+
+// A tree host without a window: the items in memory, the changes and closings counted.
+class MemoryTreeHost : public ITreeHost {
+public:
+    ITreePanel& Panel() override { return panel; }
+    void FileChanged(const Change&) override { ++changes; }
+    void FileClosing(const CRavolaFile&) override { ++closings; }
+    MemoryTreePanel panel;
+    int changes = 0;
+    int closings = 0;
 };

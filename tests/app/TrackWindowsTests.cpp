@@ -1,6 +1,7 @@
 // The track windows: the tree panel on the frame's tree, the 2D view, its undoable drag, the
 // close prompt, and every damaged file opened through the document layer.
 #include "MainWindow.h"
+#include "TestDocuments.h"
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
@@ -553,9 +554,9 @@ private slots:
             model->Load(0);
             model->SaveAs(&path);
         }
-        MemoryTreePanel panel;
+        MemoryTreeHost tree;
         RecordingHost host;
-        Editor3doDocument lone(panel, path);
+        Editor3doDocument lone(tree, path);
         QVERIFY(lone.Model().m_3do && !lone.IsModified());
         const std::string nowhere = dir.filePath("missing/thing.3do").toStdString();
         QVERIFY(!lone.SaveAs(nowhere));
@@ -604,7 +605,7 @@ private slots:
         QTemporaryDir dir;
         const std::string path = dir.filePath("user/thing.3do").toStdString();
         fs::create_directories(fs::path(path).parent_path());
-        MemoryTreePanel panel;
+        MemoryTreeHost tree;
         RecordingHost host;
         {
             // The demo's model, saved as a lone file.
@@ -617,7 +618,7 @@ private slots:
         }
         QVERIFY(fs::exists(path));
         const auto before = Snapshot(dir.filePath("user").toStdString());
-        Editor3doDocument lone(panel, path);
+        Editor3doDocument lone(tree, path);
         C3do* file = lone.Model().m_3do;
         QVERIFY(file && !file->m_Points.empty() && !lone.IsModified());
         Point3D& point = *file->m_Points[0];
@@ -630,7 +631,7 @@ private slots:
         QCOMPARE(copies.size(), std::size_t{1});
         QVERIFY(copies[0].kind == RecoveryKind::Model3do);
 
-        std::unique_ptr<Editor3doDocument> restored = Editor3doDocument::Restore(panel, copies[0]);
+        std::unique_ptr<Editor3doDocument> restored = Editor3doDocument::Restore(tree, copies[0]);
         QVERIFY(restored);
         QCOMPARE(restored->Path(), path);
         QVERIFY(restored->IsModified());

@@ -1,6 +1,5 @@
 #include "TrackDocument.h"
 
-#include "MainWindow.h"
 #include "QtHost.h"
 #include "TrackContext.h"
 #include "archive/Dat.h"
@@ -11,19 +10,9 @@
 #include "foundations/ValueDialogs.h"
 #include "ailines/LpSet.h"
 #include "model3do/C3do.h"
-#ifdef STRADEL_HAVE_VIEWS
-#include "views/OpenViews.h"
-#endif
 
 #include <filesystem>
 
-namespace cmdid {
-constexpr int MipList = 32777;
-constexpr int UnpackAll = 32789;
-constexpr int ExportTrk = 32808;
-constexpr int Settings = 32819;
-constexpr int ExportCam = 32821;
-} // namespace cmdid
 
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
@@ -46,6 +35,14 @@ CMy3DOEditorDoc* TrackDocument::ModelOf(C3do& file) {
         member->EditThrough(&m_Doc);
     }
     return member.get();
+}
+
+IMemberLookup* TrackDocument::Archive() {
+    return m_Doc.m_Dat.get();
+}
+
+const CLpSet* TrackDocument::LineSet() const {
+    return m_Doc.m_Dat ? m_Doc.m_Dat->m_LpSet.get() : nullptr;
 }
 
 bool TrackDocument::Open(const std::string& path) {
@@ -123,10 +120,7 @@ void TrackDocument::AddCommands() {
         if (!AnyMemberModified())
             MarkSaved();
     }, hasDat);
-    c.Add(cmdid::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
-#ifdef STRADEL_HAVE_VIEWS
-    c.Add(cmdid::MipList, [this] { ShowMipList(&m_Context.Main(), m_Doc.m_Dat.get()); }, hasDat);
-#endif
+    c.Add(cmd::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
     c.Add(cmd::BuildTrack, [this] {
         if (auto question = m_Doc.BuildReplaceQuestion();
             question && !AskYesNo(*question, Question::ReplaceFile))
@@ -134,11 +128,11 @@ void TrackDocument::AddCommands() {
         if (m_Doc.OnBuildTrack())
             MarkSaved();
     });
-    c.Add(cmdid::Settings, [this] { ShowProjectSettings(); });
+    c.Add(cmd::ProjectSettings, [this] { ShowProjectSettings(); });
     c.Add(cmd::UpdateTrack, [this] { m_Doc.OnUpdateTrack(); });
-    c.Add(cmdid::ExportTrk, [this] { m_Doc.OnExportTrk(); },
+    c.Add(cmd::ExportTrk, [this] { m_Doc.OnExportTrk(); },
           [this] { return CommandState{m_Doc.MainTrk() != nullptr, false}; });
-    c.Add(cmdid::ExportCam, [this] { m_Doc.OnExportCam(); },
+    c.Add(cmd::ExportCam, [this] { m_Doc.OnExportCam(); },
           [this] { return CommandState{m_Doc.MainCam() != nullptr, false}; });
 }
 

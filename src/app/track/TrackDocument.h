@@ -38,6 +38,8 @@ public:
     QUndoStack* History() override { return &m_History.Stack(); }
     // A member's 3DO document: its windows edit through this track's history.
     CMy3DOEditorDoc* ModelOf(C3do& file) override;
+    IMemberLookup* Archive() override;
+    const CLpSet* LineSet() const override;
     DocumentType Type() const { return m_Type; }
     TrackContext& Context() const { return m_Context; }
 

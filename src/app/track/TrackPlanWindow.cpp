@@ -1,6 +1,6 @@
 #include "TrackPlanWindow.h"
 
-#include "MainWindow.h"
+#include "DocumentFrame.h"
 #include "render/QtCanvas2D.h"
 #include "TrackContext.h"
 #include "TrackDocument.h"
@@ -9,9 +9,6 @@
 #include "documents/RecordExplore.h"
 #include "foundations/Log.h"
 #include "ailines/LpSet.h"
-#ifdef STRADEL_HAVE_VIEWS
-#include "views/OpenViews.h"
-#endif
 #include "track/Trk.h"
 
 #include <QMouseEvent>
@@ -22,11 +19,6 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kToggles[] = {32772, 32778, 32779, 32781, 32790, 32791, 32792, 32793, 32776, 32824};
-constexpr int kZooms[] = {32774, 32775, 32780};
-constexpr int kCreateTrack3do = 32839;
-} // namespace
 
 TrackPlanArea::TrackPlanArea(TrackPlanView& plan, QWidget* parent)
     : QAbstractScrollArea(parent), m_Plan(plan) {
@@ -129,7 +121,7 @@ TrackPlanWindow::TrackPlanWindow(TrackDocument& document, DocumentType type, QWi
     layout->addWidget(m_Area);
     setFocusProxy(m_Area);
     m_Area->SetScrollSize(m_Plan.InitialUpdate());
-    MainWindow& main = document.Context().Main();
+    IDocumentFrame& main = document.Context().Main();
     m_Area->m_StatusText = [&main](const QString& text) { main.SetStatusText(text); };
     m_Area->m_DoubleClicked = [this](QPoint at) { OpenPointsEditor(at); };
     m_Changes = document.Core().Changed().Connect(
@@ -159,11 +151,18 @@ void TrackPlanWindow::Print(QPrinter& printer) {
 
 void TrackPlanWindow::AddCommands() {
     CommandHandlers& c = Commands();
-    for (int id : kToggles)
-        c.AddToggle(id, [this, id] { return m_Plan.IsChecked(id); }, [this, id] { RunCommand(id); });
-    for (int id : kZooms)
-        c.Add(id, [this, id] { RunCommand(id); });
-    MainWindow& main = m_Track.Context().Main();
+    // The switches and zooms are the plan view's own, by their ids in the command table.
+    for (const CommandInfo& info : CommandTable()) {
+        const int id = info.id;
+        if (!m_Plan.Handles(id))
+            continue;
+        if (TrackPlanView::IsToggle(id))
+            c.AddToggle(id, [this, id] { return m_Plan.IsChecked(id); },
+                        [this, id] { RunCommand(id); });
+        else
+            c.Add(id, [this, id] { RunCommand(id); });
+    }
+    IDocumentFrame& main = m_Track.Context().Main();
     c.Add(cmd::Print, [this, &main] {
         QPrintDialog dialog(&main.Printer(), this);
         if (dialog.exec() == QDialog::Accepted)
@@ -176,15 +175,10 @@ void TrackPlanWindow::AddCommands() {
         dialog.exec();
     });
     c.Add(cmd::TrackView, [this, &main] { main.OpenExtraView(m_Track, DocumentType::TrkTable); });
-#ifdef STRADEL_HAVE_VIEWS
-    c.Add(cmd::LpCharts, [this, &main] {
-        OpenLpCharts(main, m_Track, *m_Track.Core().m_Dat->m_LpSet);
-    }, [this] {
-        const CDat* dat = m_Track.Core().m_Dat.get();
-        return CommandState{dat && dat->m_LpSet, false};
-    });
-#endif
-    c.Add(kCreateTrack3do, [this] {
+    // The chart is the AI-line type's window, on this document's line set.
+    c.Add(cmd::LpCharts, [this, &main] { main.OpenExtraView(m_Track, DocumentType::AiLine); },
+          [this] { return CommandState{m_Plan.CanOpenLpCharts(), false}; });
+    c.Add(cmd::CreateTrack3do, [this] {
         CTrk* trk = m_Track.Core().MainTrk();
         if (!trk)
             return;

@@ -8,6 +8,8 @@
 #include "model3do/C3do.h"
 
 #include <QMenu>
+#include <algorithm>
+#include <iterator>
 #include <filesystem>
 
 TreeCommandMenu::TreeCommandMenu(QtTreePanel& panel, CObjectTreeCommands::DocumentOf documentOf)
@@ -17,7 +19,8 @@ TreeCommandMenu::TreeCommandMenu(QtTreePanel& panel, CObjectTreeCommands::Docume
 
 void TreeCommandMenu::RegisterBuiltIn() {
     CObjectTreeCommands& c = m_Commands;
-    Register(cmd::Explore, [this](TreeItem s) { TreeItemDoubleClicked(m_Panel, s); });
+    // A table record's editor (planes, normals, handles, values) comes back as an edit.
+    Register(cmd::Explore, [&c](TreeItem s) { c.Explore(s); });
     Register(cmd::SetTopOfDrawingTree, [&c](TreeItem s) { c.SetTopOfDrawingTree(s); });
     Register(cmd::SaveSelectedFileAs, [this](TreeItem s) {
         if (auto* file = dynamic_cast<CRavolaFile*>(m_Panel.GetItemObject(s))) {
@@ -59,9 +62,17 @@ bool TreeCommandMenu::Execute(int command, TreeItem selected) {
     if (it == m_Handlers.end() || !m_Commands.Applies(command, selected))
         return false;
     Run run = it->second; // a handler may register others while it runs
-    ++m_Running;
+    // These list their file again themselves, with the node revealed: their edit is not
+    // refreshed twice. Any other command's changes are shown as they are announced.
+    static const int kShowOwnResult[] = {cmd::EditNode, cmd::RemoveNode, cmd::ReplaceNode,
+                                         cmd::CutNode, cmd::PasteNode, cmd::InsertPoint,
+                                         cmd::InsertPlane, cmd::InsertString,
+                                         cmd::InsertChildNode, cmd::Rename};
+    const bool own = std::find(std::begin(kShowOwnResult), std::end(kShowOwnResult), command) !=
+                     std::end(kShowOwnResult);
+    m_Running += own;
     run(selected);
-    --m_Running;
+    m_Running -= own;
     if (m_After)
         m_After();
     return true;

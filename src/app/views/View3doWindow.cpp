@@ -1,7 +1,6 @@
 #include "views/View3doWindow.h"
 
 #include "views/ModelCommands.h"
-#include "views/OpenViews.h"
 #include "views/PrintView.h"
 #include "views/Scene3dWidget.h"
 
@@ -15,26 +14,29 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-Editor3doDocument::Editor3doDocument(ITreePanel& panel, const std::string& path)
-    : m_Doc(panel), m_Path(path) {
+Editor3doDocument::Editor3doDocument(ITreeHost& tree, const std::string& path)
+    : Editor3doDocument(tree) {
+    m_Path = path;
     m_Doc.OnOpenDocument(path);
 }
 
-Editor3doDocument::Editor3doDocument(ITreePanel& panel) : m_Doc(panel) {}
+Editor3doDocument::Editor3doDocument(ITreeHost& tree) : m_Tree(tree), m_Doc(tree.Panel()) {
+    m_ToTree = m_Doc.Changed().Connect([&tree](const Change& change) { tree.FileChanged(change); });
+}
 
-std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
+std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreeHost& tree,
                                                               const RecoveryCopy& copy) {
-    std::unique_ptr<Editor3doDocument> document(new Editor3doDocument(panel));
+    std::unique_ptr<Editor3doDocument> document(new Editor3doDocument(tree));
     // The frame says so when it cannot.
-    if (!Restore3do(document->m_Doc, panel, copy))
+    if (!Restore3do(document->m_Doc, tree.Panel(), copy))
         return nullptr;
     document->m_Path = copy.originalPath;
     return document;
 }
 
 Editor3doDocument::~Editor3doDocument() {
-    if (OwnsFile() && m_FileClosing)
-        m_FileClosing(*m_Doc.m_3do);
+    if (OwnsFile())
+        m_Tree.FileClosing(*m_Doc.m_3do);
 }
 
 CMy3DOEditorDoc* Editor3doDocument::ModelOf(C3do& file) {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Documents.h"
+#include "DocumentFrame.h"
 #include "documents/Document3do.h"
 #include "documents/View3doModel.h"
-#include "track/UndoHistory.h"
+#include "UndoHistory.h"
 
 #include <functional>
 #include <memory>
@@ -17,10 +17,11 @@ class Scene3dWidget;
 // member is shown through the track's document, which holds it and its history.)
 class Editor3doDocument : public EditorDocument {
 public:
-    Editor3doDocument(ITreePanel& panel, const std::string& path);
+    // Listed in the tree of `tree`, which hears of its changes.
+    Editor3doDocument(ITreeHost& tree, const std::string& path);
     // After a crash: the original file with the copy's content, modified, under the original
     // path; null (after a message) when the copy cannot be read.
-    static std::unique_ptr<Editor3doDocument> Restore(ITreePanel& panel, const RecoveryCopy& copy);
+    static std::unique_ptr<Editor3doDocument> Restore(ITreeHost& tree, const RecoveryCopy& copy);
     ~Editor3doDocument() override;
 
     std::string Title() const override;
@@ -35,17 +36,17 @@ public:
 
     CMy3DOEditorDoc& Model() { return m_Doc; }
     QUndoStack& UndoStack() { return m_History.Stack(); }
-    // Told as the file goes, so that what the tree's commands kept of it goes too.
-    std::function<void(const C3do&)> m_FileClosing;
 
 private:
-    explicit Editor3doDocument(ITreePanel& panel);
+    explicit Editor3doDocument(ITreeHost& tree);
     bool OwnsFile() const { return m_Doc.m_3do != nullptr; }
 
+    ITreeHost& m_Tree;
     CMy3DOEditorDoc m_Doc;
     // The edits of its windows and of the tree (point drags, Replace X's, the viewpoint).
     UndoHistory m_History{m_Doc};
     std::string m_Path;
+    Subscription m_ToTree;
 };
 
 // The window of a 3DO document: its own settings and camera (View3doModel), one GL surface.

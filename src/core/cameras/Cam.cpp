@@ -223,6 +223,11 @@ void CCam::AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& 
 
 void CCam::AddToTree(TreeItem parent, ITreePanel& panel) {
     Load(1);
+    // Listed again after an edit: the items are new. The explorers stay, as an item's
+    // explore may be what is running now.
+    m_FirstItems.clear();
+    m_SecondItems.clear();
+    m_PitItem = kNoItem;
     if (m_CarCameras) {
         TreeItem group = panel.AddItem(parent, "Car Cameras (Unknown Format)", TreeImage::Camera);
         for (std::size_t i = 0; i < m_First.size(); ++i) {

@@ -57,6 +57,18 @@ constexpr int UpdateTrack = 32822;
 constexpr int TrackView = 32886;
 constexpr int LpCharts = 32794;
 constexpr int SetTopOfDrawingTree = 32825;
+// The track document's.
+constexpr int MipList = 32777;
+constexpr int UnpackAll = 32789;
+constexpr int ExportTrk = 32808;
+constexpr int ProjectSettings = 32819;
+constexpr int ExportCam = 32821;
+constexpr int CreateTrack3do = 32839;
+// The 3DO document's table inserts.
+constexpr int NewPoint = 32871;
+constexpr int NewPlane = 32896;
+constexpr int NewNormal = 32898;
+constexpr int NewString = 32899;
 // The tree panel's pop-up menus.
 constexpr int Explore = 32820;
 constexpr int SaveSelectedFileAs = 32826;
