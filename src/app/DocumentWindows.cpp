@@ -114,19 +114,28 @@ DocumentView* MainWindow::ShowView(DocumentView* view) {
     };
     // The sub-window takes its widget's size hint, not the size the view asked for.
     const QSize wanted = view->testAttribute(Qt::WA_Resized) ? view->size() : QSize();
+    // Beside a maximised window the new one opens maximised too, with its frame's buttons in
+    // the menu bar; it is never resized once shown, which would leave it frameless.
+    QMdiSubWindow* current = m_Mdi->currentSubWindow();
+    const bool maximised = current && current->isMaximized();
     QMdiSubWindow* window = m_Mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowTitle(QString::fromStdString(view->Title()));
     window->setWindowIcon(windowIcon());
     m_Views.emplace_back(view, &view->Document());
     connect(view, &QObject::destroyed, this, [this, view] { ForgetView(view); });
-    window->show();
-    if (wanted.isValid()) {
-        // Within the area once it is shown (before, it has no size of its own yet).
-        QSize size = wanted + (window->size() - view->size());
-        if (m_Mdi->isVisible())
-            size = size.boundedTo(m_Mdi->viewport()->size());
-        window->resize(size);
+    if (maximised) {
+        window->showMaximized();
+    } else {
+        if (wanted.isValid()) {
+            // The frame's margins around the view, within the area.
+            window->ensurePolished();
+            QSize size = wanted + (window->sizeHint() - view->sizeHint()).expandedTo(QSize(0, 0));
+            if (m_Mdi->isVisible())
+                size = size.boundedTo(m_Mdi->viewport()->size());
+            window->resize(size);
+        }
+        window->show();
     }
     m_Mdi->setActiveSubWindow(window);
     BuildMenus();

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "MenuBuilder.h"
 #include "OutputPanel.h"
 #include "documents/Change.h"
 #include "foundations/Log.h"
@@ -240,57 +241,29 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::AddEntries(QWidget* target, const std::vector<MenuEntry>& items) {
-    auto* bar = qobject_cast<QMenuBar*>(target);
-    auto* menu = qobject_cast<QMenu*>(target);
-    bool pendingSeparator = false;
-    auto added = [&] { return !target->actions().isEmpty(); };
-    auto flushSeparator = [&] {
-        if (pendingSeparator && added())
-            bar ? bar->addSeparator() : menu->addSeparator();
-        pendingSeparator = false;
+    MenuBuilder builder;
+    builder.offered = [this](int id) { return Offered(id); };
+    builder.addCommand = [this](QWidget* menu, const MenuEntry& e) {
+        if (e.command == cmd::RecentFile && !m_Recent.Paths().empty()) {
+            for (std::size_t i = 0; i < m_Recent.Paths().size(); ++i) {
+                QAction* a = ActionFor(cmd::RecentFile + static_cast<int>(i));
+                a->setText(QString::fromStdString(m_Recent.MenuText(i)));
+                a->setStatusTip(QString::fromStdString(m_Recent.Paths()[i]));
+                MenuItemFor(a, a->text(), menu);
+            }
+            return;
+        }
+        QAction* a = ActionFor(e.command);
+        a->setText(QString::fromStdString(e.text));
+        a->setProperty("menuText", QVariant());
+        MenuItemFor(a, a->text(), menu);
     };
-    for (const MenuEntry& e : items) {
-        switch (e.kind) {
-        case MenuEntry::Kind::Separator:
-            pendingSeparator = true;
-            if (bar && &e == &items.back())
-                flushSeparator();
-            break;
-        case MenuEntry::Kind::Command: {
-            if (!Offered(e.command))
-                break;
-            flushSeparator();
-            if (e.command == cmd::RecentFile && !m_Recent.Paths().empty()) {
-                for (std::size_t i = 0; i < m_Recent.Paths().size(); ++i) {
-                    QAction* a = ActionFor(cmd::RecentFile + static_cast<int>(i));
-                    a->setText(QString::fromStdString(m_Recent.MenuText(i)));
-                    a->setStatusTip(QString::fromStdString(m_Recent.Paths()[i]));
-                    menu->addAction(a);
-                }
-                break;
-            }
-            QAction* a = ActionFor(e.command);
-            a->setText(QString::fromStdString(e.text));
-            a->setProperty("menuText", QVariant());
-            target->addAction(a);
-            break;
-        }
-        case MenuEntry::Kind::Popup: {
-            flushSeparator();
-            QMenu* sub = bar ? bar->addMenu(QString::fromStdString(e.text))
-                             : menu->addMenu(QString::fromStdString(e.text));
-            AddEntries(sub, e.items);
-            if (sub->actions().isEmpty()) { // everything in it waits for a document type
-                delete sub;
-                break;
-            }
-            if (e.text == "&Window")
-                connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillWindowList(sub); });
-            connect(sub, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandStates);
-            break;
-        }
-        }
-    }
+    builder.popupMade = [this](QMenu* sub, const MenuEntry& e) {
+        if (e.text == "&Window")
+            connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillWindowList(sub); });
+        connect(sub, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandStates);
+    };
+    builder.Fill(target, items);
 }
 
 void MainWindow::FillWindowList(QMenu* menu) {

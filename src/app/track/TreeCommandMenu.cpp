@@ -1,5 +1,6 @@
 #include "TreeCommandMenu.h"
 
+#include "MenuBuilder.h"
 #include "QtTreePanel.h"
 #include "documents/Commands.h"
 #include "documents/FileKinds.h"
@@ -82,25 +83,30 @@ TreeMenu TreeCommandMenu::Fill(QMenu& menu, TreeItem selected) {
     const TreeMenu which = TreeMenuFor(m_Panel.GetItemObject(selected));
     menu.setTitle(TreeMenuName(which));
     menu.setAccessibleName(TreeMenuName(which));
-    bool pendingSeparator = false;
+    // The sub-menu as menu data, built as the frame builds its menu bars.
+    std::vector<MenuEntry> entries;
     for (int id : TreeMenuCommands(which)) {
-        const CommandInfo* info = FindCommand(id);
-        if (id == 0) {
-            pendingSeparator = !menu.actions().isEmpty();
-            continue;
+        MenuEntry e;
+        if (id != 0) {
+            const CommandInfo* info = FindCommand(id);
+            e.kind = MenuEntry::Kind::Command;
+            e.command = id;
+            e.text = info ? info->menuText : std::string();
         }
-        if (!info || !Handles(id))
-            continue;
-        if (pendingSeparator)
-            menu.addSeparator();
-        pendingSeparator = false;
-        QAction* a = menu.addAction(QString::fromStdString(info->menuText));
-        a->setData(id);
-        a->setStatusTip(QString::fromStdString(info->prompt));
-        a->setEnabled(Enabled(id, selected));
-        QObject::connect(a, &QAction::triggered, &menu,
-                         [this, id, selected] { Execute(id, selected); });
+        entries.push_back(e);
     }
+    MenuBuilder builder;
+    builder.offered = [this](int id) { return FindCommand(id) && Handles(id); };
+    builder.addCommand = [this, selected](QWidget* target, const MenuEntry& e) {
+        const int id = e.command;
+        auto* a = new QAction(QString::fromStdString(e.text), target);
+        a->setData(id);
+        a->setStatusTip(QString::fromStdString(FindCommand(id)->prompt));
+        a->setEnabled(Enabled(id, selected));
+        QObject::connect(a, &QAction::triggered, target, [this, id, selected] { Execute(id, selected); });
+        target->addAction(a);
+    };
+    builder.Fill(&menu, entries);
     return which;
 }
 

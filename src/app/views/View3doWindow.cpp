@@ -96,6 +96,12 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
 
     // The elevations and vertex normals stay without a handler and show disabled.
     AddModelCommands(Commands(), m_Model);
+    // The 3DO document's table inserts, on the file this window shows.
+    auto hasFile = [this] { return CommandState{m_Doc3do.m_3do != nullptr, false}; };
+    Commands().Add(cmd::NewPoint, [this] { m_Doc3do.OnInsertPoint(); }, hasFile);
+    Commands().Add(cmd::NewPlane, [this] { m_Doc3do.OnAddPlane(); }, hasFile);
+    Commands().Add(cmd::NewNormal, [this] { m_Doc3do.OnAddNormal(); }, hasFile);
+    Commands().Add(cmd::NewString, [this] { m_Doc3do.OnAddString(); }, hasFile);
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
 }
 

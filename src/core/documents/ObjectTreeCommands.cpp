@@ -360,11 +360,13 @@ CEdit* CObjectTreeCommands::InsertPlane(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
-    auto plane = std::make_unique<CPlanes>();
+    // A cancelled editor adds nothing.
     std::array<double, 4> values{0, 0, 0, 0};
-    if (Host().editors->EditPlane(values))
-        for (int i = 0; i < 4; ++i)
-            plane->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
+    if (!Host().editors->EditPlane(values))
+        return nullptr;
+    auto plane = std::make_unique<CPlanes>();
+    for (int i = 0; i < 4; ++i)
+        plane->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
     auto edit = Commit(*t.file, MakeAddPlaneEdit(*t.file, std::move(plane)));
     RebuildFileItems(*t.file, m_Panel);
     return edit;
