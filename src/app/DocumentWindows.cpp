@@ -127,15 +127,14 @@ DocumentView* MainWindow::ShowView(DocumentView* view) {
     if (maximised) {
         window->showMaximized();
     } else {
+        window->show();
         if (wanted.isValid()) {
-            // The frame's margins around the view, within the area.
-            window->ensurePolished();
-            QSize size = wanted + (window->sizeHint() - view->sizeHint()).expandedTo(QSize(0, 0));
+            // Within the area once it is shown (before, it has no size of its own yet).
+            QSize size = wanted + (window->size() - view->size());
             if (m_Mdi->isVisible())
                 size = size.boundedTo(m_Mdi->viewport()->size());
             window->resize(size);
         }
-        window->show();
     }
     m_Mdi->setActiveSubWindow(window);
     BuildMenus();

@@ -12,6 +12,10 @@
 #include "foundations/MemoryTreePanel.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
+#include "model3do/Tables.h"
+#include "track/TrackSection.h"
+#include "track/Trk.h"
+#include "cameras/CameraRecord.h"
 #include "support/Fixtures.h"
 #include "support/TreeSearch.h"
 #include "track/QtTreePanel.h"
@@ -124,11 +128,22 @@ class OneHistoryTest : public QObject {
     Q_OBJECT
     QTemporaryDir m_Demo;
     QString m_Dat;
+    QString m_Lone;
 
 private slots:
     void initTestCase() {
         QVERIFY(MakeDemoTrack(m_Demo.path().toStdString(), DemoOptions{}, nullptr));
         m_Dat = m_Demo.filePath("demo.dat");
+        // A lone copy of the main model, with its node tree.
+        RecordingHost quiet;
+        MemoryTreePanel panel;
+        CDatDocument doc(panel);
+        QVERIFY(doc.Open(m_Dat.toStdString()));
+        auto* main3do = dynamic_cast<C3do*>(doc.m_Main3do);
+        QVERIFY(main3do && main3do->m_Root);
+        m_Lone = m_Demo.filePath("lone.3do");
+        std::ofstream out(m_Lone.toStdString(), std::ios::binary);
+        QVERIFY(main3do->WriteToStream(out));
     }
 
     // A point moved in a member's 3D window is the track's edit: one step on the track's
@@ -244,6 +259,197 @@ private slots:
         QCOMPARE(f.window->UndoGroup().activeStack(), otherPlan->Document().History());
         f.Activate(plan);
         QVERIFY(f.UndoEnabled());
+        AnswerNextBox(QMessageBox::No);
+        QVERIFY(f.window->close());
+    }
+
+    // Every tree line that shows a value shows the file's after each edit, undo and redo: a
+    // point dragged in 3D, a camera, a section with Update Track. What was open and selected
+    // stays open and selected.
+    void treeLinesShowTheFilesValues() {
+        QTemporaryDir dir;
+        Frame f(dir.filePath("s.ini"));
+        QVERIFY(f.window->OpenDocumentFile(m_Dat));
+        TrackDocument* track = f.Track();
+        QtTreePanel& panel = track->Context().Panel();
+        C3do* hut = f.Member("hut.3do");
+        View3doWindow* view = f.Open3d(*hut);
+        QVERIFY(view);
+
+        Point3D* p = hut->m_Points[0].get();
+        QVERIFY(FindObject(panel, panel.GetRootItem(), p));
+        const std::string pointBefore = panel.GetItemText(p->m_TreeItem);
+        hut->m_SelectedPoint = p;
+        DragSelectedPoint(*view);
+        QCOMPARE(panel.GetItemText(p->m_TreeItem), p->TreeText());
+        QVERIFY(panel.GetItemText(p->m_TreeItem) != pointBefore);
+        QVERIFY(f.window->ExecuteCommand(cmd::Undo));
+        QCOMPARE(panel.GetItemText(p->m_TreeItem), pointBefore);
+
+        // A camera opened, selected and explored as a double click does.
+        CRavolaFile* camFile = track->Core().m_MainCam;
+        QVERIFY(camFile && camFile->m_TreeItem);
+        auto findText = [&](TreeItem under, const std::string& prefix) {
+            for (TreeItem i = panel.GetChildItem(under); i; i = panel.GetNextSiblingItem(i))
+                if (panel.GetItemText(i).rfind(prefix, 0) == 0)
+                    return i;
+            return kNoItem;
+        };
+        panel.Expand(camFile->m_TreeItem);
+        TreeItem group = findText(camFile->m_TreeItem, "Cameras TV1");
+        QVERIFY(group);
+        panel.Expand(group);
+        TreeItem camera = findText(group, "TV1 Camera[0]");
+        QVERIFY(camera);
+        panel.Expand(camera);
+        panel.SelectItem(camera);
+        Observer* cameraObject = panel.GetItemObject(camera);
+        const std::string arg1 = panel.GetItemText(panel.GetChildItem(camera));
+        ScopedEditors editors;
+        editors.open3doView = [&](C3do& file) { Open3doWindow(*f.window, file); };
+        editors.camera = [](CameraRecord& r, bool) {
+            r.Float(1) = 42.5f;
+            return true;
+        };
+        emit panel.Widget().itemDoubleClicked(panel.ItemOf(camera), 0);
+        QCOMPARE(track->UndoStack().undoText(), QString("Edit Camera"));
+        // Listed again: the same objects open, the same one selected, its new value shown.
+        TreeItem again = panel.GetSelectedItem();
+        QCOMPARE(panel.GetItemObject(again), cameraObject);
+        QVERIFY(panel.IsExpanded(again) && panel.IsExpanded(camFile->m_TreeItem));
+        const std::string arg1After = panel.GetItemText(panel.GetChildItem(again));
+        QVERIFY2(arg1After.find("42.5") != std::string::npos, arg1After.c_str());
+        QVERIFY(f.window->ExecuteCommand(cmd::Undo));
+        QCOMPARE(panel.GetItemText(panel.GetChildItem(panel.GetSelectedItem())), arg1);
+
+        // A section made longer, then Update Track: the track's length line follows.
+        CTrk* trk = track->Core().MainTrk();
+        QVERIFY(trk && trk->m_TreeItem);
+        TreeItemExpanding(panel, trk->m_TreeItem);
+        panel.Expand(trk->m_TreeItem);
+        const std::string length = panel.GetItemText(findText(trk->m_TreeItem, "Track Length"));
+        editors.trackRecord = [](Observer& record) {
+            static_cast<TrackSection&>(record).m_Length += 19685 * 40;
+            return true;
+        };
+        TreeItem section = FindObject(panel, trk->m_TreeItem, &trk->m_Sections[0]);
+        QVERIFY(section);
+        QVERIFY(track->Context().TreeMenu().Execute(cmd::Explore, section));
+        QCOMPARE(track->UndoStack().undoText(), QString("Edit Track Section"));
+        // From the 2D window: the 3D window's F5 computes its file's bounds.
+        f.Activate(dynamic_cast<DocumentView*>(f.Area().subWindowList().first()->widget()));
+        QVERIFY(f.window->ExecuteCommand(cmd::UpdateTrack));
+        QVERIFY(panel.IsExpanded(trk->m_TreeItem));
+        const std::string longer = panel.GetItemText(findText(trk->m_TreeItem, "Track Length"));
+        QVERIFY(longer != length);
+        QVERIFY(f.window->ExecuteCommand(cmd::Undo));
+        QVERIFY(f.window->ExecuteCommand(cmd::Undo));
+        QCOMPARE(panel.GetItemText(findText(trk->m_TreeItem, "Track Length")), length);
+        AnswerNextBox(QMessageBox::No);
+        QVERIFY(f.window->close());
+    }
+
+    // A lone 3DO: a node removed and the removal undone gives back the node's line (not an
+    // "Empty Node" one), which can be removed again; the tree stays open where it was.
+    void loneObjectRemoveUndoShowsTheNodeAgain() {
+        QTemporaryDir dir;
+        Frame f(dir.filePath("s.ini"));
+        QVERIFY(f.window->OpenDocumentFile(m_Lone));
+        auto* lone = dynamic_cast<Editor3doDocument*>(f.window->ActiveDocument());
+        QVERIFY(lone);
+        C3do* file = lone->Model().m_3do;
+        QtTreePanel& panel = dynamic_cast<QtTreePanel&>(f.window->Tree().Panel());
+        QVERIFY(file->m_Root && file->m_Root->ChildCount() > 0);
+        Node* child = file->m_Root->m_Children[0];
+        TreeItem item = FindObject(panel, file->m_TreeItem, child);
+        QVERIFY(item);
+        panel.EnsureVisible(item);
+        TreeItem section = panel.GetParentItem(panel.GetParentItem(panel.GetParentItem(item)));
+        QVERIFY(panel.IsExpanded(section));
+        const std::string text = panel.GetItemText(item);
+        QVERIFY(f.window->Tree().Panel().GetItemObject(item) == child);
+        QVERIFY(dynamic_cast<TrackDocument*>(f.Track()) == nullptr);
+        TreeCommandMenu& menu = dynamic_cast<TrackContext&>(f.window->Tree()).TreeMenu();
+        QVERIFY(menu.Execute(cmd::RemoveNode, item));
+        QCOMPARE(lone->UndoStack().count(), 1);
+        QVERIFY(f.window->ExecuteCommand(cmd::Undo));
+        QCOMPARE(file->m_Root->m_Children[0], child);
+        item = FindObject(panel, file->m_TreeItem, child);
+        QVERIFY(item);
+        QCOMPARE(panel.GetItemText(item), text);
+        QVERIFY(panel.IsExpanded(panel.GetParentItem(item)));
+        const std::size_t messages = f.host.messages.size();
+        QVERIFY(menu.Execute(cmd::RemoveNode, item));
+        QCOMPARE(f.host.messages.size(), messages);
+        QCOMPARE(lone->UndoStack().count(), 1);
+        // Set Top of Drawing Tree (F2) on the selected node, while the 3DO window is active.
+        QVERIFY(f.window->ExecuteCommand(cmd::Undo));
+        item = FindObject(panel, file->m_TreeItem, child);
+        panel.SelectItem(item);
+        QVERIFY(dynamic_cast<View3doWindow*>(f.window->ActiveView()));
+        QVERIFY(f.window->ExecuteCommand(cmd::SetTopOfDrawingTree));
+        QCOMPARE(file->m_TopNode, child);
+        QVERIFY(f.window->close());
+    }
+
+    // Planes, normals, handles and values explored from the tree open their editors and come
+    // back as one step; the 3DO windows' New Point, New Plane, New Normal and New String add
+    // to the file through its document; F2 works from a member's window.
+    void recordsExploredAndInsertedThroughTheDocument() {
+        QTemporaryDir dir;
+        Frame f(dir.filePath("s.ini"));
+        f.host.readTrackTree = true;
+        QVERIFY(f.window->OpenDocumentFile(m_Dat));
+        TrackDocument* track = f.Track();
+        QtTreePanel& panel = track->Context().Panel();
+        auto* main3do = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        View3doWindow* view = f.Open3d(*main3do);
+        QVERIFY(view);
+        ScopedEditors editors;
+        editors.plane = [](std::array<double, 4>& v) {
+            v[2] = 7.25;
+            return true;
+        };
+        RecordingDialogs dialogs; // the new point's editor: cancelled
+        const int points = main3do->m_PointCount, planes = main3do->m_PlaneCount,
+                  normals = main3do->m_NormalCount, strings = main3do->StringCount();
+        for (int id : {cmd::NewPoint, cmd::NewPlane, cmd::NewNormal, cmd::NewString}) {
+            f.window->UpdateCommandStates();
+            QVERIFY(f.window->Action(id)->isEnabled());
+            QVERIFY(f.window->ExecuteCommand(id));
+        }
+        QCOMPARE(main3do->m_PointCount, points + 1);
+        QCOMPARE(main3do->m_PlaneCount, planes + 1);
+        QCOMPARE(main3do->m_NormalCount, normals + 1);
+        QCOMPARE(main3do->StringCount(), strings + 1);
+        QCOMPARE(track->UndoStack().count(), 4);
+
+        // The new plane, double-clicked in the tree: its editor, one more step.
+        CPlanes* plane = main3do->m_Planes.back().get();
+        TreeItem item = FindObject(panel, main3do->m_TreeItem, plane);
+        QVERIFY(item);
+        editors.plane = [](std::array<double, 4>& v) {
+            v[0] = -3;
+            return true;
+        };
+        emit panel.Widget().itemDoubleClicked(panel.ItemOf(item), 0);
+        QCOMPARE(plane->m_Values[0].m_Value, -3.0);
+        QCOMPARE(track->UndoStack().count(), 5);
+        QVERIFY(f.host.log.str().find("Do not know how to show") == std::string::npos);
+        // The same from the pop-up's Explore, on a normal.
+        CNormals* normal = main3do->m_Normals.back().get();
+        QVERIFY(track->Context().TreeMenu().Execute(
+            cmd::Explore, FindObject(panel, main3do->m_TreeItem, normal)));
+        QCOMPARE(normal->m_Values[0].m_Value, -3.0);
+        QCOMPARE(track->UndoStack().count(), 6);
+
+        // F2 from the member's 3D window.
+        Node* node = main3do->m_Root->ChildCount() ? main3do->m_Root->m_Children[0] : nullptr;
+        QVERIFY(node);
+        panel.SelectItem(FindObject(panel, main3do->m_TreeItem, node));
+        f.Activate(view);
+        QVERIFY(f.window->ExecuteCommand(cmd::SetTopOfDrawingTree));
+        QCOMPARE(main3do->m_TopNode, node);
         AnswerNextBox(QMessageBox::No);
         QVERIFY(f.window->close());
     }
