@@ -469,3 +469,24 @@ TEST(TreeCommands, DocumentInsertsAddOnlyWhatTheirEditorsConfirm) {
     EXPECT_FALSE(o.doc.Undo());
     EXPECT_EQ(Write3do(*o.file), Sample3do(0));
 }
+
+// A node's change, as its editor's edit or its undo announces it, shows in its line, and
+// what was open stays open.
+TEST(TreeCommands, ANodesChangeShowsInItsLine) {
+    Opened o;
+    Node* node = o.RootChild(0);
+    TreeItem item = o.ItemOf(node);
+    ASSERT_NE(item, kNoItem);
+    for (TreeItem up = o.panel.GetParentItem(item); up; up = o.panel.GetParentItem(up))
+        o.panel.Expand(up); // opened down to it, as the user did to see it
+    const std::string before = o.panel.GetItemText(item);
+    node->m_Offset += 0x100;
+    o.commands.Refresh({ChangeTarget::Node, ChangeKind::Changed, o.file, node, -1});
+    item = o.ItemOf(node);
+    ASSERT_NE(item, kNoItem);
+    EXPECT_NE(o.panel.GetItemText(item), before);
+    EXPECT_TRUE(o.panel.IsExpanded(o.panel.GetParentItem(item)));
+    node->m_Offset -= 0x100;
+    o.commands.Refresh({ChangeTarget::Node, ChangeKind::Changed, o.file, node, -1});
+    EXPECT_EQ(o.panel.GetItemText(o.ItemOf(node)), before);
+}
