@@ -1,6 +1,7 @@
 #include "TrackPlanWindow.h"
 
 #include "DocumentFrame.h"
+#include "PrintView.h"
 #include "render/QtCanvas2D.h"
 #include "TrackContext.h"
 #include "TrackDocument.h"
@@ -13,8 +14,6 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -163,16 +162,9 @@ void TrackPlanWindow::AddCommands() {
             c.Add(id, [this, id] { RunCommand(id); });
     }
     IDocumentFrame& main = m_Track.Context().Main();
-    c.Add(cmd::Print, [this, &main] {
-        QPrintDialog dialog(&main.Printer(), this);
-        if (dialog.exec() == QDialog::Accepted)
-            Print(main.Printer());
-    });
-    c.Add(cmd::PrintPreview, [this, &main] {
-        QPrintPreviewDialog dialog(&main.Printer(), this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* printer) { Print(*printer); });
-        dialog.exec();
+    AddPrintCommands(*this, [this](QPrinter& printer) {
+        Print(printer);
+        return true;
     });
     c.Add(cmd::TrackView, [this, &main] { main.OpenExtraView(m_Track, DocumentType::TrkTable); });
     // The chart is the AI-line type's window, on this document's line set.

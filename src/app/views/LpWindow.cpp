@@ -3,8 +3,8 @@
 #include "ailines/LpSet.h"
 #include "documents/Commands.h"
 #include "render/QtCanvas2D.h"
-#include "views/ModelCommands.h"
-#include "views/PrintView.h"
+#include "ModelCommands.h"
+#include "PrintView.h"
 
 #include <QPainter>
 #include <QScrollBar>

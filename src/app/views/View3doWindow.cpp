@@ -1,7 +1,7 @@
 #include "views/View3doWindow.h"
 
-#include "views/ModelCommands.h"
-#include "views/PrintView.h"
+#include "ModelCommands.h"
+#include "PrintView.h"
 #include "views/Scene3dWidget.h"
 
 #include "archive/Dat.h"

@@ -1,4 +1,4 @@
-#include "views/PrintView.h"
+#include "PrintView.h"
 
 #include "DocumentFrame.h"
 
