@@ -160,7 +160,7 @@ private slots:
         QVERIFY(view);
         QCOMPARE(f.window->Documents().size(), std::size_t{1});
         QCOMPARE(&view->Document(), static_cast<EditorDocument*>(track));
-        QCOMPARE(view->parentWidget()->windowTitle(), QString("hut.3do"));
+        QCOMPARE(view->parentWidget()->windowTitle(), QString("demo.dat › hut.3do"));
         QVERIFY(!track->IsModified());
         QVERIFY(!hut->m_Points.empty());
         hut->m_SelectedPoint = hut->m_Points[0].get();
