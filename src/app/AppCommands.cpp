@@ -113,8 +113,22 @@ void MainWindow::AddDocumentFrameCommands() {
         return CommandState{doc && !doc->SaveAsFilter().empty(), false};
     });
     c.Add(cmd::WindowNew, [this] {
-        if (DocumentView* view = ActiveView())
+        DocumentView* view = ActiveView();
+        if (!view)
+            return;
+        if (DocumentView* another = view->NewWindow())
+            ShowView(another);
+        else
             OpenExtraView(view->Document(), view->Type());
+    });
+    // Undo and Redo of the active window's document, named after the step they would take.
+    c.Add(cmd::Undo, [this] { m_UndoGroup.undo(); }, [this] {
+        return CommandState{m_UndoGroup.canUndo(), false,
+                            StepMenuText(cmd::Undo, m_UndoGroup.undoText().toStdString())};
+    });
+    c.Add(cmd::Redo, [this] { m_UndoGroup.redo(); }, [this] {
+        return CommandState{m_UndoGroup.canRedo(), false,
+                            StepMenuText(cmd::Redo, m_UndoGroup.redoText().toStdString())};
     });
 }
 
@@ -140,12 +154,8 @@ void MainWindow::NewDocument() {
     std::unique_ptr<EditorDocument> document = provider->CreateNew();
     if (!document)
         return;
-    EditorDocument& doc = *document;
-    m_Documents.push_back(std::move(document));
-    if (DocumentView* view = provider->CreateView(doc))
-        ShowView(view);
-    else
-        m_Documents.pop_back();
+    EditorDocument& doc = Keep(std::move(document));
+    ShowFirstView(doc, provider->CreateView(doc));
 }
 
 void MainWindow::StartTool(ExternalTool tool) {

@@ -13,6 +13,8 @@
 #include <QSettings>
 #include <QUrl>
 
+#include <algorithm>
+
 void MainWindow::RegisterDocumentType(DocumentType type,
                                       std::unique_ptr<DocumentTypeProvider> provider) {
     m_Registry.Register(type, std::move(provider));
@@ -56,16 +58,26 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
     std::unique_ptr<EditorDocument> document = provider->Open(absolute.toStdString());
     if (!document)
         return false;
+    EditorDocument& doc = Keep(std::move(document));
+    AddRecentFile(absolute);
+    return ShowFirstView(doc, provider->CreateView(doc));
+}
+
+EditorDocument& MainWindow::Keep(std::unique_ptr<EditorDocument> document) {
     EditorDocument& doc = *document;
     m_Documents.push_back(std::move(document));
-    AddRecentFile(absolute);
-    DocumentView* view = provider->CreateView(doc);
-    if (!view) {
-        m_Documents.pop_back();
-        return false;
+    if (QUndoStack* history = doc.History())
+        m_UndoGroup.addStack(history);
+    return doc;
+}
+
+bool MainWindow::ShowFirstView(EditorDocument& document, DocumentView* view) {
+    if (view) {
+        ShowView(view);
+        return true;
     }
-    ShowView(view);
-    return true;
+    std::erase_if(m_Documents, [&](const auto& d) { return d.get() == &document; });
+    return false;
 }
 
 DocumentView* MainWindow::OpenExtraView(EditorDocument& document, DocumentType type) {
@@ -74,21 +86,6 @@ DocumentView* MainWindow::OpenExtraView(EditorDocument& document, DocumentType t
         return nullptr;
     DocumentView* view = provider->CreateView(document);
     return view ? ShowView(view) : nullptr;
-}
-
-DocumentView* MainWindow::AdoptDocument(std::unique_ptr<EditorDocument> document,
-                                        DocumentType type) {
-    DocumentTypeProvider* provider = m_Registry.Find(type);
-    if (!provider || !document)
-        return nullptr;
-    EditorDocument& doc = *document;
-    m_Documents.push_back(std::move(document));
-    DocumentView* view = provider->CreateView(doc);
-    if (!view) {
-        m_Documents.pop_back();
-        return nullptr;
-    }
-    return ShowView(view);
 }
 
 std::vector<EditorDocument*> MainWindow::Documents() const {
@@ -117,40 +114,65 @@ DocumentView* MainWindow::ShowView(DocumentView* view) {
     };
     // The sub-window takes its widget's size hint, not the size the view asked for.
     const QSize wanted = view->testAttribute(Qt::WA_Resized) ? view->size() : QSize();
+    // Beside a maximised window the new one opens maximised too, with its frame's buttons in
+    // the menu bar; it is never resized once shown, which would leave it frameless.
+    QMdiSubWindow* current = m_Mdi->currentSubWindow();
+    const bool maximised = current && current->isMaximized();
     QMdiSubWindow* window = m_Mdi->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(
-        QString::fromStdString(ViewWindowTitle(view->Document().Title(), view->ViewName())));
+    window->setWindowTitle(QString::fromStdString(view->Title()));
     window->setWindowIcon(windowIcon());
+    m_Views.emplace_back(view, &view->Document());
     connect(view, &QObject::destroyed, this, [this, view] { ForgetView(view); });
-    window->show();
-    if (wanted.isValid()) {
-        // Within the area once it is shown (before, it has no size of its own yet).
-        QSize size = wanted + (window->size() - view->size());
-        if (m_Mdi->isVisible())
-            size = size.boundedTo(m_Mdi->viewport()->size());
-        window->resize(size);
+    if (maximised) {
+        window->showMaximized();
+    } else {
+        window->show();
+        if (wanted.isValid()) {
+            // Within the area once it is shown (before, it has no size of its own yet).
+            QSize size = wanted + (window->size() - view->size());
+            if (m_Mdi->isVisible())
+                size = size.boundedTo(m_Mdi->viewport()->size());
+            window->resize(size);
+        }
     }
     m_Mdi->setActiveSubWindow(window);
     BuildMenus();
+    FollowActiveWindow();
     UpdateCommandStates();
     return view;
 }
 
 void MainWindow::ForgetView(DocumentView* gone) {
-    // A document whose last window closed closes too.
-    for (auto it = m_Documents.begin(); it != m_Documents.end();) {
-        bool shown = false;
-        for (QMdiSubWindow* w : m_Mdi->subWindowList())
-            if (auto* view = qobject_cast<DocumentView*>(w->widget());
-                view && view != gone && &view->Document() == it->get())
-                shown = true;
-        if (!shown)
-            m_Recovery.Remove((*it)->Path()); // closed: saved, or its changes discarded
-        it = shown ? std::next(it) : m_Documents.erase(it);
+    // The view is being destroyed: only the document it was on may be asked about.
+    EditorDocument* document = nullptr;
+    for (auto it = m_Views.begin(); it != m_Views.end(); ++it)
+        if (it->first == gone) {
+            document = it->second;
+            m_Views.erase(it);
+            break;
+        }
+    // A document goes with the last of its views, once that is deleted, not merely closed.
+    const bool viewsLeft = std::any_of(m_Views.begin(), m_Views.end(),
+                                       [&](const auto& v) { return v.second == document; });
+    if (document && !viewsLeft) {
+        m_Recovery.Remove(document->Path()); // closed: saved, or its changes discarded
+        auto it = std::find_if(m_Documents.begin(), m_Documents.end(),
+                               [&](const auto& d) { return d.get() == document; });
+        if (it != m_Documents.end()) {
+            std::unique_ptr<EditorDocument> closing = std::move(*it);
+            m_Documents.erase(it);
+            closing.reset();
+        }
     }
     BuildMenus();
+    FollowActiveWindow();
     UpdateCommandStates();
+}
+
+void MainWindow::FollowActiveWindow() {
+    EditorDocument* doc = ActiveDocument();
+    m_UndoGroup.setActiveStack(doc ? doc->History() : nullptr);
 }
 
 bool MainWindow::MaySaveModified(EditorDocument& document) {

@@ -1,11 +1,17 @@
 #include "Documents.h"
 
+#include "documents/WindowTitles.h"
+
 #include <QCloseEvent>
 #include <algorithm>
 #include <cctype>
 
 DocumentView::DocumentView(EditorDocument& document, DocumentType type, QWidget* parent)
     : QWidget(parent), m_Document(document), m_Type(type) {}
+
+std::string DocumentView::Title() const {
+    return ViewWindowTitle(m_Document.Title(), ViewName());
+}
 
 void DocumentView::closeEvent(QCloseEvent* event) {
     if (m_MayClose && !m_MayClose(*this)) {

@@ -5,6 +5,7 @@
 #include "documents/Recovery.h"
 
 #include <QWidget>
+#include <QUndoStack>
 #include <functional>
 #include <map>
 #include <memory>
@@ -15,7 +16,13 @@
 // the frame a DocumentTypeProvider; the frame opens files through it, shows its views in child
 // windows and routes commands view -> document -> application.
 
-// One open document. The frame owns it while any of its views is open.
+class C3do;
+class CLpSet;
+class CMy3DOEditorDoc;
+class IMemberLookup;
+
+// One open document: one file and its one history. The frame owns it while any of its views
+// exists; its windows are closed and deleted before it goes.
 class EditorDocument {
 public:
     virtual ~EditorDocument() = default;
@@ -33,6 +40,16 @@ public:
     // store.Write3do(file, Path())); false when it could not. The frame removes the copy when
     // the document is no longer modified and when it closes. The default keeps no copy.
     virtual bool WriteRecoveryCopy(RecoveryStore& /*store*/) { return true; }
+    // The document's undo history, which the frame's undo group makes current while one of
+    // its windows is active; null for a document that makes no edits.
+    virtual QUndoStack* History() { return nullptr; }
+    // The 3DO document through which a file of this document is shown and edited in a 3D
+    // window (a track's member edits through the track's history); null for a file it does
+    // not hold.
+    virtual CMy3DOEditorDoc* ModelOf(C3do& /*file*/) { return nullptr; }
+    // A track's archive (its members, for the Mip List) and its AI lines ("LP Charts").
+    virtual IMemberLookup* Archive() { return nullptr; }
+    virtual const CLpSet* LineSet() const { return nullptr; }
 
     // The document's own commands (second on the route).
     CommandHandlers& Commands() { return m_Commands; }
@@ -54,6 +71,11 @@ public:
     // What this window shows of its document, for its title ("Track View"); empty for the
     // document's own window.
     virtual std::string ViewName() const { return {}; }
+    // The child window's title: the document's, with what the view shows of it.
+    virtual std::string Title() const;
+    // "New Window": another view showing what this one shows, or null for the first view of
+    // its document type.
+    virtual DocumentView* NewWindow() { return nullptr; }
 
     // Set by the frame: asked before the window closes (the save prompt of a last view).
     std::function<bool(DocumentView&)> m_MayClose;

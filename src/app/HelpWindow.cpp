@@ -1,6 +1,7 @@
 #include "HelpWindow.h"
 
 #include "MainWindow.h"
+#include "documents/Commands.h"
 #include "OutputPanel.h"
 #include "documents/CommandRouting.h"
 
@@ -19,10 +20,6 @@
 
 namespace {
 const QString kRoot = "qrc:/manual/";
-
-constexpr int HelpTopicsId = 57667;
-constexpr int ContextHelpId = 57669; // Shift+F1
-constexpr int HelpId = 57670;        // F1
 
 // Shift+F1: the next click picks the window whose page opens; Esc gives up.
 class ClickForHelp : public QObject {
@@ -212,10 +209,10 @@ std::string ActiveHelpPage(const MainWindow& frame) {
 
 void AddHelpCommands(CommandHandlers& commands, MainWindow& frame) {
     MainWindow* f = &frame;
-    commands.Add(HelpTopicsId, [f] { FrameHelpWindow(*f).ShowPage(HelpTopics().front().page); });
-    commands.Add(HelpId, [f] { FrameHelpWindow(*f).ShowPage(ActiveHelpPage(*f)); });
+    commands.Add(cmd::HelpTopics, [f] { FrameHelpWindow(*f).ShowPage(HelpTopics().front().page); });
+    commands.Add(cmd::Help, [f] { FrameHelpWindow(*f).ShowPage(ActiveHelpPage(*f)); });
     new DialogHelpKey(&frame);
-    commands.Add(ContextHelpId, [f] {
+    commands.Add(cmd::ContextHelp, [f] {
         if (!f->findChild<QObject*>(ClickForHelp::kName, Qt::FindDirectChildrenOnly))
             new ClickForHelp(*f);
     });

@@ -1,7 +1,10 @@
 #include "MainWindow.h"
 
+#include "MenuBuilder.h"
 #include "OutputPanel.h"
+#include "documents/Change.h"
 #include "foundations/Log.h"
+#include "foundations/MemoryTreePanel.h"
 
 #include <QAction>
 #include <QApplication>
@@ -37,7 +40,26 @@ QString PlainText(const std::string& menuText) {
     return s;
 }
 
+// The tree without the track windows: files listed in memory, nothing kept from them.
+class QuietTree : public ITreeHost {
+public:
+    ITreePanel& Panel() override { return m_Panel; }
+    void FileChanged(const Change&) override {}
+    void FileClosing(const CRavolaFile&) override {}
+
+private:
+    MemoryTreePanel m_Panel;
+};
+
 } // namespace
+
+ITreeHost& MainWindow::Tree() {
+    if (m_TreeHost)
+        return *m_TreeHost;
+    if (!m_OwnTree)
+        m_OwnTree = std::make_unique<QuietTree>();
+    return *m_OwnTree;
+}
 
 MainWindow::MainWindow(QSettings& settings, QWidget* parent)
     : QMainWindow(parent), m_Settings(settings), m_Host(settings, this),
@@ -68,6 +90,7 @@ MainWindow::MainWindow(QSettings& settings, QWidget* parent)
 
     connect(m_Mdi, &QMdiArea::subWindowActivated, this, [this] {
         BuildMenus();
+        FollowActiveWindow();
         UpdateCommandStates();
     });
     qApp->installEventFilter(this);
@@ -84,7 +107,10 @@ MainWindow::~MainWindow() {
     }
     for (QMdiSubWindow* w : m_Mdi->findChildren<QMdiSubWindow*>())
         delete w;
-    m_Documents.clear();
+    m_Views.clear();
+    // Then the documents, in the order they were opened.
+    while (!m_Documents.empty())
+        m_Documents.erase(m_Documents.begin());
 }
 
 void MainWindow::CreateToolbars() {
@@ -215,57 +241,29 @@ void MainWindow::BuildMenus() {
 }
 
 void MainWindow::AddEntries(QWidget* target, const std::vector<MenuEntry>& items) {
-    auto* bar = qobject_cast<QMenuBar*>(target);
-    auto* menu = qobject_cast<QMenu*>(target);
-    bool pendingSeparator = false;
-    auto added = [&] { return !target->actions().isEmpty(); };
-    auto flushSeparator = [&] {
-        if (pendingSeparator && added())
-            bar ? bar->addSeparator() : menu->addSeparator();
-        pendingSeparator = false;
+    MenuBuilder builder;
+    builder.offered = [this](int id) { return Offered(id); };
+    builder.addCommand = [this](QWidget* menu, const MenuEntry& e) {
+        if (e.command == cmd::RecentFile && !m_Recent.Paths().empty()) {
+            for (std::size_t i = 0; i < m_Recent.Paths().size(); ++i) {
+                QAction* a = ActionFor(cmd::RecentFile + static_cast<int>(i));
+                a->setText(QString::fromStdString(m_Recent.MenuText(i)));
+                a->setStatusTip(QString::fromStdString(m_Recent.Paths()[i]));
+                MenuItemFor(a, a->text(), menu);
+            }
+            return;
+        }
+        QAction* a = ActionFor(e.command);
+        a->setText(QString::fromStdString(e.text));
+        a->setProperty("menuText", QVariant());
+        MenuItemFor(a, a->text(), menu);
     };
-    for (const MenuEntry& e : items) {
-        switch (e.kind) {
-        case MenuEntry::Kind::Separator:
-            pendingSeparator = true;
-            if (bar && &e == &items.back())
-                flushSeparator();
-            break;
-        case MenuEntry::Kind::Command: {
-            if (!Offered(e.command))
-                break;
-            flushSeparator();
-            if (e.command == cmd::RecentFile && !m_Recent.Paths().empty()) {
-                for (std::size_t i = 0; i < m_Recent.Paths().size(); ++i) {
-                    QAction* a = ActionFor(cmd::RecentFile + static_cast<int>(i));
-                    a->setText(QString::fromStdString(m_Recent.MenuText(i)));
-                    a->setStatusTip(QString::fromStdString(m_Recent.Paths()[i]));
-                    menu->addAction(a);
-                }
-                break;
-            }
-            QAction* a = ActionFor(e.command);
-            a->setText(QString::fromStdString(e.text));
-            a->setProperty("menuText", QVariant());
-            target->addAction(a);
-            break;
-        }
-        case MenuEntry::Kind::Popup: {
-            flushSeparator();
-            QMenu* sub = bar ? bar->addMenu(QString::fromStdString(e.text))
-                             : menu->addMenu(QString::fromStdString(e.text));
-            AddEntries(sub, e.items);
-            if (sub->actions().isEmpty()) { // everything in it waits for a document type
-                delete sub;
-                break;
-            }
-            if (e.text == "&Window")
-                connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillWindowList(sub); });
-            connect(sub, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandStates);
-            break;
-        }
-        }
-    }
+    builder.popupMade = [this](QMenu* sub, const MenuEntry& e) {
+        if (e.text == "&Window")
+            connect(sub, &QMenu::aboutToShow, this, [this, sub] { FillWindowList(sub); });
+        connect(sub, &QMenu::aboutToShow, this, &MainWindow::UpdateCommandStates);
+    };
+    builder.Fill(target, items);
 }
 
 void MainWindow::FillWindowList(QMenu* menu) {
@@ -290,9 +288,9 @@ void MainWindow::FillWindowList(QMenu* menu) {
 CommandRoute MainWindow::Route() const {
     DocumentView* view = ActiveView();
     if (!view)
-        return CommandRoute({&m_AppCommands});
+        return CommandRoute({&m_FrameCommands, &m_AppCommands});
     return CommandRoute({&view->Commands(), &view->Document().Commands(),
-                         &m_DocumentFrameCommands, &m_AppCommands});
+                         &m_DocumentFrameCommands, &m_FrameCommands, &m_AppCommands});
 }
 
 bool MainWindow::ExecuteCommand(int id) {

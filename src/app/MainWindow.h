@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Documents.h"
+#include "DocumentFrame.h"
 #include "QtHost.h"
 #include "documents/Commands.h"
 #include "documents/ExternalTools.h"
@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 #include <QPrinter>
+#include <QUndoGroup>
 #include <array>
 #include <map>
 #include <memory>
@@ -27,44 +28,52 @@ class QTreeWidget;
 // (bottom), the child windows of the documents, and the menus of the active window's type.
 // Commands go view -> document -> application; an item is enabled exactly when one of them
 // handles it.
-class MainWindow : public QMainWindow {
+class MainWindow : public QMainWindow, public IDocumentFrame {
     Q_OBJECT
 public:
     explicit MainWindow(QSettings& settings, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    // --- Plug-in points of the document windows ---
-    // Registers a type of the table: its files open, its menus appear.
-    void RegisterDocumentType(DocumentType type, std::unique_ptr<DocumentTypeProvider> provider);
+    // --- Plug-in points of the document windows (IDocumentFrame) ---
+    void RegisterDocumentType(DocumentType type,
+                              std::unique_ptr<DocumentTypeProvider> provider) override;
+    CommandHandlers& FrameCommands() override { return m_FrameCommands; }
+    ITreeHost& Tree() override;
+    void SetTreeHost(ITreeHost* host) override { m_TreeHost = host; }
+    QWidget* Widget() override { return this; }
     const DocumentRegistry& Registry() const { return m_Registry; }
     // The document-open entry point (Open, recent files, `--open`, drops). False when nothing
     // was opened; the user has been told why.
     bool OpenDocumentFile(const QString& path);
     // Another window on an open document with a view of `type` ("New Window", "Track View",
     // "LP Charts"); null when that type is not registered.
-    DocumentView* OpenExtraView(EditorDocument& document, DocumentType type);
-    // Takes a document made elsewhere (a track's member, its line set) and opens its first
-    // window with the view of `type`; null (and the document gone) when that type is not
-    // registered.
-    DocumentView* AdoptDocument(std::unique_ptr<EditorDocument> document, DocumentType type);
+    DocumentView* OpenExtraView(EditorDocument& document, DocumentType type) override;
+    // Takes a document made elsewhere; it goes with the last of its views, or with the frame.
+    EditorDocument& Adopt(std::unique_ptr<EditorDocument> document) { return Keep(std::move(document)); }
+    // Shows a view made for an open document in a child window of its own.
+    DocumentView* ShowView(DocumentView* view) override;
     // The open documents, in the order they were opened.
-    std::vector<EditorDocument*> Documents() const;
-    // Closes every window of the document without asking (its data is going away).
+    std::vector<EditorDocument*> Documents() const override;
+    // Closes every window of the document without asking; the document goes once they are
+    // deleted.
     void CloseDocumentWindows(EditorDocument& document);
+    // The one undo binding: the active window's document's history is the group's active
+    // stack; Undo and Redo act on it.
+    QUndoGroup& UndoGroup() { return m_UndoGroup; }
     DocumentView* ActiveView() const;
-    EditorDocument* ActiveDocument() const;
+    EditorDocument* ActiveDocument() const override;
     // The save prompt of a modified document: false when the user cancels or the save fails.
     bool MaySaveModified(EditorDocument& document);
     // Recomputes every item's and button's enabled and checked state (after a change that a
     // handler's state depends on).
-    void UpdateCommandStates();
+    void UpdateCommandStates() override;
     // The first pane of the status bar (a view's position text).
-    void SetStatusText(const QString& text);
-    QTreeWidget* TreeWidget() const { return m_Tree; }
+    void SetStatusText(const QString& text) override;
+    QTreeWidget* TreeWidget() const override { return m_Tree; }
     OutputPanel* Output() const { return m_Output; }
-    IProfile& Profile() { return m_Host.Profile(); }
+    IProfile& Profile() override { return m_Host.Profile(); }
     QtProgress& Progress() { return m_Host.Progress(); }
-    QPrinter& Printer() { return m_Printer; }
+    QPrinter& Printer() override { return m_Printer; }
     std::array<Rgb, 256>& Palette() { return m_Palette; }
     RecentFiles& Recent() { return m_Recent; }
     void AddRecentFile(const QString& path);
@@ -104,9 +113,13 @@ private:
     void StartTool(ExternalTool tool);
     void ChooseToolLocation(ExternalTool tool);
     void NewDocument();
-    DocumentView* ShowView(DocumentView* view);
     bool CloseDocument(EditorDocument& document);
     void ForgetView(DocumentView* view);
+    // Takes an opened document into the frame's list and its history into the undo group.
+    EditorDocument& Keep(std::unique_ptr<EditorDocument> document);
+    // Shows the first view of a document just kept; false (and the document gone) without one.
+    bool ShowFirstView(EditorDocument& document, DocumentView* view);
+    void FollowActiveWindow();
     bool MayQuit();
     void RestoreLayout();
     static std::string RecoveryFolder();
@@ -119,12 +132,20 @@ private:
     DocumentRegistry m_Registry;
     RecoveryStore m_Recovery;
     QTimer* m_RecoveryTimer = nullptr;
+    // The tree's model binding, from the track windows; the frame's own quiet one without.
+    std::unique_ptr<ITreeHost> m_OwnTree;
+    ITreeHost* m_TreeHost = nullptr;
+    QUndoGroup m_UndoGroup;
     std::vector<std::unique_ptr<EditorDocument>> m_Documents;
+    // Every view that exists, closed or not, with its document: a document goes only once
+    // none of its views is left.
+    std::vector<std::pair<DocumentView*, EditorDocument*>> m_Views;
     RecentFiles m_Recent;
     std::array<Rgb, 256> m_Palette;
     QPrinter m_Printer;
     CommandHandlers m_AppCommands;
     CommandHandlers m_DocumentFrameCommands;
+    CommandHandlers m_FrameCommands;
     std::map<int, QAction*> m_Actions;
     QMdiArea* m_Mdi = nullptr;
     QTreeWidget* m_Tree = nullptr;

@@ -63,15 +63,9 @@ int MainWindow::OfferRecovery() {
             continue;
         }
         m_Recovery.Adopt(copy); // now this editor's: its timer keeps it up to date
-        EditorDocument& doc = *document;
-        m_Documents.push_back(std::move(document));
-        DocumentView* view = provider->CreateView(doc);
-        if (!view) {
-            m_Documents.pop_back();
-            continue;
-        }
-        ShowView(view);
-        ++restored;
+        EditorDocument& doc = Keep(std::move(document));
+        if (ShowFirstView(doc, provider->CreateView(doc)))
+            ++restored;
     }
     return restored;
 }

@@ -6,6 +6,10 @@
 #include "foundations/Progress.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -225,6 +229,77 @@ private slots:
         w.ActiveView()->parentWidget()->close(); // its child window
         QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 0);
         QCOMPARE(doc.saves, 1);
+    }
+
+    // Beside a maximised window a new one opens maximised, filling the area with its frame's
+    // buttons in the menu bar; beside a normal one it gets the size its view asked for.
+    void newWindowsKeepTheMaximisedState() {
+        MainWindow w(*m_Settings);
+        w.resize(900, 700);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.RegisterDocumentType(DocumentType::TrackArchive,
+                               std::make_unique<FakeProvider>(DocumentType::TrackArchive));
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "a.dat")));
+        QMdiArea* area = w.findChild<QMdiArea*>();
+        QMdiSubWindow* first = area->activeSubWindow();
+        QVERIFY(first->size().width() >= 300 && first->widget()->size() == QSize(300, 200));
+        first->showMaximized();
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "b.dat")));
+        QMdiSubWindow* second = area->activeSubWindow();
+        QVERIFY(second != first);
+        QVERIFY(second->isMaximized());
+        QCOMPARE(second->size(), area->viewport()->size());
+        QVERIFY(w.ExecuteCommand(cmd::WindowNew));
+        QVERIFY(area->activeSubWindow()->isMaximized());
+        QCOMPARE(area->activeSubWindow()->size(), area->viewport()->size());
+    }
+
+    // Every menu shows the accessibility bus each of its items as its own, after documents
+    // opened and closed rebuilt the menus; so does the tree's pop-up.
+    void menusExposeEveryItem() {
+        MainWindow w(*m_Settings);
+        w.RegisterDocumentType(DocumentType::TrackArchive,
+                               std::make_unique<FakeProvider>(DocumentType::TrackArchive));
+        // A screen reader walks every menu's items whenever the menu bar changes.
+        auto walk = [&w] {
+            for (QAction* top : w.menuBar()->actions())
+                if (QAccessibleInterface* iface =
+                        top->menu() ? QAccessible::queryAccessibleInterface(top->menu()) : nullptr)
+                    for (int i = 0; i < iface->childCount(); ++i)
+                        iface->child(i);
+        };
+        walk();
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "a.dat")));
+        walk();
+        QVERIFY(w.ExecuteCommand(cmd::Close));
+        QTRY_VERIFY(w.Documents().empty());
+        walk();
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "b.dat")));
+        walk();
+        QVERIFY(w.ExecuteCommand(cmd::Close));
+        QTRY_VERIFY(w.Documents().empty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        int items = 0;
+        for (QAction* top : w.menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (!menu)
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(menu);
+            QVERIFY(iface);
+            QCOMPARE(iface->childCount(), static_cast<int>(menu->actions().size()));
+            for (int i = 0; i < iface->childCount(); ++i) {
+                QAccessibleInterface* child = iface->child(i);
+                QVERIFY(child);
+                QVERIFY2(child->parent() && child->parent()->object() == menu,
+                         qPrintable(top->text() + " " + QString::number(i)));
+                if (!menu->actions()[i]->isSeparator()) {
+                    QVERIFY2(!child->text(QAccessible::Name).isEmpty(), qPrintable(top->text()));
+                    ++items;
+                }
+            }
+        }
+        QVERIFY(items >= 10);
     }
 
     // Both channels into the panel in order, a text without a line end joined to the next,

@@ -25,7 +25,7 @@
 #include "track/TrackContext.h"
 #include "track/TrackDocument.h"
 #include "track/TrackDocumentTypes.h"
-#include "track/UndoHistory.h"
+#include "UndoHistory.h"
 
 #include "support/Fixtures.h"
 #include "support/Model3doBuilder.h"

@@ -1,6 +1,11 @@
 #pragma once
 
 #include "Documents.h"
+#include "DocumentFrame.h"
+#include "documents/Document3do.h"
+#include "foundations/MemoryTreePanel.h"
+#include "model3do/C3do.h"
+#include "UndoHistory.h"
 
 #include <QTemporaryDir>
 #include <filesystem>
@@ -47,3 +52,32 @@ inline QString TouchFile(const QTemporaryDir& dir, const QString& name) {
     std::ofstream(path.toStdString()) << "x";
     return path;
 }
+
+// A document holding a 3DO file the test made, as a track holds its members: its windows edit
+// through this document's history.
+class HeldFile : public EditorDocument {
+public:
+    HeldFile(ITreePanel& panel, C3do& file) : m_Model(panel, &file) {}
+    std::string Title() const override { return "held.3do"; }
+    std::string Path() const override { return "held.3do"; }
+    bool IsModified() const override { return !m_History.Stack().isClean(); }
+    bool Save() override { return true; }
+    QUndoStack* History() override { return &m_History.Stack(); }
+    CMy3DOEditorDoc* ModelOf(C3do& file) override { return &file == m_Model.m_3do ? &m_Model : nullptr; }
+    CMy3DOEditorDoc& Model() { return m_Model; }
+
+private:
+    CMy3DOEditorDoc m_Model;
+    UndoHistory m_History{m_Model};
+};
+
+// A tree host without a window: the items in memory, the changes and closings counted.
+class MemoryTreeHost : public ITreeHost {
+public:
+    ITreePanel& Panel() override { return panel; }
+    void FileChanged(const Change&) override { ++changes; }
+    void FileClosing(const CRavolaFile&) override { ++closings; }
+    MemoryTreePanel panel;
+    int changes = 0;
+    int closings = 0;
+};

@@ -1,6 +1,7 @@
 // The track windows: the tree panel on the frame's tree, the 2D view, its undoable drag, the
 // close prompt, and every damaged file opened through the document layer.
 #include "MainWindow.h"
+#include "TestDocuments.h"
 #include "archive/Dat.h"
 #include "demo/DemoTrack.h"
 #include "documents/DatDocument.h"
@@ -553,9 +554,9 @@ private slots:
             model->Load(0);
             model->SaveAs(&path);
         }
-        MemoryTreePanel panel;
+        MemoryTreeHost tree;
         RecordingHost host;
-        Editor3doDocument lone(panel, path);
+        Editor3doDocument lone(tree, path);
         QVERIFY(lone.Model().m_3do && !lone.IsModified());
         const std::string nowhere = dir.filePath("missing/thing.3do").toStdString();
         QVERIFY(!lone.SaveAs(nowhere));
@@ -587,27 +588,24 @@ private slots:
         auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
         Node* holder = Holder(model);
         QVERIFY(holder);
-        Editor3doDocument member(panel, *model);
+        CMy3DOEditorDoc& member = *track->ModelOf(*model);
         int heard = 0;
-        const int id = member.Model().Changed().Subscribe([&heard](const Change&) { ++heard; });
+        Subscription counting = member.Changed().Connect([&heard](const Change&) { ++heard; });
         QVERIFY(track->Context().TreeMenu().Execute(
             cmd::RemoveNode, FindObject(panel, panel.GetRootItem(), holder->m_Children[1])));
         QCOMPARE(heard, 1);
         QVERIFY(f.window.ExecuteCommand(cmd::Undo));
         QCOMPARE(heard, 2);
-        member.Model().Changed().Unsubscribe(id);
-        member.Detach();
         QVERIFY(f.window.close());
     }
 
     // A lone 3DO's recovery copy restores the edit under the original path, modified even
-    // after the edit's undo, and the user's file stays as it was; a track's member keeps no
-    // copy of its own (the track's has it).
+    // after the edit's undo, and the user's file stays as it was.
     void loneObjectRecoveryCopyRestoresTheEdit() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("user/thing.3do").toStdString();
         fs::create_directories(fs::path(path).parent_path());
-        MemoryTreePanel panel;
+        MemoryTreeHost tree;
         RecordingHost host;
         {
             // The demo's model, saved as a lone file.
@@ -620,7 +618,7 @@ private slots:
         }
         QVERIFY(fs::exists(path));
         const auto before = Snapshot(dir.filePath("user").toStdString());
-        Editor3doDocument lone(panel, path);
+        Editor3doDocument lone(tree, path);
         C3do* file = lone.Model().m_3do;
         QVERIFY(file && !file->m_Points.empty() && !lone.IsModified());
         Point3D& point = *file->m_Points[0];
@@ -633,7 +631,7 @@ private slots:
         QCOMPARE(copies.size(), std::size_t{1});
         QVERIFY(copies[0].kind == RecoveryKind::Model3do);
 
-        std::unique_ptr<Editor3doDocument> restored = Editor3doDocument::Restore(panel, copies[0]);
+        std::unique_ptr<Editor3doDocument> restored = Editor3doDocument::Restore(tree, copies[0]);
         QVERIFY(restored);
         QCOMPARE(restored->Path(), path);
         QVERIFY(restored->IsModified());
@@ -648,11 +646,6 @@ private slots:
         QVERIFY(restored->IsModified());
         QVERIFY(before == Snapshot(dir.filePath("user").toStdString()));
 
-        // A member: nothing written, and success.
-        store.Remove(copies[0]);
-        Editor3doDocument member(panel, *file);
-        QVERIFY(member.WriteRecoveryCopy(store));
-        QVERIFY(store.FindLeftOver([](long) { return false; }).empty());
     }
 #endif
 

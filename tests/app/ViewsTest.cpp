@@ -1,5 +1,6 @@
 // The 3DO, AI-line and image windows on a real X server (the GL views need one).
 #include "MainWindow.h"
+#include "TestDocuments.h"
 #include "views/ImageDialogs.h"
 #include "views/LpWindow.h"
 #include "views/OpenViews.h"
@@ -104,7 +105,14 @@ class ViewsTest : public QObject {
     RecordingHost m_Messages;
     std::unique_ptr<ScopedHost> m_Host;
 
+    MemoryTreePanel m_Panel;
+
     View3doWindow* Open(C3do& file) {
+        bool held = false;
+        for (EditorDocument* doc : m_Frame->Documents())
+            held = held || doc->ModelOf(file);
+        if (!held)
+            m_Frame->Adopt(std::make_unique<HeldFile>(m_Panel, file));
         auto* view = qobject_cast<View3doWindow*>(Open3doWindow(*m_Frame, file));
         if (view) {
             view->window()->resize(260, 240);
@@ -237,12 +245,12 @@ private slots:
         QCOMPARE(p->m_Y, y);
         QCOMPARE(p->m_Z, z);
         // One step on the document's undo stack, which Edit > Undo takes back.
-        auto& document = static_cast<Editor3doDocument&>(view->Document());
-        QCOMPARE(document.UndoStack().count(), 1);
-        QCOMPARE(document.UndoStack().undoText(), QString("Move Point"));
-        QVERIFY(document.Commands().Execute(cmd::Undo));
+        auto& document = static_cast<HeldFile&>(view->Document());
+        QCOMPARE(document.History()->count(), 1);
+        QCOMPARE(document.History()->undoText(), QString("Move Point"));
+        QVERIFY(m_Frame->ExecuteCommand(cmd::Undo));
         QCOMPARE(p->m_X, x);
-        QVERIFY(document.Commands().Execute(cmd::Redo));
+        QVERIFY(m_Frame->ExecuteCommand(cmd::Redo));
         QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6);
     }
 
@@ -311,8 +319,8 @@ private slots:
         Square square;
         MemoryTreePanel panel;
         MemoryProfile profile;
-        Editor3doDocument document(panel, square.file);
-        View3doWindow view(document, profile);
+        HeldFile document(panel, square.file);
+        View3doWindow view(document, document.Model(), profile);
         QSurfaceFormat impossible = view.Scene().format();
         impossible.setRenderableType(QSurfaceFormat::OpenVG);
         view.Scene().setFormat(impossible);

@@ -2,6 +2,7 @@
 
 #include "TreeImages.h"
 
+#include <QScrollBar>
 #include <QTreeWidget>
 
 class QtTreePanel::PanelItem : public QTreeWidgetItem {
@@ -241,4 +242,27 @@ void QtTreePanel::OnExpanded(QTreeWidgetItem* item) {
     TreeItemExpanding(*this, handle);
     Flush();
     m_Tree.setUpdatesEnabled(true);
+}
+
+bool QtTreePanel::IsExpanded(TreeItem item) const {
+    PanelItem* i = Find(item);
+    return i && i->isExpanded();
+}
+
+void QtTreePanel::SelectItem(TreeItem item) {
+    Flush();
+    if (PanelItem* i = Find(item))
+        m_Tree.setCurrentItem(i);
+}
+
+int QtTreePanel::GetScrollPosition() const {
+    return m_Tree.verticalScrollBar()->value();
+}
+
+void QtTreePanel::SetScrollPosition(int rows) {
+    Flush();
+    // The range follows the rows just listed once the widget has laid them out.
+    m_Tree.updateGeometry();
+    m_Tree.doItemsLayout();
+    m_Tree.verticalScrollBar()->setValue(rows);
 }

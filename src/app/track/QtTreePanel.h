@@ -34,6 +34,11 @@ public:
     void SetItemText(TreeItem item, const std::string& text) override;
     int GetItemImage(TreeItem item) const override;
     void AddChildrenLater(TreeItem item, Fill fill) override;
+    bool IsExpanded(TreeItem item) const override;
+    TreeItem GetSelectedItem() const override { return Selected(); }
+    void SelectItem(TreeItem item) override;
+    int GetScrollPosition() const override;
+    void SetScrollPosition(int rows) override;
 
     QTreeWidget& Widget() const { return m_Tree; }
     // The handle of a widget item (kNoItem for one this panel did not make), and back.

@@ -1,19 +1,16 @@
 #include "TrackContext.h"
-#ifdef STRADEL_HAVE_VIEWS
-#include "views/OpenViews.h"
-#endif
 
-#include "MainWindow.h"
 #include "TrackDocument.h"
+#include "documents/Commands.h"
 #include "archive/Dat.h"
 #include "model3do/C3do.h"
 
 #include <QMenu>
 #include <QTreeWidget>
 
-TrackContext::TrackContext(MainWindow& main)
+TrackContext::TrackContext(IDocumentFrame& main)
     : m_Main(main), m_Panel(std::make_unique<QtTreePanel>(*main.TreeWidget())),
-      m_Dialogs(&main) {
+      m_Dialogs(main.Widget()) {
     HostServices& host = Host();
     m_PreviousTreeRead = host.lastTreeRead;
     if (!host.lastTreeRead)
@@ -25,6 +22,22 @@ TrackContext::TrackContext(MainWindow& main)
     });
     m_TreeMenu->m_After = [this] { m_Main.UpdateCommandStates(); };
     BindTreeWidget();
+    // F2 acts on the tree's selected item, whichever window is active.
+    m_Main.FrameCommands().Add(cmd::SetTopOfDrawingTree, [this] {
+        m_TreeMenu->Execute(cmd::SetTopOfDrawingTree, m_Panel->Selected());
+    }, [this] {
+        return CommandState{m_TreeMenu->Enabled(cmd::SetTopOfDrawingTree, m_Panel->Selected()),
+                            false};
+    });
+    m_Main.SetTreeHost(this);
+}
+
+void TrackContext::FileChanged(const Change& change) {
+    m_TreeMenu->OnChange(change);
+}
+
+void TrackContext::FileClosing(const CRavolaFile& file) {
+    m_TreeMenu->Commands().Forget(file);
 }
 
 void TrackContext::AddDocument(TrackDocument& document) {
@@ -47,10 +60,9 @@ TrackDocument* TrackContext::DocumentOf(const CRavolaFile& file) const {
 }
 
 TrackContext::~TrackContext() {
-#ifdef STRADEL_HAVE_VIEWS
-    SetViewTreePanel(nullptr);
-    SetViewFileClosing({});
-#endif
+    if (&m_Main.Tree() == this)
+        m_Main.SetTreeHost(nullptr);
+    m_Main.FrameCommands().Remove(cmd::SetTopOfDrawingTree);
     HostServices& host = Host();
     // Put back only what is still ours: services installed later restore their own.
     if (host.lastTreeRead == &m_LastTreeRead)
@@ -63,9 +75,11 @@ void TrackContext::BindTreeWidget() {
     QTreeWidget* tree = m_Main.TreeWidget();
     QtTreePanel* panel = m_Panel.get();
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    // A double click explores as the pop-up's "Explore" does: a table record's editor comes
+    // back as an edit of its file's document.
     QObject::connect(tree, &QTreeWidget::itemDoubleClicked, panel,
                      [this, panel](QTreeWidgetItem* item) {
-                         TreeItemDoubleClicked(*panel, panel->HandleOf(item));
+                         m_TreeMenu->Execute(cmd::Explore, panel->HandleOf(item));
                          m_Main.UpdateCommandStates();
                      });
     QObject::connect(tree, &QTreeWidget::currentItemChanged, panel,

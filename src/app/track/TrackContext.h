@@ -1,30 +1,31 @@
 #pragma once
 
+#include "DocumentFrame.h"
 #include "QtTreePanel.h"
 #include "TreeCommandMenu.h"
 #include "dialogs/QtDialogHost.h"
 #include "model3do/NodeStatistics.h"
 
-#include <QUndoGroup>
 #include <memory>
 #include <vector>
 
 class CRavolaFile;
-class MainWindow;
 class TrackDocument;
 
 // What the track windows of one frame share: the tree panel on the frame's tree widget, the
-// undo group that follows the active window, the tree's pop-up menus, and the host's dialogs.
-class TrackContext {
+// tree's pop-up menus, and the host's dialogs. It is the frame's tree host, so every
+// document's changes reach the tree.
+class TrackContext : public ITreeHost {
 public:
-    explicit TrackContext(MainWindow& main);
-    ~TrackContext();
+    explicit TrackContext(IDocumentFrame& frame);
+    ~TrackContext() override;
     TrackContext(const TrackContext&) = delete;
     TrackContext& operator=(const TrackContext&) = delete;
 
-    MainWindow& Main() const { return m_Main; }
-    QtTreePanel& Panel() { return *m_Panel; }
-    QUndoGroup& UndoGroup() { return m_UndoGroup; }
+    IDocumentFrame& Main() const { return m_Main; }
+    QtTreePanel& Panel() override { return *m_Panel; }
+    void FileChanged(const Change& change) override;
+    void FileClosing(const CRavolaFile& file) override;
     LastTreeRead& TreeReads() { return m_LastTreeRead; }
     // The tree panel's commands; register more by command id.
     TreeCommandMenu& TreeMenu() { return *m_TreeMenu; }
@@ -37,11 +38,10 @@ private:
     void BindTreeWidget();
     void ShowPopupMenu(const QPoint& at);
 
-    MainWindow& m_Main;
+    IDocumentFrame& m_Main;
     std::unique_ptr<QtTreePanel> m_Panel;
     std::unique_ptr<TreeCommandMenu> m_TreeMenu;
     std::vector<TrackDocument*> m_Documents;
-    QUndoGroup m_UndoGroup;
     ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
     LastTreeRead* m_PreviousTreeRead = nullptr;

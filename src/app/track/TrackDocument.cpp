@@ -1,6 +1,5 @@
 #include "TrackDocument.h"
 
-#include "MainWindow.h"
 #include "QtHost.h"
 #include "TrackContext.h"
 #include "archive/Dat.h"
@@ -11,42 +10,39 @@
 #include "foundations/ValueDialogs.h"
 #include "ailines/LpSet.h"
 #include "model3do/C3do.h"
-#ifdef STRADEL_HAVE_VIEWS
-#include "views/OpenViews.h"
-#endif
 
 #include <filesystem>
 
-namespace cmdid {
-constexpr int MipList = 32777;
-constexpr int UnpackAll = 32789;
-constexpr int ExportTrk = 32808;
-constexpr int Settings = 32819;
-constexpr int ExportCam = 32821;
-} // namespace cmdid
 
 TrackDocument::TrackDocument(TrackContext& context, DocumentType type)
     : m_Context(context), m_Type(type), m_Doc(context.Panel()), m_History(m_Doc) {
-    context.UndoGroup().addStack(&m_History.Stack());
     context.AddDocument(*this);
-    m_Subscription = m_Doc.Changed().Subscribe([&context](const Change& change) {
-        context.TreeMenu().OnChange(change);
-        // A member's own 3DO document draws its windows from it: it hears of the track's
-        // edits of its file too.
-        if (auto* member = dynamic_cast<C3do*>(change.file); member && member->m_Document)
-            member->m_Document->Announce(change);
-    });
+    m_Changes = m_Doc.Changed().Connect(
+        [&context](const Change& change) { context.TreeMenu().OnChange(change); });
     AddCommands();
 }
 
 TrackDocument::~TrackDocument() {
-#ifdef STRADEL_HAVE_VIEWS
-    // Member windows point into the archive: they go first.
-    if (m_Doc.m_Dat)
-        CloseArchiveViews(m_Context.Main(), *m_Doc.m_Dat, m_Doc.m_Dat->m_LpSet.get());
-#endif
-    m_Doc.Changed().Unsubscribe(m_Subscription);
     m_Context.RemoveDocument(*this);
+}
+
+CMy3DOEditorDoc* TrackDocument::ModelOf(C3do& file) {
+    if (!m_Doc.m_Dat || file.m_Dat != m_Doc.m_Dat.get())
+        return nullptr;
+    std::unique_ptr<CMy3DOEditorDoc>& member = m_Members[&file];
+    if (!member) {
+        member = std::make_unique<CMy3DOEditorDoc>(m_Context.Panel(), &file);
+        member->EditThrough(&m_Doc);
+    }
+    return member.get();
+}
+
+IMemberLookup* TrackDocument::Archive() {
+    return m_Doc.m_Dat.get();
+}
+
+const CLpSet* TrackDocument::LineSet() const {
+    return m_Doc.m_Dat ? m_Doc.m_Dat->m_LpSet.get() : nullptr;
 }
 
 bool TrackDocument::Open(const std::string& path) {
@@ -54,7 +50,6 @@ bool TrackDocument::Open(const std::string& path) {
         ShowMessage("Cannot open " + path);
         return false;
     }
-    m_SavedRevision = m_Doc.Revision();
     return true;
 }
 
@@ -63,7 +58,6 @@ bool TrackDocument::Restore(const RecoveryCopy& copy) {
         ShowMessage("Cannot open " + copy.originalPath);
         return false;
     }
-    m_SavedRevision = m_Doc.Revision();
     m_Restored = true;
     return true;
 }
@@ -82,14 +76,13 @@ bool TrackDocument::AnyMemberModified() const {
 }
 
 bool TrackDocument::IsModified() const {
-    if (!m_History.Stack().isClean() || (m_Restored && AnyMemberModified()))
-        return true;
-    return AnyMemberModified() && m_Doc.Revision() != m_SavedRevision;
+    // Every change of its files is a step of its one history: away from the saved step, it
+    // differs from what was saved.
+    return !m_History.Stack().isClean() || (m_Restored && AnyMemberModified());
 }
 
 void TrackDocument::MarkSaved() {
     m_History.Stack().setClean();
-    m_SavedRevision = m_Doc.Revision();
     m_Restored = false;
 }
 
@@ -114,19 +107,6 @@ bool TrackDocument::SaveAs(const std::string& path) {
 void TrackDocument::AddCommands() {
     CommandHandlers& c = Commands();
     auto hasDat = [this] { return CommandState{m_Doc.m_Dat != nullptr, false}; };
-    // The command states follow the active window: so does the group, and Undo and Redo name
-    // the step they would take.
-    QUndoGroup& group = m_Context.UndoGroup();
-    c.Add(cmd::Undo, [&group] { group.undo(); }, [this, &group] {
-        group.setActiveStack(&UndoStack());
-        return CommandState{group.canUndo(), false,
-                            StepMenuText(cmd::Undo, group.undoText().toStdString())};
-    });
-    c.Add(cmd::Redo, [&group] { group.redo(); }, [this, &group] {
-        group.setActiveStack(&UndoStack());
-        return CommandState{group.canRedo(), false,
-                            StepMenuText(cmd::Redo, group.redoText().toStdString())};
-    });
     // F2 acts on the tree's selected item, wherever the focus is.
     c.Add(cmd::SetTopOfDrawingTree, [this] {
         m_Context.TreeMenu().Execute(cmd::SetTopOfDrawingTree, m_Context.Panel().Selected());
@@ -140,10 +120,7 @@ void TrackDocument::AddCommands() {
         if (!AnyMemberModified())
             MarkSaved();
     }, hasDat);
-    c.Add(cmdid::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
-#ifdef STRADEL_HAVE_VIEWS
-    c.Add(cmdid::MipList, [this] { ShowMipList(&m_Context.Main(), m_Doc.m_Dat.get()); }, hasDat);
-#endif
+    c.Add(cmd::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
     c.Add(cmd::BuildTrack, [this] {
         if (auto question = m_Doc.BuildReplaceQuestion();
             question && !AskYesNo(*question, Question::ReplaceFile))
@@ -151,11 +128,11 @@ void TrackDocument::AddCommands() {
         if (m_Doc.OnBuildTrack())
             MarkSaved();
     });
-    c.Add(cmdid::Settings, [this] { ShowProjectSettings(); });
+    c.Add(cmd::ProjectSettings, [this] { ShowProjectSettings(); });
     c.Add(cmd::UpdateTrack, [this] { m_Doc.OnUpdateTrack(); });
-    c.Add(cmdid::ExportTrk, [this] { m_Doc.OnExportTrk(); },
+    c.Add(cmd::ExportTrk, [this] { m_Doc.OnExportTrk(); },
           [this] { return CommandState{m_Doc.MainTrk() != nullptr, false}; });
-    c.Add(cmdid::ExportCam, [this] { m_Doc.OnExportCam(); },
+    c.Add(cmd::ExportCam, [this] { m_Doc.OnExportCam(); },
           [this] { return CommandState{m_Doc.MainCam() != nullptr, false}; });
 }
 

@@ -3,6 +3,10 @@
 #include "Documents.h"
 #include "UndoHistory.h"
 #include "documents/DatDocument.h"
+#include "documents/Document3do.h"
+
+#include <map>
+#include <memory>
 
 class TrackContext;
 
@@ -21,8 +25,8 @@ public:
 
     std::string Title() const override;
     std::string Path() const override { return m_Doc.m_Path; }
-    // Modified while the undo stack is away from its clean state, or a member carries its
-    // modified mark since the last save.
+    // Modified while its history is away from the saved step (or, restored from a recovery
+    // copy, until saved).
     bool IsModified() const override;
     bool Save() override;
     std::string SaveAsFilter() const override;
@@ -31,6 +35,11 @@ public:
 
     CDatDocument& Core() { return m_Doc; }
     QUndoStack& UndoStack() { return m_History.Stack(); }
+    QUndoStack* History() override { return &m_History.Stack(); }
+    // A member's 3DO document: its windows edit through this track's history.
+    CMy3DOEditorDoc* ModelOf(C3do& file) override;
+    IMemberLookup* Archive() override;
+    const CLpSet* LineSet() const override;
     DocumentType Type() const { return m_Type; }
     TrackContext& Context() const { return m_Context; }
 
@@ -44,8 +53,9 @@ private:
     DocumentType m_Type;
     CDatDocument m_Doc;
     UndoHistory m_History;
-    std::uint64_t m_SavedRevision = 0;
-    int m_Subscription = 0;
+    // The 3DO documents of the members shown in 3D windows; they go before the archive.
+    std::map<const C3do*, std::unique_ptr<CMy3DOEditorDoc>> m_Members;
+    Subscription m_Changes;
     // Restored from a recovery copy: modified until saved, though nothing is on the stack.
     bool m_Restored = false;
 };

@@ -1,10 +1,7 @@
 #include "TrackDocumentTypes.h"
 
-#include "MainWindow.h"
+#include "DocumentFrame.h"
 #include "TrackContext.h"
-#ifdef STRADEL_HAVE_VIEWS
-#include "views/OpenViews.h"
-#endif
 #include "TrackDocument.h"
 #include "TrackPlanWindow.h"
 #include "TrackTableWindow.h"
@@ -47,16 +44,9 @@ private:
 
 } // namespace
 
-void RegisterTrackDocumentTypes(MainWindow& main) {
-    auto context = std::make_shared<TrackContext>(main);
-#ifdef STRADEL_HAVE_VIEWS
-    // The 3DO and AI-line documents list their files in the same tree.
-    SetViewTreePanel(&context->Panel());
-    SetViewFileClosing([c = context.get()](const C3do& file) {
-        c->TreeMenu().Commands().Forget(file);
-    });
-#endif
+void RegisterTrackDocumentTypes(IDocumentFrame& frame) {
+    auto context = std::make_shared<TrackContext>(frame);
     for (DocumentType type : {DocumentType::TrackProject, DocumentType::TrackArchive,
                               DocumentType::LoneTrk, DocumentType::TrkTable})
-        main.RegisterDocumentType(type, std::make_unique<TrackProvider>(context, type));
+        frame.RegisterDocumentType(type, std::make_unique<TrackProvider>(context, type));
 }

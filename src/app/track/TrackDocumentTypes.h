@@ -1,6 +1,6 @@
 #pragma once
 
-class MainWindow;
+class IDocumentFrame;
 
 // Registers the track project, track archive, lone TRK and TRK table types with the frame.
-void RegisterTrackDocumentTypes(MainWindow& main);
+void RegisterTrackDocumentTypes(IDocumentFrame& frame);

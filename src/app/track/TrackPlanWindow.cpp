@@ -1,6 +1,7 @@
 #include "TrackPlanWindow.h"
 
-#include "MainWindow.h"
+#include "DocumentFrame.h"
+#include "PrintView.h"
 #include "render/QtCanvas2D.h"
 #include "TrackContext.h"
 #include "TrackDocument.h"
@@ -9,24 +10,14 @@
 #include "documents/RecordExplore.h"
 #include "foundations/Log.h"
 #include "ailines/LpSet.h"
-#ifdef STRADEL_HAVE_VIEWS
-#include "views/OpenViews.h"
-#endif
 #include "track/Trk.h"
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace {
-constexpr int kToggles[] = {32772, 32778, 32779, 32781, 32790, 32791, 32792, 32793, 32776, 32824};
-constexpr int kZooms[] = {32774, 32775, 32780};
-constexpr int kCreateTrack3do = 32839;
-} // namespace
 
 TrackPlanArea::TrackPlanArea(TrackPlanView& plan, QWidget* parent)
     : QAbstractScrollArea(parent), m_Plan(plan) {
@@ -129,18 +120,15 @@ TrackPlanWindow::TrackPlanWindow(TrackDocument& document, DocumentType type, QWi
     layout->addWidget(m_Area);
     setFocusProxy(m_Area);
     m_Area->SetScrollSize(m_Plan.InitialUpdate());
-    MainWindow& main = document.Context().Main();
+    IDocumentFrame& main = document.Context().Main();
     m_Area->m_StatusText = [&main](const QString& text) { main.SetStatusText(text); };
     m_Area->m_DoubleClicked = [this](QPoint at) { OpenPointsEditor(at); };
-    m_Subscription = document.Core().Changed().Subscribe(
+    m_Changes = document.Core().Changed().Connect(
         [this](const Change&) { m_Area->viewport()->update(); });
     AddCommands();
     resize(640, 480);
 }
 
-TrackPlanWindow::~TrackPlanWindow() {
-    m_Track.Core().Changed().Unsubscribe(m_Subscription);
-}
 
 void TrackPlanWindow::OpenPointsEditor(QPoint at) {
     if (Point3D* point = m_Plan.OnLeftDoubleClick(at.x(), at.y()))
@@ -162,32 +150,27 @@ void TrackPlanWindow::Print(QPrinter& printer) {
 
 void TrackPlanWindow::AddCommands() {
     CommandHandlers& c = Commands();
-    for (int id : kToggles)
-        c.AddToggle(id, [this, id] { return m_Plan.IsChecked(id); }, [this, id] { RunCommand(id); });
-    for (int id : kZooms)
-        c.Add(id, [this, id] { RunCommand(id); });
-    MainWindow& main = m_Track.Context().Main();
-    c.Add(cmd::Print, [this, &main] {
-        QPrintDialog dialog(&main.Printer(), this);
-        if (dialog.exec() == QDialog::Accepted)
-            Print(main.Printer());
-    });
-    c.Add(cmd::PrintPreview, [this, &main] {
-        QPrintPreviewDialog dialog(&main.Printer(), this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
-                [this](QPrinter* printer) { Print(*printer); });
-        dialog.exec();
+    // The switches and zooms are the plan view's own, by their ids in the command table.
+    for (const CommandInfo& info : CommandTable()) {
+        const int id = info.id;
+        if (!m_Plan.Handles(id))
+            continue;
+        if (TrackPlanView::IsToggle(id))
+            c.AddToggle(id, [this, id] { return m_Plan.IsChecked(id); },
+                        [this, id] { RunCommand(id); });
+        else
+            c.Add(id, [this, id] { RunCommand(id); });
+    }
+    IDocumentFrame& main = m_Track.Context().Main();
+    AddPrintCommands(*this, [this](QPrinter& printer) {
+        Print(printer);
+        return true;
     });
     c.Add(cmd::TrackView, [this, &main] { main.OpenExtraView(m_Track, DocumentType::TrkTable); });
-#ifdef STRADEL_HAVE_VIEWS
-    c.Add(cmd::LpCharts, [this, &main] {
-        OpenLpCharts(main, *m_Track.Core().m_Dat->m_LpSet, m_Track.Title());
-    }, [this] {
-        const CDat* dat = m_Track.Core().m_Dat.get();
-        return CommandState{dat && dat->m_LpSet, false};
-    });
-#endif
-    c.Add(kCreateTrack3do, [this] {
+    // The chart is the AI-line type's window, on this document's line set.
+    c.Add(cmd::LpCharts, [this, &main] { main.OpenExtraView(m_Track, DocumentType::AiLine); },
+          [this] { return CommandState{m_Plan.CanOpenLpCharts(), false}; });
+    c.Add(cmd::CreateTrack3do, [this] {
         CTrk* trk = m_Track.Core().MainTrk();
         if (!trk)
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Documents.h"
+#include "documents/Change.h"
 #include "documents/TrackPlanView.h"
 
 #include <QAbstractScrollArea>
@@ -46,7 +47,6 @@ class TrackPlanWindow : public DocumentView {
     Q_OBJECT
 public:
     TrackPlanWindow(TrackDocument& document, DocumentType type, QWidget* parent = nullptr);
-    ~TrackPlanWindow() override;
 
     TrackPlanView& Plan() { return m_Plan; }
     TrackPlanArea& Area() { return *m_Area; }
@@ -60,5 +60,5 @@ private:
     TrackDocument& m_Track;
     TrackPlanView m_Plan;
     TrackPlanArea* m_Area;
-    int m_Subscription = 0;
+    Subscription m_Changes;
 };

@@ -84,7 +84,7 @@ TrackTableWindow::TrackTableWindow(TrackDocument& document, QWidget* parent)
     m_Table->installEventFilter(this);
     connect(m_Table, &QTableView::doubleClicked, this, [this] { ActivateCurrentRow(); });
     // Every window on the document shows its edits: one row for a section's, all for the rest.
-    m_Subscription = document.Core().Changed().Subscribe([this](const Change& change) {
+    m_Changes = document.Core().Changed().Connect([this](const Change& change) {
         const CTrk* trk = m_Track.Core().MainTrk();
         const int row = TrackTableRowsChanged(change, trk);
         if (row == kAllRows)
@@ -95,9 +95,6 @@ TrackTableWindow::TrackTableWindow(TrackDocument& document, QWidget* parent)
     resize(720, 400);
 }
 
-TrackTableWindow::~TrackTableWindow() {
-    m_Track.Core().Changed().Unsubscribe(m_Subscription);
-}
 
 void TrackTableWindow::ActivateCurrentRow() {
     const QModelIndexList rows = m_Table->selectionModel()->selectedRows();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Documents.h"
+#include "documents/Change.h"
 #include "documents/TrackTable.h"
 
 #include <QAbstractTableModel>
@@ -33,7 +34,6 @@ class TrackTableWindow : public DocumentView {
     Q_OBJECT
 public:
     TrackTableWindow(TrackDocument& document, QWidget* parent = nullptr);
-    ~TrackTableWindow() override;
     QTableView& Table() const { return *m_Table; }
     std::string ViewName() const override { return "Track View"; }
     TrackTableItems& Items() { return m_Items; }
@@ -46,5 +46,5 @@ private:
     TrackDocument& m_Track;
     TrackTableItems m_Items;
     QTableView* m_Table;
-    int m_Subscription = 0;
+    Subscription m_Changes;
 };

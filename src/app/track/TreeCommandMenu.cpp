@@ -1,5 +1,6 @@
 #include "TreeCommandMenu.h"
 
+#include "MenuBuilder.h"
 #include "QtTreePanel.h"
 #include "documents/Commands.h"
 #include "documents/FileKinds.h"
@@ -8,6 +9,8 @@
 #include "model3do/C3do.h"
 
 #include <QMenu>
+#include <algorithm>
+#include <iterator>
 #include <filesystem>
 
 TreeCommandMenu::TreeCommandMenu(QtTreePanel& panel, CObjectTreeCommands::DocumentOf documentOf)
@@ -17,7 +20,8 @@ TreeCommandMenu::TreeCommandMenu(QtTreePanel& panel, CObjectTreeCommands::Docume
 
 void TreeCommandMenu::RegisterBuiltIn() {
     CObjectTreeCommands& c = m_Commands;
-    Register(cmd::Explore, [this](TreeItem s) { TreeItemDoubleClicked(m_Panel, s); });
+    // A table record's editor (planes, normals, handles, values) comes back as an edit.
+    Register(cmd::Explore, [&c](TreeItem s) { c.Explore(s); });
     Register(cmd::SetTopOfDrawingTree, [&c](TreeItem s) { c.SetTopOfDrawingTree(s); });
     Register(cmd::SaveSelectedFileAs, [this](TreeItem s) {
         if (auto* file = dynamic_cast<CRavolaFile*>(m_Panel.GetItemObject(s))) {
@@ -59,9 +63,17 @@ bool TreeCommandMenu::Execute(int command, TreeItem selected) {
     if (it == m_Handlers.end() || !m_Commands.Applies(command, selected))
         return false;
     Run run = it->second; // a handler may register others while it runs
-    ++m_Running;
+    // These list their file again themselves, with the node revealed: their edit is not
+    // refreshed twice. Any other command's changes are shown as they are announced.
+    static const int kShowOwnResult[] = {cmd::EditNode, cmd::RemoveNode, cmd::ReplaceNode,
+                                         cmd::CutNode, cmd::PasteNode, cmd::InsertPoint,
+                                         cmd::InsertPlane, cmd::InsertString,
+                                         cmd::InsertChildNode, cmd::Rename};
+    const bool own = std::find(std::begin(kShowOwnResult), std::end(kShowOwnResult), command) !=
+                     std::end(kShowOwnResult);
+    m_Running += own;
     run(selected);
-    --m_Running;
+    m_Running -= own;
     if (m_After)
         m_After();
     return true;
@@ -71,25 +83,30 @@ TreeMenu TreeCommandMenu::Fill(QMenu& menu, TreeItem selected) {
     const TreeMenu which = TreeMenuFor(m_Panel.GetItemObject(selected));
     menu.setTitle(TreeMenuName(which));
     menu.setAccessibleName(TreeMenuName(which));
-    bool pendingSeparator = false;
+    // The sub-menu as menu data, built as the frame builds its menu bars.
+    std::vector<MenuEntry> entries;
     for (int id : TreeMenuCommands(which)) {
-        const CommandInfo* info = FindCommand(id);
-        if (id == 0) {
-            pendingSeparator = !menu.actions().isEmpty();
-            continue;
+        MenuEntry e;
+        if (id != 0) {
+            const CommandInfo* info = FindCommand(id);
+            e.kind = MenuEntry::Kind::Command;
+            e.command = id;
+            e.text = info ? info->menuText : std::string();
         }
-        if (!info || !Handles(id))
-            continue;
-        if (pendingSeparator)
-            menu.addSeparator();
-        pendingSeparator = false;
-        QAction* a = menu.addAction(QString::fromStdString(info->menuText));
-        a->setData(id);
-        a->setStatusTip(QString::fromStdString(info->prompt));
-        a->setEnabled(Enabled(id, selected));
-        QObject::connect(a, &QAction::triggered, &menu,
-                         [this, id, selected] { Execute(id, selected); });
+        entries.push_back(e);
     }
+    MenuBuilder builder;
+    builder.offered = [this](int id) { return FindCommand(id) && Handles(id); };
+    builder.addCommand = [this, selected](QWidget* target, const MenuEntry& e) {
+        const int id = e.command;
+        auto* a = new QAction(QString::fromStdString(e.text), target);
+        a->setData(id);
+        a->setStatusTip(QString::fromStdString(FindCommand(id)->prompt));
+        a->setEnabled(Enabled(id, selected));
+        QObject::connect(a, &QAction::triggered, target, [this, id, selected] { Execute(id, selected); });
+        target->addAction(a);
+    };
+    builder.Fill(&menu, entries);
     return which;
 }
 

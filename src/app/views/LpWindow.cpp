@@ -3,8 +3,8 @@
 #include "ailines/LpSet.h"
 #include "documents/Commands.h"
 #include "render/QtCanvas2D.h"
-#include "views/ModelCommands.h"
-#include "views/PrintView.h"
+#include "ModelCommands.h"
+#include "PrintView.h"
 
 #include <QPainter>
 #include <QScrollBar>
@@ -18,10 +18,6 @@ EditorLpDocument::EditorLpDocument(ITreePanel& panel, const std::string& path) :
     m_Title = slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-EditorLpDocument::EditorLpDocument(CLpSet& trackLines, std::string title)
-    : m_Doc(trackLines), m_Title(std::move(title)), m_TrackLines(true) {
-    m_Path = m_Title;
-}
 
 LpChartWidget::LpChartWidget(LpViewModel& model, const CLpSet& lines, QWidget* parent)
     : QAbstractScrollArea(parent), m_Model(model), m_Lines(lines) {
@@ -81,14 +77,21 @@ void LpChartWidget::PaintOnPage(QPainter& painter, const QRect& page) const {
 }
 
 std::string LpWindow::ViewName() const {
-    auto* lines = dynamic_cast<EditorLpDocument*>(&Document());
-    return lines && lines->IsTrackLines() ? "LP Charts" : "";
+    // A track's lines, charted in a window of the track's document.
+    return dynamic_cast<EditorLpDocument*>(&Document()) ? "" : "LP Charts";
 }
 
 LpWindow::LpWindow(EditorLpDocument& document, QWidget* parent)
-    : DocumentView(document, DocumentType::AiLine, parent) {
+    : LpWindow(document, document.Model().Lines(), parent) {}
+
+DocumentView* LpWindow::NewWindow() {
+    return new LpWindow(Document(), m_Lines);
+}
+
+LpWindow::LpWindow(EditorDocument& document, const CLpSet& lines, QWidget* parent)
+    : DocumentView(document, DocumentType::AiLine, parent), m_Lines(lines) {
     setAccessibleName("AI line window");
-    m_Chart = new LpChartWidget(m_Model, document.Model().Lines(), this);
+    m_Chart = new LpChartWidget(m_Model, lines, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_Chart);

@@ -9,25 +9,21 @@
 class CLpSet;
 class QPrinter;
 
-// An AI-line document: a lone .lp file, or a track's line set ("LP Charts"), which the track's
-// archive keeps.
+// A lone .lp file. (A track's line set is charted as a window of the track's document.)
 class EditorLpDocument : public EditorDocument {
 public:
     EditorLpDocument(ITreePanel& panel, const std::string& path);
-    EditorLpDocument(CLpSet& trackLines, std::string title);
 
     std::string Title() const override { return m_Title; }
     std::string Path() const override { return m_Path; }
     bool IsModified() const override { return false; }
     bool Save() override { return true; }
     CLpDocument& Model() { return m_Doc; }
-    bool IsTrackLines() const { return m_TrackLines; }
 
 private:
     CLpDocument m_Doc;
     std::string m_Path;
     std::string m_Title;
-    bool m_TrackLines = false;
 };
 
 // The chart, painted by the core's chart drawing on QPainter as `stradel chart` paints it.
@@ -57,6 +53,9 @@ class LpWindow : public DocumentView {
     Q_OBJECT
 public:
     explicit LpWindow(EditorLpDocument& document, QWidget* parent = nullptr);
+    // The chart of `lines`, a line set of `document` (a track's, through "LP Charts").
+    LpWindow(EditorDocument& document, const CLpSet& lines, QWidget* parent = nullptr);
+    DocumentView* NewWindow() override;
     LpViewModel& Model() { return m_Model; }
     LpChartWidget& Chart() const { return *m_Chart; }
     // A track's lines are one view of the track; a lone line is its own file.
@@ -65,6 +64,7 @@ public:
     bool Print(QPrinter& printer);
 
 private:
+    const CLpSet& m_Lines;
     LpViewModel m_Model;
     LpChartWidget* m_Chart;
 };

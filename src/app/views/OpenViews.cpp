@@ -1,12 +1,13 @@
 #include "views/OpenViews.h"
 
-#include "MainWindow.h"
+#include "DocumentFrame.h"
 #include "views/ImageDialogs.h"
 #include "views/LpWindow.h"
 #include "views/View3doWindow.h"
 
 #include "foundations/Host.h"
-#include "foundations/MemoryTreePanel.h"
+#include "foundations/Log.h"
+#include "documents/Commands.h"
 #include "images/Mip.h"
 #include "model3do/C3do.h"
 
@@ -14,50 +15,51 @@
 #include <QPointer>
 
 namespace {
-ITreePanel* g_Panel = nullptr;
-std::function<void(const C3do&)> g_FileClosing;
-
-ITreePanel& Panel() {
-    static MemoryTreePanel own;
-    return g_Panel ? *g_Panel : own;
-}
 
 class Object3doProvider : public DocumentTypeProvider {
 public:
-    explicit Object3doProvider(MainWindow& frame) : m_Frame(frame) {}
+    explicit Object3doProvider(IDocumentFrame& frame) : m_Frame(frame) {}
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
-        return std::make_unique<Editor3doDocument>(Panel(), path);
+        return std::make_unique<Editor3doDocument>(m_Frame.Tree(), path);
     }
     std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
         if (copy.kind != RecoveryKind::Model3do)
             return nullptr;
-        return Editor3doDocument::Restore(Panel(), copy);
+        return Editor3doDocument::Restore(m_Frame.Tree(), copy);
     }
     DocumentView* CreateView(EditorDocument& document) override {
         auto* doc = dynamic_cast<Editor3doDocument*>(&document);
-        return doc ? new View3doWindow(*doc, m_Frame.Profile()) : nullptr;
+        return doc ? new View3doWindow(*doc, doc->Model(), m_Frame.Profile()) : nullptr;
     }
 
 private:
-    MainWindow& m_Frame;
+    IDocumentFrame& m_Frame;
 };
 
 class AiLineProvider : public DocumentTypeProvider {
 public:
+    explicit AiLineProvider(IDocumentFrame& frame) : m_Frame(frame) {}
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
-        return std::make_unique<EditorLpDocument>(Panel(), path);
+        return std::make_unique<EditorLpDocument>(m_Frame.Tree().Panel(), path);
     }
+    // A lone line's chart, or the chart of a document's line set (a track's "LP Charts").
     DocumentView* CreateView(EditorDocument& document) override {
-        auto* doc = dynamic_cast<EditorLpDocument*>(&document);
-        return doc ? new LpWindow(*doc) : nullptr;
+        if (auto* doc = dynamic_cast<EditorLpDocument*>(&document))
+            return new LpWindow(*doc);
+        const CLpSet* lines = document.LineSet();
+        return lines ? new LpWindow(document, *lines) : nullptr;
     }
+
+private:
+    IDocumentFrame& m_Frame;
 };
 
 // What the model opens when an object is explored; installed for the frame's life. The
 // record editors are the ones installed before (the track windows'), when there are any.
 class ViewEditors : public QObject, public IEditors {
 public:
-    explicit ViewEditors(MainWindow& frame) : QObject(&frame), m_Frame(&frame) {
+    explicit ViewEditors(IDocumentFrame& frame)
+        : QObject(frame.Widget()), m_Frame(&frame), m_Alive(frame.Widget()) {
         m_Previous = Host().editors;
         Host().editors = this;
     }
@@ -86,66 +88,39 @@ public:
     std::optional<std::int32_t> ChooseFromList(const std::vector<ListChoice>& lines) override {
         return m_Previous ? m_Previous->ChooseFromList(lines) : std::nullopt;
     }
-    void ShowImage(CMip& image) override { ShowImagePreview(m_Frame, image); }
+    void ShowImage(CMip& image) override { ShowImagePreview(m_Alive, image); }
     void Open3doView(C3do& file) override {
-        if (m_Frame)
+        if (m_Alive)
             Open3doWindow(*m_Frame, file);
     }
 
 private:
-    QPointer<MainWindow> m_Frame;
+    IDocumentFrame* m_Frame;
+    QPointer<QWidget> m_Alive;
     IEditors* m_Previous = nullptr;
 };
 } // namespace
 
-void RegisterViewDocumentTypes(MainWindow& frame) {
+void RegisterViewDocumentTypes(IDocumentFrame& frame) {
     frame.RegisterDocumentType(DocumentType::Object3do, std::make_unique<Object3doProvider>(frame));
-    frame.RegisterDocumentType(DocumentType::AiLine, std::make_unique<AiLineProvider>());
+    frame.RegisterDocumentType(DocumentType::AiLine, std::make_unique<AiLineProvider>(frame));
+    // The mips of the active window's track.
+    frame.FrameCommands().Add(cmd::MipList, [&frame] {
+        if (EditorDocument* doc = frame.ActiveDocument())
+            ShowMipList(frame.Widget(), doc->Archive());
+    }, [&frame] {
+        EditorDocument* doc = frame.ActiveDocument();
+        return CommandState{doc && doc->Archive(), false};
+    });
     new ViewEditors(frame);
 }
 
-void SetViewTreePanel(ITreePanel* panel) {
-    g_Panel = panel;
-}
-
-void SetViewFileClosing(std::function<void(const C3do&)> closing) {
-    g_FileClosing = std::move(closing);
-}
-
-void ViewFileClosing(const C3do& file) {
-    if (g_FileClosing)
-        g_FileClosing(file);
-}
-
-DocumentView* Open3doWindow(MainWindow& frame, C3do& member) {
-    // A lone file's document is the file's own; a member gets one the first time.
+DocumentView* Open3doWindow(IDocumentFrame& frame, C3do& file) {
     for (EditorDocument* doc : frame.Documents())
-        if (auto* d = dynamic_cast<Editor3doDocument*>(doc); d && d->Model().m_3do == &member)
-            return frame.OpenExtraView(*d, DocumentType::Object3do);
-    return frame.AdoptDocument(std::make_unique<Editor3doDocument>(Panel(), member),
-                               DocumentType::Object3do);
-}
-
-DocumentView* OpenLpCharts(MainWindow& frame, CLpSet& lines, const std::string& title) {
-    return frame.AdoptDocument(std::make_unique<EditorLpDocument>(lines, title),
-                               DocumentType::AiLine);
-}
-
-void CloseArchiveViews(MainWindow& frame, const IMemberLookup& archive, const CLpSet* lines) {
-    for (EditorDocument* doc : frame.Documents()) {
-        if (auto* d = dynamic_cast<Editor3doDocument*>(doc); d && d->Member()) {
-            bool inArchive = false;
-            for (int i = 0; i < archive.GetCount() && !inArchive; ++i)
-                inArchive = archive.GetMember(i) == d->Member();
-            if (inArchive) {
-                d->Detach();
-                frame.CloseDocumentWindows(*d);
-            }
-        } else if (auto* lp = dynamic_cast<EditorLpDocument*>(doc);
-                   lp && lines && lp->IsTrackLines() && &lp->Model().Lines() == lines) {
-            frame.CloseDocumentWindows(*lp);
-        }
-    }
+        if (CMy3DOEditorDoc* model = doc->ModelOf(file))
+            return frame.ShowView(new View3doWindow(*doc, *model, frame.Profile()));
+    LogErr() << "Cannot show " << file.m_Name << ": no open document holds it" << std::endl;
+    return nullptr;
 }
 
 void ShowMipList(QWidget* parent, IMemberLookup* archive) {

@@ -1,8 +1,7 @@
 #include "views/View3doWindow.h"
 
-#include "views/ModelCommands.h"
-#include "views/OpenViews.h"
-#include "views/PrintView.h"
+#include "ModelCommands.h"
+#include "PrintView.h"
 #include "views/Scene3dWidget.h"
 
 #include "archive/Dat.h"
@@ -15,21 +14,21 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-Editor3doDocument::Editor3doDocument(ITreePanel& panel, const std::string& path)
-    : m_Doc(panel), m_Path(path) {
+Editor3doDocument::Editor3doDocument(ITreeHost& tree, const std::string& path)
+    : Editor3doDocument(tree) {
+    m_Path = path;
     m_Doc.OnOpenDocument(path);
-    AddUndoCommands();
 }
 
-Editor3doDocument::Editor3doDocument(ITreePanel& panel) : m_Doc(panel) {
-    AddUndoCommands();
+Editor3doDocument::Editor3doDocument(ITreeHost& tree) : m_Tree(tree), m_Doc(tree.Panel()) {
+    m_ToTree = m_Doc.Changed().Connect([&tree](const Change& change) { tree.FileChanged(change); });
 }
 
-std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
+std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreeHost& tree,
                                                               const RecoveryCopy& copy) {
-    std::unique_ptr<Editor3doDocument> document(new Editor3doDocument(panel));
+    std::unique_ptr<Editor3doDocument> document(new Editor3doDocument(tree));
     // The frame says so when it cannot.
-    if (!Restore3do(document->m_Doc, panel, copy))
+    if (!Restore3do(document->m_Doc, tree.Panel(), copy))
         return nullptr;
     document->m_Path = copy.originalPath;
     return document;
@@ -37,75 +36,38 @@ std::unique_ptr<Editor3doDocument> Editor3doDocument::Restore(ITreePanel& panel,
 
 Editor3doDocument::~Editor3doDocument() {
     if (OwnsFile())
-        ViewFileClosing(*m_Doc.m_3do);
+        m_Tree.FileClosing(*m_Doc.m_3do);
+}
+
+CMy3DOEditorDoc* Editor3doDocument::ModelOf(C3do& file) {
+    return &file == m_Doc.m_3do ? &m_Doc : nullptr;
 }
 
 bool Editor3doDocument::WriteRecoveryCopy(RecoveryStore& store) {
     return !OwnsFile() || store.Write3do(*m_Doc.m_3do, m_Path);
 }
 
-Editor3doDocument::Editor3doDocument(ITreePanel& panel, C3do& member)
-    : m_Doc(panel, &member), m_Member(&member) {
-    m_Path = member.m_Name;
-    AddUndoCommands();
-}
-
-void Editor3doDocument::AddUndoCommands() {
-    CommandHandlers& c = Commands();
-    QUndoStack& stack = m_History.Stack();
-    c.Add(cmd::Undo, [&stack] { stack.undo(); }, [&stack] {
-        return CommandState{stack.canUndo(), false,
-                            StepMenuText(cmd::Undo, stack.undoText().toStdString())};
-    });
-    c.Add(cmd::Redo, [&stack] { stack.redo(); }, [&stack] {
-        return CommandState{stack.canRedo(), false,
-                            StepMenuText(cmd::Redo, stack.redoText().toStdString())};
-    });
-}
-
-void Editor3doDocument::Detach() {
-    if (!m_Member)
-        return;
-    if (m_Member->m_Document == &m_Doc)
-        m_Member->m_Document = nullptr;
-    if (m_Member->m_EditHost == &m_Doc)
-        m_Member->m_EditHost = nullptr;
-    m_Doc.m_3do = nullptr;
-    m_Member = nullptr;
-    m_Detached = true;
-    // Its edits point into the member that is going away.
-    m_History.Stack().clear();
-}
-
 std::string Editor3doDocument::Title() const {
-    if (m_Member) {
-        auto* dat = dynamic_cast<const CDat*>(m_Member->m_Dat);
-        return MemberWindowTitle(dat ? FileWindowTitle(dat->OpenedPath()) : std::string(),
-                                 m_Path);
-    }
-    if (m_Detached)
-        return m_Path;
     return FileWindowTitle(m_Path);
 }
 
 bool Editor3doDocument::IsModified() const {
-    // A track's member is saved with its track, which asks.
     // A restored file stays modified until saved: undo gives back the flag the copy set.
     return OwnsFile() && m_Doc.m_3do->m_Modified;
 }
 
 bool Editor3doDocument::Save() {
-    if (m_Member || m_Detached || !m_Doc.m_3do)
+    if (!m_Doc.m_3do)
         return true;
     return SaveAs(m_Path);
 }
 
 std::string Editor3doDocument::SaveAsFilter() const {
-    return m_Member || m_Detached ? std::string() : "Ravola Object Files (*.3do)|*.3do|";
+    return "Ravola Object Files (*.3do)|*.3do|";
 }
 
 bool Editor3doDocument::SaveAs(const std::string& path) {
-    if (m_Member || m_Detached || !m_Doc.m_3do)
+    if (!m_Doc.m_3do)
         return false;
     // Whether it wrote, not whether it is modified: an unmodified file may fail to save too.
     const std::uint32_t saves = m_Doc.m_3do->m_Saves;
@@ -117,9 +79,10 @@ bool Editor3doDocument::SaveAs(const std::string& path) {
     return true;
 }
 
-View3doWindow::View3doWindow(Editor3doDocument& document, IProfile& profile, QWidget* parent)
-    : DocumentView(document, DocumentType::Object3do, parent), m_Doc3do(document),
-      m_Model(document.Model(), profile) {
+View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
+                             IProfile& profile, QWidget* parent)
+    : DocumentView(document, DocumentType::Object3do, parent), m_Doc3do(model),
+      m_Profile(profile), m_Model(model, profile) {
     setAccessibleName("3DO window");
     m_Scene = new Scene3dWidget(m_Model, this);
     auto* layout = new QVBoxLayout(this);
@@ -128,13 +91,17 @@ View3doWindow::View3doWindow(Editor3doDocument& document, IProfile& profile, QWi
     resize(640, 480);
 
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
-    m_Subscription = document.Model().Changed().Subscribe([this](const Change&) {
-        m_Scene->FileChanged();
-    });
+    m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();
 
     // The elevations and vertex normals stay without a handler and show disabled.
     AddModelCommands(Commands(), m_Model);
+    // The 3DO document's table inserts, on the file this window shows.
+    auto hasFile = [this] { return CommandState{m_Doc3do.m_3do != nullptr, false}; };
+    Commands().Add(cmd::NewPoint, [this] { m_Doc3do.OnInsertPoint(); }, hasFile);
+    Commands().Add(cmd::NewPlane, [this] { m_Doc3do.OnAddPlane(); }, hasFile);
+    Commands().Add(cmd::NewNormal, [this] { m_Doc3do.OnAddNormal(); }, hasFile);
+    Commands().Add(cmd::NewString, [this] { m_Doc3do.OnAddString(); }, hasFile);
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
 }
 
@@ -147,6 +114,17 @@ bool View3doWindow::Print(QPrinter& printer) {
 }
 
 View3doWindow::~View3doWindow() {
-    m_Doc3do.Model().Changed().Unsubscribe(m_Subscription);
     m_Model.OnDestroy();
+}
+
+std::string View3doWindow::Title() const {
+    // A track's member after its track, a lone file by its document.
+    const C3do* file = m_Doc3do.m_3do;
+    if (file && file->m_Dat)
+        return MemberWindowTitle(Document().Title(), file->m_Name);
+    return Document().Title();
+}
+
+DocumentView* View3doWindow::NewWindow() {
+    return new View3doWindow(Document(), m_Doc3do, m_Profile);
 }

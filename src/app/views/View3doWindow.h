@@ -1,10 +1,11 @@
 #pragma once
 
-#include "Documents.h"
+#include "DocumentFrame.h"
 #include "documents/Document3do.h"
 #include "documents/View3doModel.h"
-#include "track/UndoHistory.h"
+#include "UndoHistory.h"
 
+#include <functional>
 #include <memory>
 
 class C3do;
@@ -12,16 +13,15 @@ class IProfile;
 class QPrinter;
 class Scene3dWidget;
 
-// A 3DO document in the editor: a lone .3do file it owns, or a member of a track it shows.
+// A lone .3do file open in the editor: the file, its document and its own history. (A track's
+// member is shown through the track's document, which holds it and its history.)
 class Editor3doDocument : public EditorDocument {
 public:
-    // A lone file, read from `path`.
-    Editor3doDocument(ITreePanel& panel, const std::string& path);
-    // A member explored from a track; the track's archive keeps the file.
-    Editor3doDocument(ITreePanel& panel, C3do& member);
+    // Listed in the tree of `tree`, which hears of its changes.
+    Editor3doDocument(ITreeHost& tree, const std::string& path);
     // After a crash: the original file with the copy's content, modified, under the original
     // path; null (after a message) when the copy cannot be read.
-    static std::unique_ptr<Editor3doDocument> Restore(ITreePanel& panel, const RecoveryCopy& copy);
+    static std::unique_ptr<Editor3doDocument> Restore(ITreeHost& tree, const RecoveryCopy& copy);
     ~Editor3doDocument() override;
 
     std::string Title() const override;
@@ -30,35 +30,35 @@ public:
     bool Save() override;
     std::string SaveAsFilter() const override;
     bool SaveAs(const std::string& path) override;
-    // Only a lone file: a track's member is in the track's copy.
     bool WriteRecoveryCopy(RecoveryStore& store) override;
+    QUndoStack* History() override { return &m_History.Stack(); }
+    CMy3DOEditorDoc* ModelOf(C3do& file) override;
 
     CMy3DOEditorDoc& Model() { return m_Doc; }
     QUndoStack& UndoStack() { return m_History.Stack(); }
-    // Null for a lone file.
-    C3do* Member() const { return m_Member; }
-    // The member is going away with its track: the windows show nothing from now on.
-    void Detach();
 
 private:
-    explicit Editor3doDocument(ITreePanel& panel);
-    bool OwnsFile() const { return !m_Member && !m_Detached && m_Doc.m_3do; }
-    void AddUndoCommands();
+    explicit Editor3doDocument(ITreeHost& tree);
+    bool OwnsFile() const { return m_Doc.m_3do != nullptr; }
 
+    ITreeHost& m_Tree;
     CMy3DOEditorDoc m_Doc;
-    // Its own undo stack: the edits of its windows (point drags, Replace X's, the viewpoint).
+    // The edits of its windows and of the tree (point drags, Replace X's, the viewpoint).
     UndoHistory m_History{m_Doc};
     std::string m_Path;
-    C3do* m_Member = nullptr;
-    bool m_Detached = false;
+    Subscription m_ToTree;
 };
 
 // The window of a 3DO document: its own settings and camera (View3doModel), one GL surface.
 class View3doWindow : public DocumentView {
     Q_OBJECT
 public:
-    View3doWindow(Editor3doDocument& document, IProfile& profile, QWidget* parent = nullptr);
+    // A window on `model`, a file of `document` (a lone file's own, or a track's member).
+    View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model, IProfile& profile,
+                  QWidget* parent = nullptr);
     ~View3doWindow() override;
+    std::string Title() const override;
+    DocumentView* NewWindow() override;
 
     View3doModel& Model() { return m_Model; }
     Scene3dWidget& Scene() const { return *m_Scene; }
@@ -67,8 +67,9 @@ public:
     bool Print(QPrinter& printer);
 
 private:
-    Editor3doDocument& m_Doc3do;
+    CMy3DOEditorDoc& m_Doc3do;
+    IProfile& m_Profile;
     View3doModel m_Model;
     Scene3dWidget* m_Scene;
-    int m_Subscription = 0;
+    Subscription m_Changes;
 };

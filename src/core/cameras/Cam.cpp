@@ -207,11 +207,19 @@ void CCam::ExportCsv(std::ostream& out) {
     });
 }
 
+CCamera* CCam::ExplorerOf(CameraRecord& record) {
+    // One per record, whenever it is listed: the items listed again show the same object.
+    for (const auto& camera : m_Cameras)
+        if (camera->m_Record == &record)
+            return camera.get();
+    m_Cameras.push_back(std::make_unique<CCamera>(this, &record));
+    return m_Cameras.back().get();
+}
+
 void CCam::AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& text,
                          const char* prefix, CameraRecord& record, std::vector<TreeItem>* items) {
     TreeItem item = panel.AddItem(parent, text, TreeImage::Camera);
-    m_Cameras.push_back(std::make_unique<CCamera>(this, &record));
-    panel.SetItemObject(item, m_Cameras.back().get());
+    panel.SetItemObject(item, ExplorerOf(record));
     if (items)
         items->push_back(item);
     else
@@ -223,14 +231,17 @@ void CCam::AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& 
 
 void CCam::AddToTree(TreeItem parent, ITreePanel& panel) {
     Load(1);
+    // Listed again after an edit: the items are new, the explorers the same.
+    m_FirstItems.clear();
+    m_SecondItems.clear();
+    m_PitItem = kNoItem;
     if (m_CarCameras) {
         TreeItem group = panel.AddItem(parent, "Car Cameras (Unknown Format)", TreeImage::Camera);
         for (std::size_t i = 0; i < m_First.size(); ++i) {
             CameraRecord& r = m_First[i];
             TreeItem item = panel.AddItem(group, StrFormat("Car Camera[%d]", static_cast<int>(i)),
                                           TreeImage::Camera);
-            m_Cameras.push_back(std::make_unique<CCamera>(this, &r));
-            panel.SetItemObject(item, m_Cameras.back().get());
+            panel.SetItemObject(item, ExplorerOf(r));
             m_FirstItems.push_back(item);
             for (int k = 1; k <= 9; ++k)
                 panel.AddItem(item, StrFormat("Car -> arg%d? = %s", k, ValueText(r, k).c_str()),

@@ -48,4 +48,6 @@ private:
                        const char* prefix, CameraRecord& record, std::vector<TreeItem>* items);
 
     std::vector<std::unique_ptr<CCamera>> m_Cameras;
+    // The camera object a record's item carries.
+    CCamera* ExplorerOf(CameraRecord& record);
 };

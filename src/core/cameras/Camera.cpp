@@ -2,20 +2,15 @@
 
 #include "cameras/Cam.h"
 
-#include "foundations/Host.h"
+#include "foundations/Log.h"
 
 void CCamera::Explore() {
     if (!m_Record)
         return;
-    // In the editor the document runs the editor, so that the change can be undone.
+    // The document runs the editor, so that the change is an edit it announces and can undo.
+    // A camera outside any document has nowhere to keep a change: it is left as it is.
     if (m_Cam && m_Cam->m_EditHost && m_Cam->m_EditHost->ExploreRecord(*this))
         return;
-    CameraRecord copy = *m_Record;
-    if (!Host().editors->EditCamera(copy, m_Cam && m_Cam->m_CarCameras))
-        return;
-    // The name is not the editor's to change.
-    copy.m_Name = m_Record->m_Name;
-    *m_Record = copy;
-    if (m_Cam)
-        m_Cam->m_Modified = 1;
+    LogErr() << "Cannot edit " << m_Record->m_Name << ": it belongs to no open document"
+             << std::endl;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 
 class CRavolaFile;
 class Observer;
@@ -26,16 +27,45 @@ struct Change {
     int index = -1;              // its position in its table, when it has one
 };
 
+class ChangeSignal;
+
+// A subscription that ends itself: when it goes (or is reset), its handler is called no more.
+// It may outlive the signal. A window keeps its subscriptions as members, so it cannot be
+// called once it is gone and its destructor has nothing to remember.
+class [[nodiscard]] Subscription {
+public:
+    Subscription() = default;
+    Subscription(Subscription&& other) noexcept;
+    Subscription& operator=(Subscription&& other) noexcept;
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+    void Reset();
+    bool Connected() const;
+
+private:
+    friend class ChangeSignal;
+    struct Handlers;
+    Subscription(std::weak_ptr<Handlers> handlers, int id)
+        : m_Handlers(std::move(handlers)), m_Id(id) {}
+    std::weak_ptr<Handlers> m_Handlers;
+    int m_Id = 0;
+};
+
 // One signal a document raises for every change; windows subscribe and unsubscribe.
 class ChangeSignal {
 public:
     using Handler = std::function<void(const Change&)>;
+    ChangeSignal();
+    ChangeSignal(const ChangeSignal&) = delete;
+    ChangeSignal& operator=(const ChangeSignal&) = delete;
+    // The handler until the returned subscription goes.
+    Subscription Connect(Handler handler);
     // The id to unsubscribe with.
     int Subscribe(Handler handler);
     void Unsubscribe(int id);
     void Emit(const Change& change) const;
 
 private:
-    std::map<int, Handler> m_Handlers;
-    int m_Next = 1;
+    std::shared_ptr<Subscription::Handlers> m_Handlers;
 };

@@ -39,6 +39,9 @@ constexpr int PrintPreview = 57609;
 constexpr int RecentFile = 57616; // first of the four recent-file entries
 constexpr int RecentFileCount = 4;
 constexpr int About = 57664;
+constexpr int HelpTopics = 57667;
+constexpr int ContextHelp = 57669; // Shift+F1
+constexpr int Help = 57670;        // F1
 constexpr int Exit = 57665;
 constexpr int Undo = 57643;
 constexpr int Redo = 57644;
@@ -57,6 +60,18 @@ constexpr int UpdateTrack = 32822;
 constexpr int TrackView = 32886;
 constexpr int LpCharts = 32794;
 constexpr int SetTopOfDrawingTree = 32825;
+// The track document's.
+constexpr int MipList = 32777;
+constexpr int UnpackAll = 32789;
+constexpr int ExportTrk = 32808;
+constexpr int ProjectSettings = 32819;
+constexpr int ExportCam = 32821;
+constexpr int CreateTrack3do = 32839;
+// The 3DO document's table inserts.
+constexpr int NewPoint = 32871;
+constexpr int NewPlane = 32896;
+constexpr int NewNormal = 32898;
+constexpr int NewString = 32899;
 // The tree panel's pop-up menus.
 constexpr int Explore = 32820;
 constexpr int SaveSelectedFileAs = 32826;

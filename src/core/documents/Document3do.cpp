@@ -83,12 +83,14 @@ CEdit* CMy3DOEditorDoc::OnInsertPoint() {
 
 namespace {
 
+// The record its editor confirmed; null when the editor was cancelled (nothing is added).
 template <class T> std::unique_ptr<T> FourValuesFromEditor() {
-    auto record = std::make_unique<T>();
     std::array<double, 4> values{0, 0, 0, 0};
-    if (Host().editors->EditPlane(values))
-        for (int i = 0; i < 4; ++i)
-            record->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
+    if (!Host().editors->EditPlane(values))
+        return nullptr;
+    auto record = std::make_unique<T>();
+    for (int i = 0; i < 4; ++i)
+        record->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
     return record;
 }
 
@@ -99,7 +101,10 @@ CEdit* CMy3DOEditorDoc::OnAddPlane() {
         ShowMessage("No Object Present");
         return nullptr;
     }
-    auto edit = MakeAddPlaneEdit(*m_3do, FourValuesFromEditor<CPlanes>());
+    auto plane = FourValuesFromEditor<CPlanes>();
+    if (!plane)
+        return nullptr;
+    auto edit = MakeAddPlaneEdit(*m_3do, std::move(plane));
     CEdit* done = edit.get();
     Do(std::move(edit));
     RebuildFileItems(*m_3do, m_Panel);
@@ -111,7 +116,26 @@ CEdit* CMy3DOEditorDoc::OnAddNormal() {
         ShowMessage("No Object Present");
         return nullptr;
     }
-    auto edit = MakeAddNormalEdit(*m_3do, FourValuesFromEditor<CNormals>());
+    auto normal = FourValuesFromEditor<CNormals>();
+    if (!normal)
+        return nullptr;
+    auto edit = MakeAddNormalEdit(*m_3do, std::move(normal));
+    CEdit* done = edit.get();
+    Do(std::move(edit));
+    RebuildFileItems(*m_3do, m_Panel);
+    return done;
+}
+
+CEdit* CMy3DOEditorDoc::OnAddString() {
+    if (!m_3do) {
+        ShowMessage("No Object Present");
+        return nullptr;
+    }
+    // As the tree's "Insert String": "unknown", unless its name is chosen at once.
+    std::string text = "unknown";
+    if (std::optional<std::string> name = Host().editors->EditImageName(text))
+        text = *name;
+    auto edit = std::make_unique<CAddStringEdit>(*m_3do, text);
     CEdit* done = edit.get();
     Do(std::move(edit));
     RebuildFileItems(*m_3do, m_Panel);

@@ -26,11 +26,12 @@ public:
     int OnSaveDocument(const std::string& path);
 
     // Each adds a record through an edit done here (kept in the undo history) and returns it
-    // (null without a file); the record stays whether or not its editor is confirmed.
+    // (null without a file). A new point stays whether or not its editor is confirmed; a plane
+    // or normal is added only when its editor is.
     CEdit* OnInsertPoint();
     CEdit* OnAddPlane();
     CEdit* OnAddNormal();
-    void OnAddString() {}
+    CEdit* OnAddString();
 
     // A point of the file explored from the tree: the points editor's changes become edits.
     bool ExploreRecord(Observer& record) override;

@@ -36,11 +36,36 @@ Change CEditGroup::DoRevert() {
 }
 
 void CEditableDocument::Apply(CEdit& edit) {
-    Announce(edit.Apply());
+    if (m_Owner)
+        m_Owner->Apply(edit);
+    else
+        Announce(edit.Apply());
 }
 
 void CEditableDocument::Revert(CEdit& edit) {
-    Announce(edit.Revert());
+    if (m_Owner)
+        m_Owner->Revert(edit);
+    else
+        Announce(edit.Revert());
+}
+
+void CEditableDocument::EditThrough(CEditableDocument* owner) {
+    m_OwnerChanges.Reset();
+    m_Owner = owner;
+    if (owner)
+        m_OwnerChanges = owner->Changed().Connect([this](const Change& change) { Announce(change); });
+}
+
+const CEdit* CEditableDocument::NextUndo() const {
+    if (m_Owner)
+        return m_Owner->NextUndo();
+    return m_Done.empty() ? nullptr : m_Done.back().get();
+}
+
+const CEdit* CEditableDocument::NextRedo() const {
+    if (m_Owner)
+        return m_Owner->NextRedo();
+    return m_Undone.empty() ? nullptr : m_Undone.back().get();
 }
 
 void CEditableDocument::Announce(const Change& change) {
@@ -51,6 +76,10 @@ void CEditableDocument::Announce(const Change& change) {
 void CEditableDocument::Do(std::unique_ptr<CEdit> edit) {
     if (!edit)
         return;
+    if (m_Owner) {
+        m_Owner->Do(std::move(edit));
+        return;
+    }
     Apply(*edit);
     if (m_History) {
         m_History->Push(std::move(edit));
@@ -63,6 +92,8 @@ void CEditableDocument::Do(std::unique_ptr<CEdit> edit) {
 }
 
 bool CEditableDocument::Undo() {
+    if (m_Owner)
+        return m_Owner->Undo();
     if (m_Done.empty())
         return false;
     std::unique_ptr<CEdit> edit = std::move(m_Done.back());
@@ -73,6 +104,8 @@ bool CEditableDocument::Undo() {
 }
 
 bool CEditableDocument::Redo() {
+    if (m_Owner)
+        return m_Owner->Redo();
     if (m_Undone.empty())
         return false;
     std::unique_ptr<CEdit> edit = std::move(m_Undone.back());

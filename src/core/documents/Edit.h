@@ -83,8 +83,13 @@ public:
     bool Undo();
     bool Redo();
     // The edits Undo and Redo would step over next, or null.
-    const CEdit* NextUndo() const { return m_Done.empty() ? nullptr : m_Done.back().get(); }
-    const CEdit* NextRedo() const { return m_Undone.empty() ? nullptr : m_Undone.back().get(); }
+    const CEdit* NextUndo() const;
+    const CEdit* NextRedo() const;
+    // A document over files that `owner` holds (a track's member in a window of its own): its
+    // edits are the owner's, applied, announced and kept in the owner's history, and every
+    // change the owner announces is announced here too. Null: its own again.
+    void EditThrough(CEditableDocument* owner);
+    CEditableDocument* EditOwner() const { return m_Owner; }
     // For changes made outside an edit (a reload, a save clearing the modified marks).
     void Announce(const Change& change);
 
@@ -96,6 +101,8 @@ private:
     std::uint64_t m_Revision = 0;
     ChangeSignal m_Changed;
     IEditHistory* m_History = nullptr;
+    CEditableDocument* m_Owner = nullptr;
+    Subscription m_OwnerChanges;
     std::vector<std::unique_ptr<CEdit>> m_Done;
     std::vector<std::unique_ptr<CEdit>> m_Undone;
 };

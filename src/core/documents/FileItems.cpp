@@ -1,11 +1,16 @@
 #include "documents/FileItems.h"
 
 #include "foundations/Format.h"
+#include "foundations/RavolaFile.h"
 #include "foundations/Host.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/NodeFactory.h"
 #include "model3do/Section.h"
+
+#include <cstdint>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -40,9 +45,68 @@ void Reveal(C3do& file, ITreePanel& panel, Node& node) {
     }
 }
 
+// An item named by the objects (or, without one, the texts) on its path below the file's
+// item: the same name after the items are listed again, whatever their handles.
+std::string KeyOf(ITreePanel& panel, TreeItem item) {
+    if (Observer* object = panel.GetItemObject(item))
+        return "@" + std::to_string(reinterpret_cast<std::uintptr_t>(object));
+    return "=" + panel.GetItemText(item);
+}
+
+// What the user has made of a file's items.
+struct KeptState {
+    std::set<std::string> open;
+    std::string selected;
+    bool hasSelected = false;
+    int scroll = 0;
+};
+
+// Only open items are walked: their children are listed already.
+void KeepOpen(ITreePanel& panel, TreeItem item, const std::string& path, KeptState& kept,
+              TreeItem selected) {
+    if (item == selected) {
+        kept.selected = path;
+        kept.hasSelected = true;
+    }
+    if (!panel.IsExpanded(item))
+        return;
+    kept.open.insert(path);
+    for (TreeItem c = panel.GetChildItem(item); c; c = panel.GetNextSiblingItem(c))
+        KeepOpen(panel, c, path + "/" + KeyOf(panel, c), kept, selected);
+}
+
+KeptState Keep(ITreePanel& panel, TreeItem fileItem) {
+    KeptState kept;
+    kept.scroll = panel.GetScrollPosition();
+    const TreeItem selected = panel.GetSelectedItem();
+    if (fileItem)
+        KeepOpen(panel, fileItem, "", kept, selected);
+    return kept;
+}
+
+void Restore(ITreePanel& panel, TreeItem item, const std::string& path, const KeptState& kept) {
+    if (kept.hasSelected && path == kept.selected)
+        panel.SelectItem(item);
+    if (!kept.open.count(path))
+        return;
+    ExpandItem(panel, item);
+    for (TreeItem c = panel.GetChildItem(item); c; c = panel.GetNextSiblingItem(c))
+        Restore(panel, c, path + "/" + KeyOf(panel, c), kept);
+}
+
+void Restore(ITreePanel& panel, TreeItem fileItem, const KeptState& kept) {
+    if (kept.open.empty() && !kept.hasSelected)
+        return;
+    panel.SetRedraw(false);
+    Restore(panel, fileItem, "", kept);
+    panel.SetScrollPosition(kept.scroll);
+    panel.SetRedraw(true);
+}
+
 } // namespace
 
 void RebuildFileItems(C3do& file, ITreePanel& panel, Node* reveal) {
+    const KeptState kept = Keep(panel, file.m_TreeItem);
     TreeItem parent = file.m_TreeItem ? panel.GetParentItem(file.m_TreeItem) : panel.GetRootItem();
     if (file.m_TreeItem)
         panel.DeleteItem(file.m_TreeItem);
@@ -51,9 +115,27 @@ void RebuildFileItems(C3do& file, ITreePanel& panel, Node* reveal) {
     panel.SetItemObject(file.m_TreeItem, &file);
     try {
         file.AddToTree(file.m_TreeItem, panel);
+        Restore(panel, file.m_TreeItem, kept);
         if (reveal)
             Reveal(file, panel, *reveal);
     } catch (const C3doErrorException& e) {
         ShowMessage(e.Text());
     }
+}
+
+void RefreshFileItems(CRavolaFile& file, ITreePanel& panel) {
+    if (auto* model = dynamic_cast<C3do*>(&file)) {
+        RebuildFileItems(*model, panel);
+        return;
+    }
+    if (!file.m_TreeItem || panel.GetItemObject(file.m_TreeItem) != &file)
+        return;
+    const KeptState kept = Keep(panel, file.m_TreeItem);
+    panel.SetRedraw(false);
+    while (TreeItem child = panel.GetChildItem(file.m_TreeItem))
+        panel.DeleteItem(child);
+    file.m_SubTreeItem = kNoItem;
+    file.AddToTree(file.m_TreeItem, panel);
+    panel.SetRedraw(true);
+    Restore(panel, file.m_TreeItem, kept);
 }

@@ -3,9 +3,14 @@
 #include "foundations/TreePanel.h"
 
 class C3do;
+class CRavolaFile;
 class Node;
 
 // Deletes the file's items and lists it again under the same parent; with a node, opens the
-// tree down to it and scrolls it into view. A C3doErrorException raised meanwhile is shown
-// and the rebuilding goes on.
+// tree down to it and scrolls it into view. What was open, the selection and the scroll
+// position stay as they were, wherever the items still show the same objects. A
+// C3doErrorException raised meanwhile is shown and the rebuilding goes on.
 void RebuildFileItems(C3do& file, ITreePanel& panel, Node* reveal = nullptr);
+// The items below any file's own item listed again, so that every value shown is the file's
+// (a record edited, a track updated), keeping what was open, selected and scrolled to.
+void RefreshFileItems(CRavolaFile& file, ITreePanel& panel);

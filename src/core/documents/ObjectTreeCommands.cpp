@@ -360,11 +360,13 @@ CEdit* CObjectTreeCommands::InsertPlane(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
-    auto plane = std::make_unique<CPlanes>();
+    // A cancelled editor adds nothing.
     std::array<double, 4> values{0, 0, 0, 0};
-    if (Host().editors->EditPlane(values))
-        for (int i = 0; i < 4; ++i)
-            plane->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
+    if (!Host().editors->EditPlane(values))
+        return nullptr;
+    auto plane = std::make_unique<CPlanes>();
+    for (int i = 0; i < 4; ++i)
+        plane->m_Values[i].m_Value = values[static_cast<std::size_t>(i)];
     auto edit = Commit(*t.file, MakeAddPlaneEdit(*t.file, std::move(plane)));
     RebuildFileItems(*t.file, m_Panel);
     return edit;
@@ -416,15 +418,23 @@ void CObjectTreeCommands::View3doStats() {
 }
 
 void CObjectTreeCommands::Refresh(const Change& change) {
-    if (change.target == ChangeTarget::Record) {
+    auto* point = dynamic_cast<Point3D*>(change.object);
+    if (change.target == ChangeTarget::Record && point) {
         // The item may have been deleted (or be another panel's): the handle is checked.
-        auto* point = dynamic_cast<Point3D*>(change.object);
-        if (point && point->m_TreeItem && m_Panel.GetItemObject(point->m_TreeItem) == point)
+        if (point->m_TreeItem && m_Panel.GetItemObject(point->m_TreeItem) == point)
             m_Panel.SetItemText(point->m_TreeItem, point->TreeText());
         return;
     }
+    if (!change.file)
+        return;
     auto* file = dynamic_cast<C3do*>(change.file);
-    if (!file || (change.target != ChangeTarget::Tree && change.target != ChangeTarget::Table))
+    if (!file) {
+        // A track's or the cameras' values: every line that shows one again.
+        RefreshFileItems(*change.file, m_Panel);
+        return;
+    }
+    // Choosing the top of the drawing changes no line of the file.
+    if (change.target == ChangeTarget::File)
         return;
     auto* node = change.target == ChangeTarget::Tree ? dynamic_cast<Node*>(change.object) : nullptr;
     RebuildFileItems(*file, m_Panel, node && node->m_Flavor != 0xFFFF ? node : nullptr);

@@ -74,6 +74,14 @@ bool TrackPlanView::OnCommand(int id, int* scrollSize) {
     return true;
 }
 
+bool TrackPlanView::Handles(int id) const {
+    return IsToggle(id) || id == kZoomIn || id == kZoomOut || id == kZoomReset;
+}
+
+bool TrackPlanView::IsToggle(int id) {
+    return ToggleOf(id) != nullptr;
+}
+
 bool TrackPlanView::IsChecked(int id) const {
     const Switch* member = ToggleOf(id);
     return member && m_View.m_Settings.*(*member) != 0;

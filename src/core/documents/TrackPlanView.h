@@ -28,6 +28,9 @@ public:
     // A toggle or a zoom of the view; false for another id. `scrollSize` gets the new scroll
     // size after a zoom.
     bool OnCommand(int id, int* scrollSize = nullptr);
+    // The view's own commands, as the window binds them: the switches and the zooms.
+    bool Handles(int id) const;
+    static bool IsToggle(int id);
     // Whether the command's menu item shows a check mark.
     bool IsChecked(int id) const;
     // Whether "LP Charts" (32794) and "Create 3do from TRK" (32839) have something to act on.

@@ -50,7 +50,11 @@ public:
     std::string_view ItemText(TreeItem item) const;
     // Whether AddChildrenLater's or AddMoreChildrenLater's fill is still held for the item.
     bool HasHeldChildren(TreeItem item) const;
-    bool IsExpanded(TreeItem item) const;
+    bool IsExpanded(TreeItem item) const override;
+    TreeItem GetSelectedItem() const override { return Find(m_Selected) ? m_Selected : kNoItem; }
+    void SelectItem(TreeItem item) override { m_Selected = item; }
+    int GetScrollPosition() const override { return m_Scroll; }
+    void SetScrollPosition(int rows) override { m_Scroll = rows; }
     // A listing's questions about one line, in one lookup: its text (valid until the item is
     // changed or deleted) and image, and whether held children wait under it or would be
     // added before its next sibling.
@@ -68,6 +72,8 @@ public:
                 i->fill != nullptr || (parent && parent->fill)};
     }
     bool IsRedrawOn() const { return m_Redraw; }
+    TreeItem m_Selected = kNoItem;
+    int m_Scroll = 0;
     std::size_t ItemCount() const { return m_Live; }
 
 private:

@@ -42,6 +42,18 @@ public:
     // The image index, as a host prints it.
     virtual int GetItemImage(TreeItem item) const = 0;
 
+    // What the user has made of the tree, so that items listed again can look the same: which
+    // items are open, which is selected, how far the tree is scrolled (in rows). A panel that
+    // does not keep them answers closed, none and 0.
+    virtual bool IsExpanded(TreeItem item) const {
+        (void)item;
+        return false;
+    }
+    virtual TreeItem GetSelectedItem() const { return kNoItem; }
+    virtual void SelectItem(TreeItem item) { (void)item; }
+    virtual int GetScrollPosition() const { return 0; }
+    virtual void SetScrollPosition(int rows) { (void)rows; }
+
     // Adds the children of a new, childless item. A panel may put this off until the item's
     // children are first looked at or added to (a long list then need not be held whole); the
     // default adds them now. `fill` adds items under the item it is given only.

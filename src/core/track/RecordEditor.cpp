@@ -1,4 +1,3 @@
-#include "track/RecordEditor.h"
 
 #include "track/AltitudeSection.h"
 #include "track/TrackSection.h"
@@ -7,51 +6,28 @@
 
 #include <cstring>
 
-#include "foundations/Host.h"
+#include "foundations/EditHost.h"
+#include "foundations/Log.h"
 
 namespace {
-bool EditOwned(Observer& record, CTrk* owner) {
-    if (!Host().editors->EditTrackRecord(record))
-        return false;
-    if (owner)
-        owner->m_Modified = 1;
-    return true;
-}
-} // namespace
-
-bool EditTrackRecord(Observer& record) {
-    if (auto* s = dynamic_cast<TrackSection*>(&record)) {
-        const bool edited = EditOwned(record, s->m_Trk);
-        // The editor may have changed the length or type in place.
-        if (s->m_Trk)
-            s->m_Trk->SectionsChanged();
-        return edited;
-    }
-    if (auto* w = dynamic_cast<WallSection*>(&record))
-        return EditOwned(record, w->m_Trk);
-    if (auto* a = dynamic_cast<AltitudeSection*>(&record))
-        return EditOwned(record, a->m_Trk);
-    return EditOwned(record, nullptr);
-}
-
-namespace {
-// In the editor the document runs the editor, so that the change can be undone.
-bool ByDocument(Observer& record, CTrk* owner) {
-    return owner && owner->m_EditHost && owner->m_EditHost->ExploreRecord(record);
+// The document runs the editor, so that the change is an edit it announces and can undo. A
+// record outside any document has nowhere to keep a change: it is left as it is.
+void ByDocument(Observer& record, CTrk* owner) {
+    if (owner && owner->m_EditHost && owner->m_EditHost->ExploreRecord(record))
+        return;
+    LogErr() << "Cannot edit the record: it belongs to no open document"
+             << std::endl;
 }
 } // namespace
 
 void TrackSection::Explore() {
-    if (!ByDocument(*this, m_Trk))
-        EditTrackRecord(*this);
+    ByDocument(*this, m_Trk);
 }
 void WallSection::Explore() {
-    if (!ByDocument(*this, m_Trk))
-        EditTrackRecord(*this);
+    ByDocument(*this, m_Trk);
 }
 void AltitudeSection::Explore() {
-    if (!ByDocument(*this, m_Trk))
-        EditTrackRecord(*this);
+    ByDocument(*this, m_Trk);
 }
 
 TreeImage TrackSection::TreeImage() const {

@@ -222,27 +222,24 @@ TEST(CameraPlacement, MarkersAlongTheTrack) {
     }
 }
 
-TEST(Cam, EditorChangesTheRecordOnlyOnOk) {
+// A camera outside any document has nowhere to keep a change: its editor does not open and
+// nothing is written in place (through a document it is an undoable edit).
+TEST(Cam, CameraOutsideADocumentIsNotWrittenInPlace) {
+    RecordingHost host;
     CamLayout layout;
     layout.tv1 = {Values(1)};
     auto cam = Read(MakeTvCam(layout));
     CCamera camera(cam.get(), &cam->m_First[0]);
-    bool answer = false;
-    bool sawCar = true;
+    int opened = 0;
     ScopedEditors editors;
-    editors.camera = [&](CameraRecord& r, bool car) {
-        sawCar = car;
+    editors.camera = [&](CameraRecord& r, bool) {
+        ++opened;
         r.Float(1) = 42;
-        r.m_Name = "renamed";
-        return answer;
+        return true;
     };
     camera.Explore();
+    EXPECT_EQ(opened, 0);
     EXPECT_FLOAT_EQ(cam->m_First[0].Float(1), 1.25f);
     EXPECT_EQ(cam->m_Modified, 0);
-    answer = true;
-    camera.Explore();
-    EXPECT_FALSE(sawCar);
-    EXPECT_FLOAT_EQ(cam->m_First[0].Float(1), 42.0f);
-    EXPECT_EQ(cam->m_First[0].m_Name, "TV1(0)");
-    EXPECT_EQ(cam->m_Modified, 1);
+    EXPECT_NE(host.log.str().find("belongs to no open document"), std::string::npos);
 }

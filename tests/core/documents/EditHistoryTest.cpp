@@ -78,3 +78,55 @@ TEST(EditHistory, AnInstalledHistoryTakesTheEditsApplied) {
     EXPECT_EQ(file.value, 0);
     EXPECT_EQ(file.m_Modified, 0);
 }
+
+// A subscription ends with its object, before or after the signal's document goes.
+TEST(EditHistory, SubscriptionsEndThemselves) {
+    NumberFile file;
+    int heard = 0;
+    Subscription outlives;
+    {
+        CEditableDocument doc;
+        Subscription first = doc.Changed().Connect([&](const Change&) { ++heard; });
+        outlives = doc.Changed().Connect([&](const Change&) { heard += 10; });
+        doc.Do(std::make_unique<SetNumber>(file, 1));
+        EXPECT_EQ(heard, 11);
+        first.Reset();
+        EXPECT_FALSE(first.Connected());
+        doc.Do(std::make_unique<SetNumber>(file, 2));
+        EXPECT_EQ(heard, 21);
+        EXPECT_TRUE(outlives.Connected());
+    }
+    // The document is gone: ending the subscription touches nothing.
+    EXPECT_FALSE(outlives.Connected());
+    outlives.Reset();
+}
+
+// A document over another's files (a track's member in its own window): one history, the
+// owner's; undo from either side; each hears the other's changes.
+TEST(EditHistory, ADocumentEditingThroughItsOwnerSharesItsHistory) {
+    NumberFile file;
+    CEditableDocument track;
+    CEditableDocument member;
+    member.EditThrough(&track);
+    int trackHeard = 0, memberHeard = 0;
+    Subscription a = track.Changed().Connect([&](const Change&) { ++trackHeard; });
+    Subscription b = member.Changed().Connect([&](const Change&) { ++memberHeard; });
+    member.Do(std::make_unique<SetNumber>(file, 5));
+    track.Do(std::make_unique<SetNumber>(file, 7));
+    EXPECT_EQ(track.NextUndo(), member.NextUndo());
+    EXPECT_EQ(trackHeard, 2);
+    EXPECT_EQ(memberHeard, 2);
+    // In the order they were made, whichever side undoes.
+    ASSERT_TRUE(member.Undo());
+    EXPECT_EQ(file.value, 5);
+    ASSERT_TRUE(track.Undo());
+    EXPECT_EQ(file.value, 0);
+    EXPECT_EQ(file.m_Modified, 0);
+    EXPECT_FALSE(member.Undo());
+    ASSERT_TRUE(member.Redo());
+    EXPECT_EQ(file.value, 5);
+    EXPECT_EQ(memberHeard, 5);
+    member.EditThrough(nullptr);
+    track.Do(std::make_unique<SetNumber>(file, 9));
+    EXPECT_EQ(memberHeard, 5);
+}

@@ -201,9 +201,19 @@ TEST(TreeCommands, InsertPointPlaneAndStringAddRecordsThroughTheirEditors) {
     ASSERT_EQ(o.dialogs.shown.size(), 1u);
     EXPECT_EQ(o.file->m_Points.back()->m_Index, 4);
     EXPECT_EQ(o.file->m_Points.back()->m_Y, 2);
-    // Cancelled, the plane still comes.
+    // Cancelled (or Escape), no plane and no step; confirmed, the editor's values.
+    const int planes = o.file->m_PlaneCount;
+    const std::uint64_t revision = o.doc.Revision();
+    EXPECT_EQ(o.commands.InsertPlane(o.ItemOf(o.RootChild(0))), nullptr);
+    EXPECT_EQ(o.file->m_PlaneCount, planes);
+    EXPECT_EQ(o.doc.Revision(), revision);
+    o.editors.plane = [](std::array<double, 4>& v) {
+        v[1] = 0.5;
+        return true;
+    };
     EXPECT_NE(o.commands.InsertPlane(o.ItemOf(o.RootChild(0))), nullptr);
-    EXPECT_EQ(o.file->m_PlaneCount, 3);
+    EXPECT_EQ(o.file->m_PlaneCount, planes + 1);
+    EXPECT_EQ(o.file->m_Planes.back()->m_Values[1].m_Value, 0.5);
     o.editors.imageName = [](const std::string& current) {
         return std::optional<std::string>(current + "2");
     };
@@ -431,4 +441,52 @@ TEST(TreeCommands, MovedOrRenamedPointUpdatesItsOwnItemOnly) {
                                               PointXyz{1, 1, 1}));
     EXPECT_EQ(o.panel.ItemCount(), left);
     EXPECT_EQ(o.panel.GetItemText(item), "");
+}
+
+// The document's New Plane and New Normal add a record only when its editor is confirmed; New
+// String appends "unknown" (or the name chosen) as one step.
+TEST(TreeCommands, DocumentInsertsAddOnlyWhatTheirEditorsConfirm) {
+    Opened o;
+    const int planes = o.file->m_PlaneCount, normals = o.file->m_NormalCount;
+    EXPECT_EQ(o.doc.OnAddPlane(), nullptr);
+    EXPECT_EQ(o.doc.OnAddNormal(), nullptr);
+    EXPECT_EQ(o.file->m_PlaneCount, planes);
+    EXPECT_EQ(o.file->m_NormalCount, normals);
+    EXPECT_EQ(o.doc.NextUndo(), nullptr);
+    o.editors.plane = [](std::array<double, 4>& v) {
+        v[0] = 2;
+        return true;
+    };
+    EXPECT_NE(o.doc.OnAddPlane(), nullptr);
+    EXPECT_NE(o.doc.OnAddNormal(), nullptr);
+    EXPECT_EQ(o.file->m_Planes.back()->m_Values[0].m_Value, 2);
+    EXPECT_EQ(o.file->m_Normals.back()->m_Values[0].m_Value, 2);
+    const int strings = o.file->StringCount();
+    EXPECT_NE(o.doc.OnAddString(), nullptr);
+    ASSERT_EQ(o.file->StringCount(), strings + 1);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(o.doc.Undo());
+    EXPECT_FALSE(o.doc.Undo());
+    EXPECT_EQ(Write3do(*o.file), Sample3do(0));
+}
+
+// A node's change, as its editor's edit or its undo announces it, shows in its line, and
+// what was open stays open.
+TEST(TreeCommands, ANodesChangeShowsInItsLine) {
+    Opened o;
+    Node* node = o.RootChild(0);
+    TreeItem item = o.ItemOf(node);
+    ASSERT_NE(item, kNoItem);
+    for (TreeItem up = o.panel.GetParentItem(item); up; up = o.panel.GetParentItem(up))
+        o.panel.Expand(up); // opened down to it, as the user did to see it
+    const std::string before = o.panel.GetItemText(item);
+    node->m_Offset += 0x100;
+    o.commands.Refresh({ChangeTarget::Node, ChangeKind::Changed, o.file, node, -1});
+    item = o.ItemOf(node);
+    ASSERT_NE(item, kNoItem);
+    EXPECT_NE(o.panel.GetItemText(item), before);
+    EXPECT_TRUE(o.panel.IsExpanded(o.panel.GetParentItem(item)));
+    node->m_Offset -= 0x100;
+    o.commands.Refresh({ChangeTarget::Node, ChangeKind::Changed, o.file, node, -1});
+    EXPECT_EQ(o.panel.GetItemText(o.ItemOf(node)), before);
 }

@@ -2,7 +2,6 @@
 #include "support/Fixtures.h"
 #include "support/SectionWalk.h"
 #include "support/TrackBuilders.h"
-#include "track/RecordEditor.h"
 #include "track/Trk.h"
 
 #include <gtest/gtest.h>
@@ -244,13 +243,9 @@ TEST(TrackGeometry, LookupsFollowEditsOfTheSections) {
     edit->Revert();
     ExpectLookupsMatchWalk(*trk, "reverted");
 
-    // The host's editor changing the record in place.
-    ScopedEditors editors;
-    editors.trackRecord = [&](Observer& record) {
-        static_cast<TrackSection&>(record).m_Length = 0;
-        return true;
-    };
-    EXPECT_TRUE(EditTrackRecord(trk->m_Sections[0]));
+    // A record changed in place, then announced.
+    trk->m_Sections[0].m_Length = 0;
+    trk->SectionsChanged();
     EXPECT_EQ(trk->SectionAtDistance(0), &trk->m_Sections[2]);
     ExpectLookupsMatchWalk(*trk, "edited in place");
 

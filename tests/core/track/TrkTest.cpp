@@ -3,7 +3,6 @@
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 #include "support/TrackBuilders.h"
-#include "track/RecordEditor.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -285,23 +284,25 @@ TEST(Trk, CsvLines) {
     EXPECT_EQ(none.str(), "");
 }
 
-TEST(Trk, RecordEditorsMarkTheFileOnOk) {
+// A record outside any document has nowhere to keep a change: its editor does not open, the
+// record and the file's mark stay (in the editor every record's file has its document).
+TEST(Trk, RecordsOutsideADocumentAreNotWrittenInPlace) {
+    RecordingHost host;
     auto trk = Read(MakeTrk(SampleTrkLayout()));
-    bool answer = false;
-    std::vector<Observer*> edited;
+    const TrackSection section = trk->m_Sections[1];
+    int opened = 0;
     ScopedEditors editors;
     editors.trackRecord = [&](Observer& record) {
-        edited.push_back(&record);
-        return answer;
+        ++opened;
+        if (auto* s = dynamic_cast<TrackSection*>(&record))
+            s->m_Length = 1;
+        return true;
     };
     trk->m_Sections[1].Explore();
-    EXPECT_EQ(trk->m_Modified, 0);
-    answer = true;
     trk->m_Walls[0].Explore();
     trk->m_Altitudes[3].Explore();
-    editors.trackRecord = nullptr;
-    trk->m_Sections[0].Explore(); // no editor: nothing happens
-    EXPECT_EQ(trk->m_Modified, 1);
-    EXPECT_EQ(edited, (std::vector<Observer*>{&trk->m_Sections[1], &trk->m_Walls[0],
-                                              &trk->m_Altitudes[3]}));
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(trk->m_Modified, 0);
+    EXPECT_EQ(trk->m_Sections[1].m_Length, section.m_Length);
+    EXPECT_NE(host.log.str().find("belongs to no open document"), std::string::npos);
 }

@@ -1,7 +1,6 @@
-#include "views/PrintView.h"
+#include "PrintView.h"
 
-#include "Documents.h"
-#include "MainWindow.h"
+#include "DocumentFrame.h"
 
 #include "documents/Commands.h"
 
@@ -15,7 +14,7 @@ namespace {
 // The frame's printer keeps the choices of "Print Setup..."; a view outside a frame (a test)
 // gets one of its own.
 QPrinter& PrinterFor(DocumentView& view) {
-    if (auto* frame = qobject_cast<MainWindow*>(view.window()))
+    if (auto* frame = dynamic_cast<IDocumentFrame*>(view.window()))
         return frame->Printer();
     static QPrinter own;
     return own;
