@@ -195,7 +195,7 @@ void DrawLpChartPlotted(ICanvas2D& canvas, const CLpSet& lines, const LpChartSet
         if (!(low <= high))
             low = high = 0;
         const std::vector<AxisTick> ticks =
-            AxisTicks(low, high, std::max(1, (bottom - top - kTextHeight) / 28));
+            AxisTicks(low, high, std::max(2, (bottom - top - kTextHeight) / 22));
         if (!ticks.empty()) {
             low = std::min(low, ticks.front().value);
             high = std::max(high, ticks.back().value);
