@@ -71,6 +71,16 @@ TEST(NewFiles, NewTrackOpensAsItsProjectSavesAndBuilds) {
     ASSERT_NE(doc.m_Main3do, nullptr);
     EXPECT_EQ(doc.m_Main3do->m_Name, "oval.3do");
     EXPECT_EQ(doc.m_Main3do->m_Loaded, 1);
+    // Every member reads (the PCX picture is carried as bytes).
+    CDat* dat = doc.m_Dat.get();
+    ASSERT_NE(dat, nullptr);
+    for (int i = 0; i < dat->GetCount(); ++i) {
+        CRavolaFile* f = dat->GetMember(i);
+        f->Load(0);
+        if (f->m_Kind != KIND_PCX) {
+            EXPECT_EQ(f->m_Loaded, 1) << f->m_Name;
+        }
+    }
 
     // An edit saved into Temp, then the archive built beside it.
     trk->m_Sections[0].m_Unk3 = 7;
