@@ -5,7 +5,8 @@
 # windows (views/), which use the shared pieces only and never each other or the frame. main.cpp
 # puts them together and may include anything. An include that names no file of src/app is
 # the core's or a library's.
-set(frame_files MainWindow.h MainWindow.cpp DocumentWindows.cpp AppCommands.cpp RecoveryCopies.cpp
+set(frame_files MainWindow.h MainWindow.cpp DocumentWindows.cpp AppCommands.cpp NewDocument.cpp
+                RecoveryCopies.cpp
                 HelpWindow.h HelpWindow.cpp)
 
 function(layer_of path out)

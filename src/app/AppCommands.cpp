@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QInputDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
@@ -38,12 +37,8 @@ void MainWindow::AddApplicationCommands() {
         if (auto path = Host().fileDialogs->Run(request))
             ImportPalette(*path, m_Palette);
     });
-    c.Add(cmd::New, [this] { NewDocument(); }, [this] {
-        for (const DocumentTypeInfo& info : DocumentTypes())
-            if (auto* p = m_Registry.Find(info.type); p && p->CanCreateNew())
-                return CommandState{};
-        return CommandState{false, false};
-    });
+    c.Add(cmd::New, [this] { NewDocument(); },
+          [this] { return CommandState{!NewDocumentChoices().empty(), false}; });
     c.Add(cmd::Open, [this] {
         FileDialogRequest request;
         request.filter = m_Registry.OpenFilter();
@@ -130,32 +125,6 @@ void MainWindow::AddDocumentFrameCommands() {
         return CommandState{m_UndoGroup.canRedo(), false,
                             StepMenuText(cmd::Redo, m_UndoGroup.redoText().toStdString())};
     });
-}
-
-void MainWindow::NewDocument() {
-    std::vector<const DocumentTypeInfo*> types;
-    QStringList names;
-    for (const DocumentTypeInfo& info : DocumentTypes())
-        if (auto* p = m_Registry.Find(info.type); p && p->CanCreateNew()) {
-            types.push_back(&info);
-            names << QString::fromStdString(info.documentName);
-        }
-    if (types.empty())
-        return;
-    int chosen = 0;
-    if (types.size() > 1) {
-        bool ok = false;
-        QString name = QInputDialog::getItem(this, "New", "File New", names, 0, false, &ok);
-        if (!ok)
-            return;
-        chosen = static_cast<int>(names.indexOf(name));
-    }
-    DocumentTypeProvider* provider = m_Registry.Find(types[chosen]->type);
-    std::unique_ptr<EditorDocument> document = provider->CreateNew();
-    if (!document)
-        return;
-    EditorDocument& doc = Keep(std::move(document));
-    ShowFirstView(doc, provider->CreateView(doc));
 }
 
 void MainWindow::StartTool(ExternalTool tool) {

@@ -98,8 +98,6 @@ public:
     // A window on the document: the first one after opening, and "New Window".
     virtual DocumentView* CreateView(EditorDocument& document) = 0;
     // "New": whether the type makes empty documents, and making one.
-    virtual bool CanCreateNew() const { return false; }
-    virtual std::unique_ptr<EditorDocument> CreateNew() { return nullptr; }
     // After a crash: the document reopened from a recovery copy of this type's file, with the
     // original path and shown as modified (RestoreTrack / Restore3do); null when the type
     // cannot (the copy is then kept).

@@ -4,6 +4,7 @@
 #include "QtHost.h"
 #include "documents/Commands.h"
 #include "documents/ExternalTools.h"
+#include "documents/NewDocuments.h"
 #include "documents/RecentFiles.h"
 #include "images/Palette.h"
 
@@ -112,7 +113,8 @@ private:
     void AddDocumentFrameCommands();
     void StartTool(ExternalTool tool);
     void ChooseToolLocation(ExternalTool tool);
-    void NewDocument();
+    void NewDocument(); // NewDocument.cpp
+    std::vector<NewChoice> NewDocumentChoices() const;
     bool CloseDocument(EditorDocument& document);
     void ForgetView(DocumentView* view);
     // Takes an opened document into the frame's list and its history into the undo group.

@@ -147,10 +147,10 @@ Writer Model(std::function<std::unique_ptr<C3do>()> build, std::size_t* nodes) {
 }
 
 std::vector<MemberFile> Members(CTrk& trk, CCam& cam, const CircuitDesign& design, int scale,
-                                DemoRandom& random, std::size_t* nodes) {
+                                DemoRandom& random, std::size_t* nodes, const std::string& base) {
     std::vector<MemberFile> m;
     const std::uint64_t modelSeed = random.Fork(4).Next();
-    m.push_back({"demo.3do", Model(
+    m.push_back({base + ".3do", Model(
                                  [&trk, &design, scale, modelSeed] {
                                      return BuildDemoTrack3do(trk, design.segments.front().length,
                                                               scale, modelSeed);
@@ -158,8 +158,8 @@ std::vector<MemberFile> Members(CTrk& trk, CCam& cam, const CircuitDesign& desig
                                  nodes)});
     m.push_back({"stand.3do", Model(BuildGrandstand, nodes)});
     m.push_back({"hut.3do", Model(BuildMarshalHut, nodes)});
-    m.push_back({"demo.trk", [&trk](std::ostream& out) { return trk.WriteToStream(out) != 0; }});
-    m.push_back({"demo.cam", [&cam](std::ostream& out) { return cam.WriteToStream(out) != 0; }});
+    m.push_back({base + ".trk", [&trk](std::ostream& out) { return trk.WriteToStream(out) != 0; }});
+    m.push_back({base + ".cam", [&cam](std::ostream& out) { return cam.WriteToStream(out) != 0; }});
 
     DemoRandom textures = random.Fork(21);
     const RgbImage asphalt = AsphaltTexture(textures, 128);
@@ -214,12 +214,17 @@ int TurnCount(const CircuitDesign& design) {
 }
 } // namespace
 
-bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoReport* report) {
+// The circuit's members written into `temp` with the project `base`.pck listing them (its
+// archive `base`.dat), and beside them in `folder` the description and the six lines.
+bool WriteTrackProject(const std::string& folder, const std::string& temp, const std::string& base,
+                       const DemoOptions& options, std::string* pck, DemoReport* report) {
     const int scale = std::max(1, options.scale);
     std::error_code ec;
     fs::create_directories(folder, ec);
-    if (!fs::is_directory(folder, ec)) {
-        LogErr() << "Cannot make the folder " << folder << std::endl;
+    fs::create_directories(temp, ec);
+    if (!fs::is_directory(folder, ec) || !fs::is_directory(temp, ec)) {
+        LogErr() << "Cannot make the folder " << (fs::is_directory(folder, ec) ? temp : folder)
+                 << std::endl;
         return false;
     }
 
@@ -228,48 +233,20 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
     std::unique_ptr<CTrk> trk = BuildDemoTrk(design, scale, random.Fork(2).Next());
     std::unique_ptr<CCam> cam = BuildDemoCameras(*trk, scale, random.Fork(3).Next());
     std::size_t nodes = 0;
-    const std::vector<MemberFile> members = Members(*trk, *cam, design, scale, random, &nodes);
+    const std::vector<MemberFile> members =
+        Members(*trk, *cam, design, scale, random, &nodes, base);
 
-    // The members go to a Temp folder with a project listing them, and the project's own
-    // build packs them into the archive.
-    ScratchFolder scratch;
-    if (scratch.Path().empty()) {
-        LogErr() << "Cannot make a temporary folder for the demo's members" << std::endl;
-        return false;
-    }
-    const std::string temp = (fs::path(scratch.Path()) / "Temp").string();
-    fs::create_directory(temp, ec);
     std::vector<std::string> names;
     for (const MemberFile& member : members) {
         if (!WriteFile((fs::path(temp) / member.name).string(), member.write))
             return false;
         names.push_back(member.name);
     }
-    const std::string pck = (fs::path(temp) / "demo.pck").string();
-    const std::string pckText = FormatPck("demo.dat", names);
-    if (!WriteFile(pck,
+    *pck = (fs::path(temp) / (base + ".pck")).string();
+    const std::string pckText = FormatPck(base + ".dat", names);
+    if (!WriteFile(*pck,
                    [&pckText](std::ostream& out) { return static_cast<bool>(out << pckText); }))
         return false;
-
-    const std::string archive = (fs::path(folder) / "demo.dat").string();
-    {
-        QuietMessages messages;
-        ScopedHost host(HostServices{&messages, nullptr, nullptr, nullptr, nullptr});
-        std::ostringstream log;
-        int built = 0;
-        {
-            ScopedLogs logs(log);
-            CDat dat(CreateFileForName);
-            built = dat.Open(pck) && dat.Write(archive);
-        }
-        if (!built) {
-            LogErr() << log.str();
-            for (const std::string& text : messages.messages)
-                LogErr() << text << std::endl;
-            LogErr() << "Cannot build " << archive << std::endl;
-            return false;
-        }
-    }
 
     // Beside the archive: the track's description and its AI lines.
     const double lap = Metres(trk->m_TrackLength);
@@ -291,7 +268,6 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
     }
 
     if (report) {
-        report->archivePath = archive;
         report->members = names;
         report->besideFiles = beside;
         report->lapMetres = lap;
@@ -299,6 +275,52 @@ bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoRe
         report->walls = static_cast<int>(trk->m_WallCount);
         report->cameras = cam->m_FirstCount + cam->m_SecondCount + 1;
         report->nodes = nodes;
+    }
+    return true;
+}
+
+bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoReport* report) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (!fs::is_directory(folder, ec)) {
+        LogErr() << "Cannot make the folder " << folder << std::endl;
+        return false;
+    }
+    // The members go to a Temp folder with a project listing them, and the project's own
+    // build packs them into the archive.
+    ScratchFolder scratch;
+    if (scratch.Path().empty()) {
+        LogErr() << "Cannot make a temporary folder for the demo's members" << std::endl;
+        return false;
+    }
+    const std::string temp = (fs::path(scratch.Path()) / "Temp").string();
+    std::string pck;
+    DemoReport made;
+    if (!WriteTrackProject(folder, temp, "demo", options, &pck, &made))
+        return false;
+
+    const std::string archive = (fs::path(folder) / "demo.dat").string();
+    {
+        QuietMessages messages;
+        ScopedHost host(HostServices{&messages, nullptr, nullptr, nullptr, nullptr});
+        std::ostringstream log;
+        int built = 0;
+        {
+            ScopedLogs logs(log);
+            CDat dat(CreateFileForName);
+            built = dat.Open(pck) && dat.Write(archive);
+        }
+        if (!built) {
+            LogErr() << log.str();
+            for (const std::string& text : messages.messages)
+                LogErr() << text << std::endl;
+            LogErr() << "Cannot build " << archive << std::endl;
+            return false;
+        }
+    }
+    if (report) {
+        *report = made;
+        report->archivePath = archive;
         report->archiveBytes = fs::file_size(archive, ec);
     }
     return true;

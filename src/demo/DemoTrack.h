@@ -28,3 +28,10 @@ struct DemoReport {
 // track.ini, record.ini and the six AI lines. Files of the folder with other names are left
 // alone. False, with the reasons on the error log, when anything could not be written.
 bool MakeDemoTrack(const std::string& folder, const DemoOptions& options, DemoReport* report);
+
+// The circuit as a project: its members written into `temp` (the main ones named `base`.3do,
+// .trk and .cam) with the project file `base`.pck listing them for the archive `base`.dat,
+// and the description and six lines into `folder`; `pck` gets the project's path. Files of
+// the same names are replaced, each atomically; others are left alone.
+bool WriteTrackProject(const std::string& folder, const std::string& temp, const std::string& base,
+                       const DemoOptions& options, std::string* pck, DemoReport* report);

@@ -175,7 +175,7 @@ private slots:
                                std::make_unique<FakeProvider>(DocumentType::TrackArchive));
         QVERIFY(!w.Action(cmd::SaveAll) || !w.Action(cmd::SaveAll)->isEnabled());
         QVERIFY(w.Action(cmd::Open)->isEnabled());
-        QVERIFY(!w.Action(cmd::New)->isEnabled()); // no type makes new documents
+        QVERIFY(!w.Action(cmd::New)->isEnabled()); // nothing new opens as an archive
         QVERIFY(!w.Action(32792)->isEnabled());
         QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "t.dat")));
         DocumentView* view = w.ActiveView();
@@ -208,6 +208,11 @@ private slots:
         QVERIFY(!w.Action(32792)->isEnabled());
         QVERIFY(w.Action(cmd::About)->isEnabled());
         QVERIFY(w.Action(57670)->isEnabled()); // the manual
+        // File > New once a type it makes (a track opens as its project) is there.
+        w.RegisterDocumentType(DocumentType::TrackProject,
+                               std::make_unique<FakeProvider>(DocumentType::TrackProject));
+        w.UpdateCommandStates();
+        QVERIFY(w.Action(cmd::New)->isEnabled());
     }
 
     // A modified document asks before its last window closes and before the program quits.

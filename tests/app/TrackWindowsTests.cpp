@@ -485,6 +485,18 @@ private slots:
                  QString("Altitude Index"));
         QCOMPARE(table->Items().data(table->Items().index(2, 3), Qt::DisplayRole).toString(),
                  QString::fromStdString(rows.cells[2][3]));
+        // Every text fits its column, and the rows are one line high.
+        const QFontMetrics metrics(table->Table().font());
+        for (int c = 0; c < table->Items().columnCount(); ++c)
+            for (int r = 0; r < rows.RowCount(); ++r)
+                QVERIFY2(table->Table().columnWidth(c) >=
+                             metrics.horizontalAdvance(QString::fromStdString(
+                                 rows.cells[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])),
+                         qPrintable(QString("row %1 column %2").arg(r).arg(c)));
+        QVERIFY(table->Table().rowHeight(0) <= std::max(metrics.height(), 15) + 6);
+        // Lengths read in metres in the tool tip.
+        QVERIFY(table->Items().data(table->Items().index(2, 3), Qt::ToolTipRole).toString()
+                    .contains(" m"));
         QCOMPARE(f.window.CurrentMenuId(), 128);
         QVERIFY(f.window.close());
     }

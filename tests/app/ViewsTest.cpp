@@ -12,6 +12,7 @@
 #include "documents/Commands.h"
 #include "draw/PointTools.h"
 #include "drawing/LpChart.h"
+#include "drawing/LpChartPlot.h"
 #include "foundations/MemoryTreePanel.h"
 #include "foundations/Profile.h"
 #include "images/Mip.h"
@@ -290,18 +291,23 @@ private slots:
         auto* view = qobject_cast<LpWindow*>(m_Frame->ActiveView());
         QVERIFY(view);
         QCOMPARE(view->Chart().accessibleName(), QString("AI line chart"));
-        QImage shown = view->Chart().Render();
-        // The same pixels as the chart command draws in that size.
-        QImage drawn(shown.size(), QImage::Format_RGB32);
-        drawn.fill(Qt::white);
-        {
+        // The same pixels as `stradel chart --plotted` draws in that size, at any size.
+        auto plotted = [&](QSize size) {
+            QImage drawn(size, QImage::Format_RGB32);
+            drawn.fill(Qt::white);
             QPainter painter(&drawn);
             QtCanvas2D canvas(painter);
             auto& doc = static_cast<EditorLpDocument&>(view->Document());
-            DrawLpChart(canvas, doc.Model().Lines(), LpChartSettings(),
-                        {0, 0, shown.width(), shown.height()});
-        }
-        QCOMPARE(Differences(shown, drawn), 0);
+            DrawLpChartPlotted(canvas, doc.Model().Lines(), LpChartSettings(),
+                               {0, 0, size.width(), size.height()});
+            return drawn;
+        };
+        QImage first = view->Chart().Render();
+        QCOMPARE(Differences(first, plotted(first.size())), 0);
+        view->parentWidget()->resize(view->parentWidget()->size() + QSize(200, 150));
+        QTRY_VERIFY(view->Chart().Render().size() != first.size());
+        QImage shown = view->Chart().Render();
+        QCOMPARE(Differences(shown, plotted(shown.size())), 0);
         QVERIFY(m_Frame->Route().StateOf(lpview::ShowSpeed).checked);
         QVERIFY(m_Frame->ExecuteCommand(lpview::HideAllData));
         QVERIFY(!m_Frame->Route().StateOf(lpview::ShowSpeed).checked);

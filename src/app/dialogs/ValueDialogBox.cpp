@@ -86,7 +86,9 @@ ValueDialogBox::ValueDialogBox(CValueDialog& dialog, QWidget* parent)
 
 void ValueDialogBox::AddField(QGridLayout& grid, int i) {
     const QString label = Q(m_Dialog.Label(i));
-    grid.addWidget(new QLabel(label, this), i, 0);
+    auto* labelWidget = new QLabel(label, this);
+    labelWidget->setToolTip(Q(m_Dialog.ToolTip(i)));
+    grid.addWidget(labelWidget, i, 0);
     QWidget* control = nullptr;
     if (m_Dialog.TypeOf(i) == CValueDialog::FieldType::Check) {
         auto* box = new QCheckBox(this);
@@ -120,6 +122,7 @@ void ValueDialogBox::AddField(QGridLayout& grid, int i) {
     grid.addWidget(control, i, 1);
     m_Fields.push_back(control);
     SetText(i, m_Dialog.Text(i));
+    control->setToolTip(Q(m_Dialog.ToolTip(i)));
     int column = 2;
     for (int b = 0; b < m_Dialog.ButtonCount(); ++b) {
         if (m_Dialog.ButtonField(b) != i)
@@ -208,9 +211,12 @@ std::vector<std::string> ValueDialogBox::Texts() const {
 }
 
 void ValueDialogBox::Refresh(int except) {
-    for (int i = 0; i < static_cast<int>(m_Fields.size()); ++i)
+    for (int i = 0; i < static_cast<int>(m_Fields.size()); ++i) {
         if (i != except)
             SetText(i, m_Dialog.Text(i));
+        // The metres follow the value being typed too.
+        m_Fields[static_cast<std::size_t>(i)]->setToolTip(Q(m_Dialog.ToolTip(i)));
+    }
     if (m_List) {
         int row = m_List->currentRow();
         m_List->clear();

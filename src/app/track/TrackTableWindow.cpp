@@ -5,6 +5,7 @@
 #include "documents/Change.h"
 
 #include <QHeaderView>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -48,13 +49,18 @@ QVariant TrackTableItems::data(const QModelIndex& index, int role) const {
     if (role == Qt::DecorationRole && index.column() == 0 &&
         index.row() < static_cast<int>(m_Rows.images.size()))
         return TreeIcon(m_Rows.images[static_cast<std::size_t>(index.row())]);
+    if (role == Qt::ToolTipRole)
+        if (std::string tip = TrackTableCellTip(m_Rows, index.row(), index.column()); !tip.empty())
+            return QString::fromStdString(tip);
     return {};
 }
 
 QVariant TrackTableItems::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (role != Qt::DisplayRole || orientation != Qt::Horizontal || section < 0 ||
-        section >= static_cast<int>(m_Rows.headings.size()))
+    if ((role != Qt::DisplayRole && role != Qt::ToolTipRole) || orientation != Qt::Horizontal ||
+        section < 0 || section >= static_cast<int>(m_Rows.headings.size()))
         return {};
+    if (role == Qt::ToolTipRole)
+        return QString::fromStdString(TrackTableHeadingTip(section));
     return QString::fromStdString(m_Rows.headings[static_cast<std::size_t>(section)]);
 }
 
@@ -74,13 +80,12 @@ TrackTableWindow::TrackTableWindow(TrackDocument& document, QWidget* parent)
     layout->addWidget(m_Table);
     setFocusProxy(m_Table);
     m_Items.Reset(FillTrackTable(document.Core().MainTrk()));
-    // Column 0 keeps its width; the others fit their headings.
-    m_Table->horizontalHeader()->setDefaultSectionSize(TrackTableModel::kColumnWidth);
-    QFontMetrics metrics(m_Table->horizontalHeader()->font());
-    for (int c = 1; c < m_Items.columnCount(); ++c)
-        m_Table->horizontalHeader()->resizeSection(
-            c, metrics.horizontalAdvance(m_Items.headerData(c, Qt::Horizontal, Qt::DisplayRole)
-                                             .toString()) + 16);
+    // Every column as wide as its widest text, heading or value, so no number is cut; the
+    // rows one line of text high.
+    m_Table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_Table->verticalHeader()->setDefaultSectionSize(
+        std::max(m_Table->fontMetrics().height(), 15) + 4);
+    m_Table->resizeColumnsToContents();
     m_Table->installEventFilter(this);
     connect(m_Table, &QTableView::doubleClicked, this, [this] { ActivateCurrentRow(); });
     // Every window on the document shows its edits: one row for a section's, all for the rest.

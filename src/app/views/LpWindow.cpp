@@ -2,6 +2,7 @@
 
 #include "ailines/LpSet.h"
 #include "documents/Commands.h"
+#include "drawing/LpChartPlot.h"
 #include "render/QtCanvas2D.h"
 #include "ModelCommands.h"
 #include "PrintView.h"
@@ -23,6 +24,9 @@ LpChartWidget::LpChartWidget(LpViewModel& model, const CLpSet& lines, QWidget* p
     : QAbstractScrollArea(parent), m_Model(model), m_Lines(lines) {
     setAccessibleName("AI line chart");
     viewport()->setAccessibleName("AI line chart");
+    // The window's chart fits its size; the scroll area serves the classic drawing printed.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     UpdateScrollBars();
 }
 
@@ -40,25 +44,29 @@ void LpChartWidget::resizeEvent(QResizeEvent* event) {
     UpdateScrollBars();
 }
 
-void LpChartWidget::Paint(QPainter& painter) const {
+void LpChartWidget::Paint(QPainter& painter, bool classic) const {
     const QSize view = viewport()->size();
     painter.fillRect(QRect(QPoint(0, 0), view), Qt::white);
+    QtCanvas2D canvas(painter);
+    if (!classic) {
+        DrawLpChartPlotted(canvas, m_Lines, m_Model.Settings(), {0, 0, view.width(), view.height()});
+        return;
+    }
     // A scrolled view draws in its document's coordinates, the client area staying where it is.
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    QtCanvas2D canvas(painter);
     m_Model.Draw(canvas, m_Lines, {0, 0, view.width(), view.height()});
 }
 
 void LpChartWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    Paint(painter);
+    Paint(painter, false);
 }
 
 QImage LpChartWidget::Render() const {
     QImage image(viewport()->size(), QImage::Format_RGB32);
     image.fill(Qt::white);
     QPainter painter(&image);
-    Paint(painter);
+    Paint(painter, false);
     return image;
 }
 
@@ -72,7 +80,7 @@ void LpChartWidget::PaintOnPage(QPainter& painter, const QRect& page) const {
     painter.translate(page.topLeft());
     painter.scale(scale, scale);
     painter.setClipRect(QRect(QPoint(0, 0), view));
-    Paint(painter);
+    Paint(painter, true);
     painter.restore();
 }
 

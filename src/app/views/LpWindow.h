@@ -26,15 +26,16 @@ private:
     std::string m_Title;
 };
 
-// The chart, painted by the core's chart drawing on QPainter as `stradel chart` paints it.
-// Scrolls over the race line's record count by 100 pixels.
+// The chart, painted by the core's drawing on QPainter: fitted with axes and a legend in the
+// window (`stradel chart --plotted`), the classic drawing on paper (`stradel chart`).
+// The classic drawing scrolls over the race line's record count by 100 pixels.
 class LpChartWidget : public QAbstractScrollArea {
     Q_OBJECT
 public:
     LpChartWidget(LpViewModel& model, const CLpSet& lines, QWidget* parent = nullptr);
-    // The chart of the visible area as the window paints it.
+    // The chart as the window paints it (fitted, with axes and legend).
     QImage Render() const;
-    // The visible chart drawn again on `page`, scaled to fit (sharp on a printer).
+    // The classic chart of the visible area drawn on `page`, scaled to fit (sharp on a printer).
     void PaintOnPage(QPainter& painter, const QRect& page) const;
 
 protected:
@@ -43,7 +44,8 @@ protected:
 
 private:
     void UpdateScrollBars();
-    void Paint(QPainter& painter) const;
+    // The window's fitted chart with its axes and legend, or the classic drawing.
+    void Paint(QPainter& painter, bool classic) const;
 
     LpViewModel& m_Model;
     const CLpSet& m_Lines;

@@ -5,6 +5,7 @@
 
 #include "ailines/Lp.h"
 #include "drawing/LpChart.h"
+#include "drawing/LpChartPlot.h"
 #include "ailines/LpSet.h"
 #include "archive/Dat.h"
 #include "foundations/Log.h"
@@ -17,6 +18,7 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
     struct Options {
         std::string file, output, size;
         std::vector<std::string> sets;
+        bool plotted = false;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand("chart", DrawingCommandDescription("chart"));
@@ -24,6 +26,8 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
     cmd->add_option("-o,--output", opts->output, "The PNG file to write")->required();
     cmd->add_option("--size", opts->size, "WxH (default: the record count, at least 256, x 400)");
     cmd->add_option("--set", opts->sets, "KEY=0|1: " + KeyList(LpChartSettings::Keys()));
+    cmd->add_flag("--plotted", opts->plotted,
+                  "Draw as the editor's window does: fitted, with axes and a legend");
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         LpChartSettings settings;
@@ -62,7 +66,10 @@ void RegisterChartCommand(CLI::App& app, CliContext& ctx) {
         {
             QPainter painter(&image);
             QtCanvas2D canvas(painter);
-            DrawLpChart(canvas, *lines, settings, {0, 0, width, height});
+            if (opts->plotted)
+                DrawLpChartPlotted(canvas, *lines, settings, {0, 0, width, height});
+            else
+                DrawLpChart(canvas, *lines, settings, {0, 0, width, height});
         }
         ctx.status = WritePicture(image, opts->output);
     });

@@ -1,6 +1,7 @@
 #include "documents/RecordDialogs.h"
 
 #include "documents/RecordEdits.h"
+#include "documents/TrackFieldNotes.h"
 #include "foundations/Format.h"
 #include "track/Trk.h"
 
@@ -47,6 +48,13 @@ template <class Record> std::string CTrackRecordDialog<Record>::Label(int field)
 }
 template <class Record> std::string CTrackRecordDialog<Record>::Text(int field) const {
     return FormatDialogInt(m_Values.*EditedFields(&m_Values)[static_cast<std::size_t>(field)]);
+}
+template <class Record> std::string CTrackRecordDialog<Record>::ToolTip(int field) const {
+    auto fields = EditedFields(&m_Values);
+    if (field < 0 || field >= static_cast<int>(fields.size()))
+        return {};
+    auto member = fields[static_cast<std::size_t>(field)];
+    return TrackFieldTip(NoteOf(member), m_Values.*member);
 }
 template <class Record> void CTrackRecordDialog<Record>::Store(int field, double value) {
     m_Values.*EditedFields(&m_Values)[static_cast<std::size_t>(field)] =
@@ -174,6 +182,16 @@ std::string CAlltitudeEditor::Note(int field) const {
     if (field == kDelta5)
         return "Delta2 * 2";
     return {};
+}
+
+std::string CAlltitudeEditor::ToolTip(int field) const {
+    if (field == kNextStart)
+        return TrackFieldTip({"The next section's start height: Start + d1 + d2 + d3.",
+                              TrackReading::Length},
+                             NextStart());
+    if (field == kHeld)
+        return {};
+    return CTrackRecordDialog::ToolTip(field);
 }
 
 std::int64_t CAlltitudeEditor::NextStart() const {

@@ -24,6 +24,7 @@ public:
     std::string Label(int field) const override;
     std::string Text(int field) const override;
     FieldType TypeOf(int) const override { return FieldType::Integer; }
+    std::string ToolTip(int field) const override;
 
     // The confirmed values as one edit of `record` (the record the dialog was opened on).
     std::unique_ptr<CEdit> MakeEdit(Record& record) const;
@@ -84,6 +85,7 @@ public:
     std::string Text(int field) const override;
     bool ReadOnly(int field) const override { return field >= kNextStart; }
     std::string Note(int field) const override;
+    std::string ToolTip(int field) const override;
     int ButtonCount() const override { return 2; }
     std::string ButtonLabel(int) const override { return "Calculate"; }
     int ButtonField(int button) const override { return button == kCalculate4 ? kDelta4 : kDelta5; }

@@ -2,9 +2,12 @@
 
 #include "documents/Change.h"
 #include "documents/DatDocument.h"
+#include "documents/TrackFieldNotes.h"
 #include "track/Trk.h"
 
 #include <cstdint>
+#include <cstdlib>
+#include <iterator>
 
 namespace {
 const char* const kHeadings[] = {"Index", "Type",           "Start",      "Length", "Orientation",
@@ -71,4 +74,30 @@ TrackTableModel ActivateTrackTableRow(CDatDocument& document, int row) {
     if (trk && trk->HasTables() && row >= 0 && row < static_cast<int>(trk->m_Sections.size()))
         trk->m_Sections[static_cast<std::size_t>(row)].Explore();
     return FillTrackTable(trk);
+}
+
+namespace {
+const TrackFieldNote* ColumnNote(int column) {
+    if (column < 1 || column > static_cast<int>(std::size(kColumns)))
+        return nullptr;
+    return &NoteOf(kColumns[column - 1]);
+}
+} // namespace
+
+std::string TrackTableHeadingTip(int column) {
+    if (column == 0)
+        return "Index: the section's place in the file.";
+    const TrackFieldNote* note = ColumnNote(column);
+    return note ? note->known : std::string();
+}
+
+std::string TrackTableCellTip(const TrackTableModel& model, int row, int column) {
+    const TrackFieldNote* note = ColumnNote(column);
+    if (!note || row < 0 || row >= model.RowCount())
+        return {};
+    const auto& cells = model.cells[static_cast<std::size_t>(row)];
+    if (column >= static_cast<int>(cells.size()))
+        return {};
+    const std::string& text = cells[static_cast<std::size_t>(column)];
+    return TrackFieldTip(*note, std::strtoll(text.c_str(), nullptr, 10));
 }

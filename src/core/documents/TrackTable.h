@@ -32,6 +32,11 @@ int TrackTableRowsChanged(const Change& change, const CTrk* trk);
 // Fills one row again from its section; false when the row is outside the model or the track.
 bool RefillTrackTableRow(TrackTableModel& model, const CTrk* trk, int row);
 
+// The tool tips: a cell's value as a person reads it (metres, degrees) with what is known of
+// its field, and a heading's field; empty where there is nothing to add.
+std::string TrackTableCellTip(const TrackTableModel& model, int row, int column);
+std::string TrackTableHeadingTip(int column);
+
 class CDatDocument;
 // A double click or Enter on a row (-1 for none): the section's editor, its result an edit of
 // the document; then the rows again.

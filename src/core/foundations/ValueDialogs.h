@@ -30,6 +30,8 @@ public:
     virtual bool ReadOnly(int field) const { return (void)field, false; }
     // A short note shown beside the field ("Delta1 * 3"), or nothing.
     virtual std::string Note(int field) const { return (void)field, std::string(); }
+    // The field's tool tip: what is known of it and its value as a person reads it, or nothing.
+    virtual std::string ToolTip(int field) const { return (void)field, std::string(); }
 
     // OK with the texts the user left in the fields (one per field). Either every value is
     // stored and nothing is returned, or nothing is stored and the message the dialog shows is.
