@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "documents/WindowTitles.h"
+#include "foundations/FileCheck.h"
 #include "foundations/Host.h"
 
 #include <QCloseEvent>
@@ -47,11 +48,14 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
                     ": no document type of the editor opens this kind of file yet.");
         return false;
     }
-    if (!QFileInfo::exists(absolute)) {
-        ShowMessage("Cannot open " + absolute.toStdString() + ": the file does not exist.");
-        m_Recent.Remove(absolute.toStdString());
-        m_Recent.Save(Profile());
-        BuildMenus();
+    // Checked before any open: a named pipe or device would block it.
+    if (std::optional<std::string> why = WhyNotReadable(absolute.toStdString())) {
+        ShowMessage("Cannot open " + absolute.toStdString() + " : " + *why);
+        if (!QFileInfo::exists(absolute)) {
+            m_Recent.Remove(absolute.toStdString());
+            m_Recent.Save(Profile());
+            BuildMenus();
+        }
         return false;
     }
     DocumentTypeProvider* provider = m_Registry.Find(*type);

@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "documents/TipOfTheDay.h"
+#include "render/GlThreads.h"
 #include "track/TrackDocumentTypes.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
     case EditorCommandLine::Action::Run:
         break;
     }
+    KeepGlOnOneThreadUnderMemoryLimit();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("StradelSoftware");
     QApplication::setApplicationName("Ravola Stradel");

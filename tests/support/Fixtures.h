@@ -108,6 +108,7 @@ public:
                : kind == Question::Track3do    ? track3do
                : kind == Question::RemoveNode  ? removeNode
                : kind == Question::RenameMainMembers ? renameMainMembers
+               : kind == Question::SaveWithLosses ? saveWithLosses
                                                : false;
     }
 
@@ -117,6 +118,7 @@ public:
     bool track3do = false;
     bool removeNode = true;
     bool renameMainMembers = false;
+    bool saveWithLosses = false;
     std::ostringstream log; // both channels, in the order written
 
 private:

@@ -6,6 +6,7 @@
 #include "archive/PckFile.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/BinaryIO.h"
+#include "foundations/FileCheck.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -291,7 +292,35 @@ int CDat::CountKind(std::int32_t kind) const {
     return n;
 }
 
+bool CDat::ChangedOnDisk() const {
+    if (m_IsProject)
+        return false;
+    const auto* file = dynamic_cast<const FileDataSource*>(m_Archive.Source().get());
+    if (!file)
+        return false;
+    std::optional<FileIdentity> named = IdentityOfPath(m_Path);
+    std::optional<FileIdentity> held = IdentityOfDescriptor(file->Fd());
+    return !named || !held || *named != file->Identity() || *held != file->Identity();
+}
+
+bool CDat::RefuseChangedOnDisk() const {
+    if (!ChangedOnDisk())
+        return false;
+    std::string text = StrFormat(kArchiveChangedOnDisk, m_Path.c_str());
+    if (m_ChangeReported) {
+        LogErr() << text << std::endl;
+    } else {
+        m_ChangeReported = true;
+        ShowMessage(text);
+    }
+    return true;
+}
+
 int CDat::Write(const std::string& path, const BeforeWrite& beforeWrite) {
+    // Unchanged members are copied from the opened file: from another file they would mix
+    // two tracks. The edits stay, unsaved.
+    if (RefuseChangedOnDisk())
+        return 0;
     if (!m_IsProject && AbsolutePath(path) == m_Path) {
         // Members are read lazily from the opened archive; it is never written.
         ShowMessage(StrFormat("Cannot open %s for writing : %s", path.c_str(),
@@ -464,6 +493,8 @@ int CDat::WriteArchive(const std::string& path, const BeforeWrite& beforeWrite) 
 }
 
 int CDat::UnpackAll() {
+    if (RefuseChangedOnDisk())
+        return 0;
     std::string folder = TempFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);

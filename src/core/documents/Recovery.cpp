@@ -1,4 +1,5 @@
 #include "documents/Recovery.h"
+#include "foundations/FileCheck.h"
 
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"
@@ -85,7 +86,9 @@ bool WriteManifest(const RecoveryCopy& copy) {
 }
 
 std::optional<RecoveryCopy> ReadManifest(const fs::path& folder) {
-    std::ifstream in(folder / kManifest, std::ios::binary);
+    std::ifstream in;
+    if (!WhyNotReadable((folder / kManifest).string()))
+        in.open(folder / kManifest, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line) || line != kFirstLine)
         return std::nullopt;

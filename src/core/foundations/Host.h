@@ -18,6 +18,7 @@ enum class Question {
     RemoveNode,    // "I'm removing a tree Node OK?"
     RenameMainMembers, // Save As under another name: rename the main members to match?
     ReplaceFile,       // "x already exists. Do you want to replace it?"
+    SaveWithLosses, // saving over a file read with losses drops what was not read
 };
 
 // The answer a question's window offers first (its default button): the node-tree question

@@ -1,4 +1,5 @@
 #include "model3do/C3do.h"
+#include "foundations/FileCheck.h"
 
 #include "foundations/AtomicFile.h"
 #include "foundations/BinaryIO.h"
@@ -480,7 +481,10 @@ std::string C3do::AliasPathFor(const std::string& path) {
 }
 
 void C3do::ReadAliases(const std::string& path) {
-    std::ifstream file(AliasPathFor(path), std::ios::binary);
+    const std::string aliases = AliasPathFor(path);
+    std::ifstream file;
+    if (!WhyNotReadable(aliases))
+        file.open(aliases, std::ios::binary);
     if (!file)
         return;
     std::string line;
