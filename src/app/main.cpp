@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "OutOfMemory.h"
 
 #include "documents/TipOfTheDay.h"
 #include "render/GlThreads.h"
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
         break;
     }
     KeepGlOnOneThreadUnderMemoryLimit();
+    SmallThreadStacksUnderMemoryLimit();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("StradelSoftware");
     QApplication::setApplicationName("Ravola Stradel");

@@ -216,6 +216,8 @@ private slots:
         w.RegisterDocumentType(DocumentType::LoneTrk, std::make_unique<FakeProvider>(DocumentType::LoneTrk));
         QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "m.trk")));
         auto& doc = static_cast<FakeDocument&>(*w.ActiveDocument());
+        int saved = 0;
+        doc.savesSeen = &saved;
         w.OpenExtraView(doc, DocumentType::LoneTrk); // closing one of two windows does not ask
         w.ActiveView()->parentWidget()->close();
         QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 1);
@@ -228,7 +230,8 @@ private slots:
         AnswerNextBox(QMessageBox::Yes);
         w.ActiveView()->parentWidget()->close(); // its child window
         QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 0);
-        QCOMPARE(doc.saves, 1);
+        // The document went with its last window.
+        QCOMPARE(saved, 1);
     }
 
     // Beside a maximised window a new one opens maximised, filling the area with its frame's

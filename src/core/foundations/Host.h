@@ -163,6 +163,9 @@ private:
     HostServices m_Previous;
 };
 
+// What a read that ran out of memory and went on with part of the file shows.
+inline constexpr const char* kOutOfMemoryMessage = "Out of Memory Exception";
+
 // Shorthands used throughout the model.
 void ShowMessage(const std::string& text);
 bool AskYesNo(const std::string& text, Question kind = Question::Other);

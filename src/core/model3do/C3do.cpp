@@ -386,7 +386,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         ShowMessage(e.Text());
         return nullptr;
     } catch (const std::bad_alloc&) {
-        ShowMessage("Out of Memory Exception");
+        ShowMessage(kOutOfMemoryMessage);
         NoteOutOfMemory();
         return nullptr;
     }
