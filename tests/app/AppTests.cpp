@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -402,6 +403,28 @@ private slots:
         AnswerNextBox(QMessageBox::Ok, &text);
         ShowMessage("Failed to find Ravola directory");
         QCOMPARE(text, QString("Failed to find Ravola directory"));
+    }
+
+    // A file of any type that cannot be read is refused before its type opens it, with the
+    // system's reason; a named pipe is never opened (the open would block).
+    void unreadableFilesAreRefusedWithTheReason() {
+        MainWindow w(*m_Settings);
+        w.RegisterDocumentType(DocumentType::LoneTrk, std::make_unique<FakeProvider>(DocumentType::LoneTrk));
+        const std::string dir = m_Dir.path().toStdString();
+        std::filesystem::create_symlink("loop.trk", dir + "/loop.trk");
+        ::mkfifo((dir + "/pipe.trk").c_str(), 0644);
+        const std::pair<const char*, const char*> cases[] = {
+            {"loop.trk", "Too many levels of symbolic links"},
+            {"pipe.trk", "it is a named pipe, not a file"},
+            {"gone.trk", "No such file or directory"},
+        };
+        for (const auto& [name, reason] : cases) {
+            QString text;
+            AnswerNextBox(QMessageBox::Ok, &text);
+            QVERIFY(!w.OpenDocumentFile(m_Dir.filePath(name)));
+            QCOMPARE(text, "Cannot open " + m_Dir.filePath(name) + " : " + reason);
+        }
+        QVERIFY(w.Documents().empty());
     }
 
     // A tool that is not there is reported in the output panel.
