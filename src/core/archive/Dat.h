@@ -82,6 +82,8 @@ public:
     // The path the archive was opened from.
     const std::string& OpenedPath() const { return m_Path; }
     std::uint64_t ArchiveSize() const { return m_Archive.Size(); }
+    // The opened file's bytes (a project's: the project file).
+    const std::shared_ptr<const DataSource>& ArchiveSource() const { return m_Archive.Source(); }
     // Whether the opened archive (or lone TRK file) is no longer the file it was at open:
     // rewritten in place (size, time) or replaced (inode). A project's members are its Temp
     // files, read as they are.
