@@ -13,15 +13,14 @@
 #include <unistd.h>
 
 namespace {
-// Hands a drawing command to stradel-draw, which lies beside this program in the build tree
-// and in the installed one's libexec folder.
 bool AddressSpaceLimited() {
     struct rlimit limit {};
     return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
 }
 
-// Hands a drawing command to stradel-draw, which lies beside this program, and waits for it:
-// a program that cannot load its libraries ends with 127 before it can say anything itself.
+// Hands a drawing command to stradel-draw, which lies beside this program in the build tree
+// and in the installed one's libexec folder, and waits for it: a program that cannot load its
+// libraries ends with 127 before it can say anything itself.
 int RunDrawingProgram(char** argv) {
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -30,20 +29,16 @@ int RunDrawingProgram(char** argv) {
     std::string program = dir + "stradel-draw";
     if (::access(program.c_str(), X_OK) != 0)
         program = dir + STRADEL_DRAW_INSTALLED;
-    ::execv(program.c_str(), argv);
-    std::cerr << "stradel: cannot start " << program << ": "
-              << std::strerror(errno) << std::endl;
-    return kExitFailed;
     pid_t child = ::fork();
     if (child == 0) {
         ::execv(program.c_str(), argv);
-        std::cerr << "stradel " << argv[1] << ": cannot start " << program << ": "
-                  << std::strerror(errno) << std::endl;
+        std::cerr << "stradel: cannot start " << program << ": " << std::strerror(errno)
+                  << std::endl;
         ::_exit(kExitFailed);
     }
     if (child < 0) {
-        std::cerr << "stradel " << argv[1] << ": cannot start " << program << ": "
-                  << std::strerror(errno) << std::endl;
+        std::cerr << "stradel: cannot start " << program << ": " << std::strerror(errno)
+                  << std::endl;
         return kExitFailed;
     }
     int status = 0;
@@ -58,7 +53,7 @@ int RunDrawingProgram(char** argv) {
     }
     int code = WEXITSTATUS(status);
     if (code == 127) {
-        std::cerr << "stradel " << argv[1] << ": " << program << " could not load its libraries"
+        std::cerr << "stradel: " << program << " could not load its libraries"
                   << (AddressSpaceLimited() ? ": out of memory" : "") << std::endl;
         return kExitFailed;
     }
