@@ -1,7 +1,9 @@
 // Opening documents into child windows, closing them with the save prompt, quitting.
 #include "MainWindow.h"
+#include "OutOfMemory.h"
 
 #include "documents/WindowTitles.h"
+#include "foundations/FileCheck.h"
 #include "foundations/Host.h"
 
 #include <QCloseEvent>
@@ -47,20 +49,47 @@ bool MainWindow::OpenDocumentFile(const QString& path) {
                     ": no document type of the editor opens this kind of file yet.");
         return false;
     }
-    if (!QFileInfo::exists(absolute)) {
-        ShowMessage("Cannot open " + absolute.toStdString() + ": the file does not exist.");
-        m_Recent.Remove(absolute.toStdString());
-        m_Recent.Save(Profile());
-        BuildMenus();
+    // Checked before any open: a named pipe or device would block it.
+    if (std::optional<std::string> why = WhyNotReadable(absolute.toStdString())) {
+        ShowMessage("Cannot open " + absolute.toStdString() + " : " + *why);
+        if (!QFileInfo::exists(absolute)) {
+            m_Recent.Remove(absolute.toStdString());
+            m_Recent.Save(Profile());
+            BuildMenus();
+        }
         return false;
     }
     DocumentTypeProvider* provider = m_Registry.Find(*type);
-    std::unique_ptr<EditorDocument> document = provider->Open(absolute.toStdString());
-    if (!document)
+    // An open that runs out of memory is abandoned whole, with one message: what it had read
+    // goes, the other documents and their edits stay as they were.
+    std::unique_ptr<EditorDocument> document;
+    DocumentView* view = nullptr;
+    bool ranOut = false;
+    try {
+        OpenMemoryWatch watch;
+        document = provider->Open(absolute.toStdString());
+        if (document && !watch.RanOut())
+            view = provider->CreateView(*document);
+        ranOut = watch.RanOut();
+    } catch (const std::bad_alloc&) {
+        ranOut = true;
+    }
+    if (ranOut) {
+        delete view;
+        document.reset();
+        m_MemoryReserve.Release();
+        ReturnFreedMemory();
+        ShowMessage(OutOfMemoryOpenMessage(absolute.toStdString()));
+        m_MemoryReserve.Refill();
         return false;
+    }
+    if (!document) {
+        delete view;
+        return false;
+    }
     EditorDocument& doc = Keep(std::move(document));
     AddRecentFile(absolute);
-    return ShowFirstView(doc, provider->CreateView(doc));
+    return ShowFirstView(doc, view);
 }
 
 EditorDocument& MainWindow::Keep(std::unique_ptr<EditorDocument> document) {

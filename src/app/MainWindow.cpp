@@ -100,6 +100,9 @@ MainWindow::MainWindow(QSettings& settings, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
+    // Sub-windows going activate one another: no command state is asked of views whose
+    // documents may be gone.
+    disconnect(m_Mdi, nullptr, this, nullptr);
     // Views refer to their documents: they go first, closed windows waiting for deletion too.
     for (DocumentView* view : findChildren<DocumentView*>()) {
         view->m_MayClose = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DocumentFrame.h"
+#include "OutOfMemory.h"
 #include "QtHost.h"
 #include "documents/Commands.h"
 #include "documents/ExternalTools.h"
@@ -129,6 +130,7 @@ private:
     void RemoveRecoveryCopies();
 
     QSettings& m_Settings;
+    MemoryReserve m_MemoryReserve;
     OutputPanel* m_Output = nullptr; // first: it takes the log before anything writes
     QtHostServices m_Host;
     DocumentRegistry m_Registry;

@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
+#include "OutOfMemory.h"
 
 #include "documents/TipOfTheDay.h"
+#include "render/GlThreads.h"
 #include "track/TrackDocumentTypes.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
@@ -30,6 +32,8 @@ int main(int argc, char** argv) {
     case EditorCommandLine::Action::Run:
         break;
     }
+    KeepGlOnOneThreadUnderMemoryLimit();
+    SmallThreadStacksUnderMemoryLimit();
     QApplication app(argc, argv);
     QApplication::setOrganizationName("StradelSoftware");
     QApplication::setApplicationName("Ravola Stradel");

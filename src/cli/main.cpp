@@ -7,11 +7,20 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+bool AddressSpaceLimited() {
+    struct rlimit limit {};
+    return ::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY;
+}
+
 // Hands a drawing command to stradel-draw, which lies beside this program in the build tree
-// and in the installed one's libexec folder.
+// and in the installed one's libexec folder, and waits for it: a program that cannot load its
+// libraries ends with 127 before it can say anything itself.
 int RunDrawingProgram(char** argv) {
     char self[PATH_MAX];
     ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
@@ -20,10 +29,35 @@ int RunDrawingProgram(char** argv) {
     std::string program = dir + "stradel-draw";
     if (::access(program.c_str(), X_OK) != 0)
         program = dir + STRADEL_DRAW_INSTALLED;
-    ::execv(program.c_str(), argv);
-    std::cerr << "stradel: cannot start " << program << ": "
-              << std::strerror(errno) << std::endl;
-    return kExitFailed;
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::execv(program.c_str(), argv);
+        std::cerr << "stradel: cannot start " << program << ": " << std::strerror(errno)
+                  << std::endl;
+        ::_exit(kExitFailed);
+    }
+    if (child < 0) {
+        std::cerr << "stradel: cannot start " << program << ": " << std::strerror(errno)
+                  << std::endl;
+        return kExitFailed;
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0)
+        if (errno != EINTR)
+            return kExitFailed;
+    if (WIFSIGNALED(status)) {
+        // Ended the same way, for whoever waits for this program.
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::raise(WTERMSIG(status));
+        return 128 + WTERMSIG(status);
+    }
+    int code = WEXITSTATUS(status);
+    if (code == 127) {
+        std::cerr << "stradel: " << program << " could not load its libraries"
+                  << (AddressSpaceLimited() ? ": out of memory" : "") << std::endl;
+        return kExitFailed;
+    }
+    return code;
 }
 } // namespace
 

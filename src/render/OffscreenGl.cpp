@@ -1,4 +1,5 @@
 #include "render/OffscreenGl.h"
+#include "render/GlThreads.h"
 
 #include <GL/osmesa.h>
 
@@ -25,6 +26,7 @@ bool OffscreenGl::Create(int width, int height) {
     // The frame first: when memory runs short it fails here, as an allocation failure, rather
     // than inside the library's context set-up, which does not survive one.
     m_Impl->buffer.assign(static_cast<std::size_t>(width) * height * 4, 0);
+    KeepGlOnOneThreadUnderMemoryLimit();
     if (m_Impl->context)
         OSMesaDestroyContext(m_Impl->context);
     m_Impl->context = OSMesaCreateContextExt(OSMESA_RGBA, 24, 0, 0, nullptr);

@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -221,6 +222,8 @@ private slots:
         w.RegisterDocumentType(DocumentType::LoneTrk, std::make_unique<FakeProvider>(DocumentType::LoneTrk));
         QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "m.trk")));
         auto& doc = static_cast<FakeDocument&>(*w.ActiveDocument());
+        int saved = 0;
+        doc.savesSeen = &saved;
         w.OpenExtraView(doc, DocumentType::LoneTrk); // closing one of two windows does not ask
         w.ActiveView()->parentWidget()->close();
         QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 1);
@@ -233,7 +236,8 @@ private slots:
         AnswerNextBox(QMessageBox::Yes);
         w.ActiveView()->parentWidget()->close(); // its child window
         QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 0);
-        QCOMPARE(doc.saves, 1);
+        // The document went with its last window.
+        QCOMPARE(saved, 1);
     }
 
     // Beside a maximised window a new one opens maximised, filling the area with its frame's
@@ -404,6 +408,28 @@ private slots:
         AnswerNextBox(QMessageBox::Ok, &text);
         ShowMessage("Failed to find Ravola directory");
         QCOMPARE(text, QString("Failed to find Ravola directory"));
+    }
+
+    // A file of any type that cannot be read is refused before its type opens it, with the
+    // system's reason; a named pipe is never opened (the open would block).
+    void unreadableFilesAreRefusedWithTheReason() {
+        MainWindow w(*m_Settings);
+        w.RegisterDocumentType(DocumentType::LoneTrk, std::make_unique<FakeProvider>(DocumentType::LoneTrk));
+        const std::string dir = m_Dir.path().toStdString();
+        std::filesystem::create_symlink("loop.trk", dir + "/loop.trk");
+        ::mkfifo((dir + "/pipe.trk").c_str(), 0644);
+        const std::pair<const char*, const char*> cases[] = {
+            {"loop.trk", "Too many levels of symbolic links"},
+            {"pipe.trk", "it is a named pipe, not a file"},
+            {"gone.trk", "No such file or directory"},
+        };
+        for (const auto& [name, reason] : cases) {
+            QString text;
+            AnswerNextBox(QMessageBox::Ok, &text);
+            QVERIFY(!w.OpenDocumentFile(m_Dir.filePath(name)));
+            QCOMPARE(text, "Cannot open " + m_Dir.filePath(name) + " : " + reason);
+        }
+        QVERIFY(w.Documents().empty());
     }
 
     // A tool that is not there is reported in the output panel.

@@ -20,11 +20,15 @@ public:
     bool IsModified() const override { return modified; }
     bool Save() override {
         ++saves;
+        if (savesSeen)
+            ++*savesSeen;
         modified = false;
         return true;
     }
     bool modified = false;
     int saves = 0;
+    // A count the test keeps, for saves it checks after the document is gone.
+    int* savesSeen = nullptr;
 
 private:
     std::string m_Path;

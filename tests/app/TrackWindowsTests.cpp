@@ -745,6 +745,19 @@ private slots:
                     QVERIFY(doc);
                     std::ostringstream all;
                     PrintTree(doc->Context().Panel(), all, true, false);
+                    // Each member explored, as a double click does; whatever window it opens
+                    // is closed again.
+                    if (CDat* dat = doc->Core().m_Dat.get()) {
+                        QTimer closer;
+                        QObject::connect(&closer, &QTimer::timeout, [] {
+                            if (QWidget* modal = QApplication::activeModalWidget())
+                                modal->close();
+                        });
+                        closer.start(1);
+                        for (int i = 0; i < dat->GetCount(); ++i)
+                            if (CRavolaFile* member = dat->GetMember(i))
+                                member->Explore();
+                    }
                     f.window.ExecuteCommand(cmd::Close);
                     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
                     QVERIFY(!f.window.ActiveView());

@@ -132,8 +132,8 @@ TEST(DataSafety, AWriteOverTheFileSizeLimitFailsAndKeepsTheOldFile) {
     } cases[] = {
         {Operations()[0], "message: Cannot open %DIR%/built.dat for writing : File too large"},
         {Operations()[1], "message: Cannot open %DIR%/track.tmp for writing : File too large"},
-        {Operations()[2], "Failed to unpack file %DIR%/Temp/m0.pcx\n"},
-        {Operations()[2], "message: Failed to Unpack dat file, check permissions"},
+        {Operations()[2], "Failed to unpack file %DIR%/Temp/m0.pcx : File too large\n"},
+        {Operations()[2], "message: Failed to Unpack dat file : File too large"},
     };
     for (const Case& c : cases) {
         TempDir dir;

@@ -109,6 +109,7 @@ public:
                : kind == Question::RemoveNode  ? removeNode
                : kind == Question::RenameMainMembers ? renameMainMembers
                : kind == Question::ReplaceFile ? replaceFile
+               : kind == Question::SaveWithLosses ? saveWithLosses
                                                : false;
     }
 
@@ -119,6 +120,7 @@ public:
     bool removeNode = true;
     bool renameMainMembers = false;
     bool replaceFile = false;
+    bool saveWithLosses = false;
     std::ostringstream log; // both channels, in the order written
 
 private:

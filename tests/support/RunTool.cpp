@@ -57,6 +57,11 @@ ChildResult RunToolChild(const std::string& exe, const std::vector<std::string>&
         cargv.push_back(a.data());
     cargv.push_back(nullptr);
 
+    std::vector<std::string> environmentText = options.environment;
+    std::vector<char*> environment;
+    for (std::string& e : environmentText)
+        environment.push_back(e.data());
+
     pid_t pid = ::fork();
     if (pid == 0) {
         // Only async-signal-safe calls from here to exec.
@@ -83,6 +88,8 @@ ChildResult RunToolChild(const std::string& exe, const std::vector<std::string>&
             };
             ::setrlimit(RLIMIT_AS, &limit);
         }
+        for (char* assignment : environment)
+            ::putenv(assignment);
         ::execv(exe.c_str(), cargv.data());
         ::_exit(127);
     }
@@ -94,9 +101,27 @@ ChildResult RunToolChild(const std::string& exe, const std::vector<std::string>&
         ::kill(pid, SIGKILL);
     }
     int raw = 0;
-    while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+    if (options.timeout) {
+        const auto end = std::chrono::steady_clock::now() + *options.timeout;
+        for (;;) {
+            pid_t done = ::waitpid(pid, &raw, WNOHANG);
+            if (done == pid || (done < 0 && errno != EINTR))
+                break;
+            if (std::chrono::steady_clock::now() > end) {
+                r.timedOut = true;
+                ::kill(pid, SIGKILL);
+                while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+                }
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    } else {
+        while (::waitpid(pid, &raw, 0) < 0 && errno == EINTR) {
+        }
     }
     r.killed = WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL;
+    r.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(out);
     r.err = Slurp(err);

@@ -25,9 +25,15 @@ struct ChildOptions {
     std::uint64_t fileSizeLimit = 0;
     // RLIMIT_AS in bytes (0: none): allocations past it fail as when memory runs out.
     std::uint64_t memoryLimit = 0;
+    // Killed with SIGKILL when still running this long after it started: a hang.
+    std::optional<std::chrono::milliseconds> timeout;
+    // Added to the environment.
+    std::vector<std::string> environment;
 };
 struct ChildResult : ToolResult {
-    bool killed = false; // ended by the kill rather than by itself
+    bool killed = false;   // ended by the kill rather than by itself
+    bool timedOut = false; // still running at the timeout
+    int signal = 0;        // the signal that ended it, if one did
 };
 ChildResult RunToolChild(const std::string& exe, const std::vector<std::string>& args,
                          const ChildOptions& options);

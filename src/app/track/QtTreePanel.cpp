@@ -1,6 +1,7 @@
 #include "QtTreePanel.h"
 
 #include "TreeImages.h"
+#include "OutOfMemory.h"
 
 #include <QScrollBar>
 #include <QTreeWidget>
@@ -83,6 +84,8 @@ void QtTreePanel::FillNow(TreeItem item) const {
 }
 
 TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage image) {
+    // Before Qt allocates: a failure inside it cannot be survived.
+    MemoryReserve::ThrowIfShort();
     PanelItem* p = nullptr;
     if (parent) {
         FillNow(parent); // held children come first

@@ -20,7 +20,9 @@ class Object3doProvider : public DocumentTypeProvider {
 public:
     explicit Object3doProvider(IDocumentFrame& frame) : m_Frame(frame) {}
     std::unique_ptr<EditorDocument> Open(const std::string& path) override {
-        return std::make_unique<Editor3doDocument>(m_Frame.Tree(), path);
+        auto document = std::make_unique<Editor3doDocument>(m_Frame.Tree(), path);
+        // It has said why.
+        return document->Opened() ? std::move(document) : nullptr;
     }
     std::unique_ptr<EditorDocument> Restore(const RecoveryCopy& copy) override {
         if (copy.kind != RecoveryKind::Model3do)

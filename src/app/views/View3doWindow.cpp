@@ -17,7 +17,7 @@
 Editor3doDocument::Editor3doDocument(ITreeHost& tree, const std::string& path)
     : Editor3doDocument(tree) {
     m_Path = path;
-    m_Doc.OnOpenDocument(path);
+    m_Opened = m_Doc.OnOpenDocument(path) != 0;
 }
 
 Editor3doDocument::Editor3doDocument(ITreeHost& tree) : m_Tree(tree), m_Doc(tree.Panel()) {
@@ -48,7 +48,8 @@ bool Editor3doDocument::WriteRecoveryCopy(RecoveryStore& store) {
 }
 
 std::string Editor3doDocument::Title() const {
-    return FileWindowTitle(m_Path);
+    return m_Doc.m_ReadLosses ? FileWindowTitle(m_Path) + " (read with losses)"
+                              : FileWindowTitle(m_Path);
 }
 
 bool Editor3doDocument::IsModified() const {

@@ -37,6 +37,9 @@ public:
     CMy3DOEditorDoc& Model() { return m_Doc; }
     QUndoStack& UndoStack() { return m_History.Stack(); }
 
+    // Whether the file given to open could be read (it has said why not).
+    bool Opened() const { return m_Opened; }
+
 private:
     explicit Editor3doDocument(ITreeHost& tree);
     bool OwnsFile() const { return m_Doc.m_3do != nullptr; }
@@ -47,6 +50,7 @@ private:
     UndoHistory m_History{m_Doc};
     std::string m_Path;
     Subscription m_ToTree;
+    bool m_Opened = true;
 };
 
 // The window of a 3DO document: its own settings and camera (View3doModel), one GL surface.

@@ -1,7 +1,12 @@
 #include "ailines/LpSet.h"
+#include "foundations/FileCheck.h"
 
 #include "ailines/Lp.h"
+#include "foundations/Log.h"
 #include "foundations/Paths.h"
+
+#include <cerrno>
+#include <cstring>
 
 CLpSet::CLpSet() = default;
 CLpSet::~CLpSet() = default;
@@ -17,7 +22,12 @@ void CLpSet::LoadTrackLines(const std::string& folder) {
     const char* names[] = {"race", "minrace", "maxrace", "pass1", "pass2", "pit"};
     for (int i = 0; i < 6; ++i) {
         auto line = std::make_unique<CLp>();
-        line->LoadFromPath(ResolveInFolder(folder, std::string(names[i]) + ".lp"));
+        const std::string path = ResolveInFolder(folder, std::string(names[i]) + ".lp");
+        line->LoadFromPath(path);
+        // A missing line is usual; one that is there but cannot be read is said.
+        if (!line->m_Loaded)
+            if (auto why = WhyNotReadable(path); why && *why != std::strerror(ENOENT))
+                LogErr() << "Cannot read " << path << " : " << *why << std::endl;
         *slots[i] = std::move(line);
     }
 }

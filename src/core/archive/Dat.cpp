@@ -6,6 +6,7 @@
 #include "archive/PckFile.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/BinaryIO.h"
+#include "foundations/FileCheck.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Log.h"
@@ -291,7 +292,35 @@ int CDat::CountKind(std::int32_t kind) const {
     return n;
 }
 
+bool CDat::ChangedOnDisk() const {
+    if (m_IsProject)
+        return false;
+    const auto* file = dynamic_cast<const FileDataSource*>(m_Archive.Source().get());
+    if (!file)
+        return false;
+    std::optional<FileIdentity> named = IdentityOfPath(m_Path);
+    std::optional<FileIdentity> held = IdentityOfDescriptor(file->Fd());
+    return !named || !held || *named != file->Identity() || *held != file->Identity();
+}
+
+bool CDat::RefuseChangedOnDisk() const {
+    if (!ChangedOnDisk())
+        return false;
+    std::string text = StrFormat(kArchiveChangedOnDisk, m_Path.c_str());
+    if (m_ChangeReported) {
+        LogErr() << text << std::endl;
+    } else {
+        m_ChangeReported = true;
+        ShowMessage(text);
+    }
+    return true;
+}
+
 int CDat::Write(const std::string& path, const BeforeWrite& beforeWrite) {
+    // Unchanged members are copied from the opened file: from another file they would mix
+    // two tracks. The edits stay, unsaved.
+    if (RefuseChangedOnDisk())
+        return 0;
     if (!m_IsProject && AbsolutePath(path) == m_Path) {
         // Members are read lazily from the opened archive; it is never written.
         ShowMessage(StrFormat("Cannot open %s for writing : %s", path.c_str(),
@@ -453,10 +482,15 @@ int CDat::WriteArchive(const std::string& path, const BeforeWrite& beforeWrite) 
             if (progress.Cancelled())
                 return Cancelled(out);
             progress.Update(f->m_Name, Percent(i, m_Count));
-            if (rewritten[i])
+            if (rewritten[i]) {
                 os.write(written[i].data(), static_cast<std::streamsize>(written[i].size()));
-            else
-                f->CopyRawTo(os);
+            } else if (f->CopyRawTo(os) != lengths[i] && os) {
+                // The output took all it was given: the archive could not give it all.
+                ShowMessage(StrFormat("Cannot read %s from %s : the archive ends before the "
+                                      "member does",
+                                      f->m_Name.c_str(), m_Path.c_str()));
+                return 0;
+            }
         }
         progress.Update("Done", 100);
     }
@@ -464,12 +498,15 @@ int CDat::WriteArchive(const std::string& path, const BeforeWrite& beforeWrite) 
 }
 
 int CDat::UnpackAll() {
+    if (RefuseChangedOnDisk())
+        return 0;
     std::string folder = TempFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);
     AtomicFileWriter pck(StrFormat("%s/%s.pck", folder.c_str(), m_BaseName.c_str()));
     if (!pck.IsOpen()) {
-        ShowMessage("Failed to Unpack dat file, check permissions");
+        ShowMessage(StrFormat("Failed to Unpack dat file : cannot write %s : %s",
+                              pck.Path().c_str(), pck.ErrorText().c_str()));
         return 0;
     }
     LogOut() << "Unpacking." << std::flush;
@@ -478,6 +515,7 @@ int CDat::UnpackAll() {
     // A member the disk would not take (rather than one the archive cannot give) keeps the
     // previous project: a project listing only part of the track must not replace it.
     bool writeFailed = false;
+    std::string firstError; // the system's text of the first write that failed
     FolderIndex temp(folder);
     {
         CProgress progress;
@@ -497,16 +535,31 @@ int CDat::UnpackAll() {
             bool safe = IsSafeMemberName(f->m_Name) && PckCanHoldName(f->m_Name);
             std::string path = safe ? temp.Resolve(f->m_Name) : folder + "/" + f->m_Name;
             bool ok = false;
+            std::string error;
             if (safe && MemberInBounds(*f)) {
                 AtomicFileWriter file(path);
-                ok = file.IsOpen() &&
-                     f->CopyRawTo(file.Stream()) ==
-                         static_cast<std::int64_t>(MemberData(*f).Size()) &&
-                     file.Commit();
+                const bool copied =
+                    file.IsOpen() && f->CopyRawTo(file.Stream()) ==
+                                         static_cast<std::int64_t>(MemberData(*f).Size());
+                if (copied) {
+                    ok = file.Commit();
+                    error = file.ErrorText();
+                } else if (file.IsOpen() && file.Stream()) {
+                    // The output took everything: the source fell short. Nothing is committed.
+                    error = "the archive ends before the member does";
+                } else {
+                    file.Commit(); // fails, and gives the system's text of the write
+                    error = file.ErrorText();
+                }
                 writeFailed = writeFailed || !ok;
+                if (!ok && firstError.empty())
+                    firstError = error;
             }
             if (!ok) {
-                LogErr() << "Failed to unpack file " << path << std::endl;
+                LogErr() << "Failed to unpack file " << path;
+                if (!error.empty())
+                    LogErr() << " : " << error;
+                LogErr() << std::endl;
                 ++failures;
                 continue;
             }
@@ -520,7 +573,8 @@ int CDat::UnpackAll() {
     }
     if (writeFailed || !pck.Commit()) {
         LogOut() << std::endl;
-        ShowMessage("Failed to Unpack dat file, check permissions");
+        ShowMessage(StrFormat("Failed to Unpack dat file : %s",
+                              (writeFailed ? firstError : pck.ErrorText()).c_str()));
         return 0;
     }
     LogOut() << "Done" << std::endl;

@@ -12,6 +12,11 @@
 #include <optional>
 #include <string>
 
+// Said when the opened archive changed on disk: nothing more is read from it or saved.
+inline constexpr const char* kArchiveChangedOnDisk =
+    "%s has changed on disk since it was opened: nothing more is read from it and it cannot be "
+    "saved. Your edits are kept; reopen the file to see it as it is now.";
+
 class CIni;
 class CTrackIni;
 class CLpSet;
@@ -77,6 +82,14 @@ public:
     // The path the archive was opened from.
     const std::string& OpenedPath() const { return m_Path; }
     std::uint64_t ArchiveSize() const { return m_Archive.Size(); }
+    // The opened file's bytes (a project's: the project file).
+    const std::shared_ptr<const DataSource>& ArchiveSource() const { return m_Archive.Source(); }
+    // Whether the opened archive (or lone TRK file) is no longer the file it was at open:
+    // rewritten in place (size, time) or replaced (inode). A project's members are its Temp
+    // files, read as they are.
+    bool ChangedOnDisk() const;
+    // ChangedOnDisk, said once in a message box (then on the error log).
+    bool RefuseChangedOnDisk() const override;
     // While set, the member of that name (letter case aside) reads its bytes from `path`
     // instead of the archive or the Temp folder: a restore reads recovered members this way.
     void ReadMemberFrom(const std::string& name, const std::string& path);
@@ -104,6 +117,7 @@ private:
     int WriteArchive(const std::string& path, const BeforeWrite& beforeWrite);
 
     BinaryReader m_Archive;
+    mutable bool m_ChangeReported = false;
     MemberFactory m_Factory;
     std::string m_Path;
     std::string m_DocumentFolder;

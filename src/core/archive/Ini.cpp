@@ -1,4 +1,5 @@
 #include "archive/Ini.h"
+#include "foundations/FileCheck.h"
 
 #include "foundations/Format.h"
 #include "foundations/Paths.h"
@@ -17,7 +18,10 @@ std::string Trim(const std::string& s) {
 
 IniValues IniValues::Parse(const std::string& path) {
     IniValues values;
-    std::ifstream in(path, std::ios::binary);
+    // A pipe or device beside the track would block the open or never end.
+    std::ifstream in;
+    if (!WhyNotReadable(path))
+        in.open(path, std::ios::binary);
     std::string section;
     std::string line;
     while (in && std::getline(in, line)) {

@@ -5,7 +5,12 @@
 #include "documents/WriteQuestions.h"
 #include "foundations/Format.h"
 #include "foundations/Host.h"
+#include "foundations/Log.h"
+#include "foundations/Paths.h"
 #include "model3do/C3do.h"
+
+#include <filesystem>
+#include <sstream>
 
 CMy3DOEditorDoc::CMy3DOEditorDoc(ITreePanel& panel, C3do* file) : m_3do(file), m_Panel(panel) {
     Attach();
@@ -39,12 +44,54 @@ CMy3DOEditorDoc::~CMy3DOEditorDoc() {
     }
 }
 
+namespace {
+
+class Silent : public IMessages {
+public:
+    void MessageBox(const std::string&) override {}
+    bool AskYesNo(const std::string&, Question) override { return false; }
+};
+
+// Whether writing the model back gives the bytes it was read from; the difference otherwise.
+std::optional<CMy3DOEditorDoc::ReadLosses> LossesOf(C3do& file, BinaryReader in) {
+    in.Seek(0);
+    std::string original(static_cast<std::size_t>(in.Size()), '\0');
+    original.resize(in.Read(original.data(), original.size()));
+    std::ostringstream written, logs;
+    {
+        Silent silent;
+        ScopedHost quiet(HostServices{&silent, nullptr, nullptr, nullptr, nullptr});
+        ScopedLogs noLogs(logs);
+        file.WriteToStream(written);
+    }
+    if (written.view() == original)
+        return std::nullopt;
+    return CMy3DOEditorDoc::ReadLosses{original.size(), written.view().size()};
+}
+
+} // namespace
+
 int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
+    std::string error;
+    auto in = BinaryReader::OpenFile(path, &error);
+    if (!in) {
+        ShowMessage(StrFormat("Cannot open %s : %s", path.c_str(), error.c_str()));
+        return 0;
+    }
     m_Owned = std::make_unique<C3do>(this);
     m_3do = m_Owned.get();
     Attach();
     m_3do->m_Name = path;
-    m_3do->m_Loaded = m_3do->LoadFromPath(path);
+    m_3do->m_Folder = FolderOf(path);
+    m_3do->ReadFromStream(*in);
+    m_3do->m_Loaded = 1;
+    m_3do->ReadAliases(path);
+    m_ReadLosses = LossesOf(*m_3do, *in);
+    if (m_ReadLosses)
+        LogErr() << StrFormat(kReadWithLossesNote, path.c_str(),
+                              static_cast<unsigned long long>(m_ReadLosses->writtenBytes),
+                              static_cast<unsigned long long>(m_ReadLosses->fileBytes))
+                 << std::endl;
     m_OwnsFile = 1;
     m_3do->m_TreeItem = m_Panel.AddItem(
         m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), TreeImage::Object3do);
@@ -59,9 +106,20 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
         return 0;
     }
     m_3do->Load(1);
+    std::error_code ec;
+    if (m_ReadLosses && std::filesystem::equivalent(path, m_3do->m_Name, ec) &&
+        !AskYesNo(StrFormat(kSaveWithLossesQuestion, path.c_str(),
+                            static_cast<unsigned long long>(m_ReadLosses->writtenBytes),
+                            static_cast<unsigned long long>(m_ReadLosses->fileBytes)),
+                  Question::SaveWithLosses))
+        return 0;
     AskBeforeWriting(*m_3do);
-    if (m_3do->SaveAs(&path))
+    if (m_3do->SaveAs(&path)) {
         m_3do->m_Modified = 0;
+        // The file now holds what the model has.
+        if (std::filesystem::equivalent(path, m_3do->m_Name, ec))
+            m_ReadLosses.reset();
+    }
     return 0;
 }
 

@@ -5,11 +5,22 @@
 #include "foundations/EditHost.h"
 #include "foundations/TreePanel.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 class C3do;
+
+// Asked before a save over a file that was read with losses: path, the bytes a save writes,
+// the file's bytes.
+inline constexpr const char* kSaveWithLossesQuestion =
+    "%s was read with losses: part of it could not be read, and saving over it writes %llu of "
+    "its %llu bytes. What was not read is dropped. Save over it anyway?";
+// The log line of an open that read with losses.
+inline constexpr const char* kReadWithLossesNote =
+    "%s was read with losses: a save over it would write %llu of its %llu bytes";
 
 // The document that shows one 3DO file and offers the table insert commands.
 class CMy3DOEditorDoc : public CEditableDocument, public IRecordEditHost {
@@ -20,10 +31,20 @@ public:
     CMy3DOEditorDoc(const CMy3DOEditorDoc&) = delete;
     CMy3DOEditorDoc& operator=(const CMy3DOEditorDoc&) = delete;
 
-    // Opens a file from disk and lists it at the top of the tree; 1 even when unreadable.
+    // Opens a file from disk and lists it at the top of the tree; 0, after a message that
+    // says why, when the file cannot be read (nothing is listed then).
     int OnOpenDocument(const std::string& path);
-    // Writes the file (not its alias file); 0 as the framework expects.
+    // Writes the file (not its alias file); 0 as the framework expects. Over the file it was
+    // read from with losses, asks first (kSaveWithLossesQuestion); a no writes nothing.
     int OnSaveDocument(const std::string& path);
+
+    // Set at open when writing the model back would not give the file's bytes: part of it
+    // could not be read (a cut or damaged file), and a save over it drops that part.
+    struct ReadLosses {
+        std::uint64_t fileBytes = 0;
+        std::uint64_t writtenBytes = 0;
+    };
+    std::optional<ReadLosses> m_ReadLosses;
 
     // Each adds a record through an edit done here (kept in the undo history) and returns it
     // (null without a file). A new point stays whether or not its editor is confirmed; a plane

@@ -1,4 +1,5 @@
 #include "documents/Recovery.h"
+#include "foundations/FileCheck.h"
 
 #include "archive/Dat.h"
 #include "documents/DatDocument.h"
@@ -6,6 +7,7 @@
 #include "documents/FileItems.h"
 #include "foundations/AtomicFile.h"
 #include "foundations/Format.h"
+#include "foundations/Host.h"
 #include "foundations/Log.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
@@ -73,6 +75,11 @@ std::string ManifestText(const RecoveryCopy& copy) {
         << "path " << copy.originalPath << '\n';
     for (const RecoveryFile& f : copy.files)
         out << "file " << f.file << ' ' << f.member << '\n';
+    if (copy.source)
+        out << "source " << copy.source->size << ' ' << copy.source->modifiedNs << ' '
+            << copy.source->device << ' ' << copy.source->inode << '\n';
+    if (!copy.unheldKey.empty())
+        out << "unheld " << copy.unheldKey << '\n';
     return out.str();
 }
 
@@ -85,7 +92,9 @@ bool WriteManifest(const RecoveryCopy& copy) {
 }
 
 std::optional<RecoveryCopy> ReadManifest(const fs::path& folder) {
-    std::ifstream in(folder / kManifest, std::ios::binary);
+    std::ifstream in;
+    if (!WhyNotReadable((folder / kManifest).string()))
+        in.open(folder / kManifest, std::ios::binary);
     std::string line;
     if (!in || !std::getline(in, line) || line != kFirstLine)
         return std::nullopt;
@@ -105,6 +114,13 @@ std::optional<RecoveryCopy> ReadManifest(const fs::path& folder) {
         } else if (key == "path") {
             copy.originalPath = value;
             path = !value.empty();
+        } else if (key == "source") {
+            FileIdentity id;
+            std::istringstream fields(value);
+            if (fields >> id.size >> id.modifiedNs >> id.device >> id.inode)
+                copy.source = id;
+        } else if (key == "unheld") {
+            copy.unheldKey = value;
         } else if (key == "file") {
             auto sep = value.find(' ');
             if (sep == std::string::npos)
@@ -132,10 +148,13 @@ std::string RecoveryStore::CopyFolderFor(const std::string& originalPath) const 
 }
 
 bool RecoveryStore::WriteCopy(RecoveryKind kind, const std::string& originalPath,
-                              const std::vector<CRavolaFile*>& files) {
+                              const std::vector<CRavolaFile*>& files,
+                              const RecoveryCopy& source) {
     if (!FitsOnALine(originalPath) || originalPath.empty())
         return false;
     RecoveryCopy copy;
+    copy.source = source.source;
+    copy.unheldKey = source.unheldKey;
     copy.kind = kind;
     copy.originalPath = originalPath;
     copy.pid = static_cast<long>(getpid());
@@ -180,6 +199,58 @@ bool RecoveryStore::WriteCopy(RecoveryKind kind, const std::string& originalPath
     return true;
 }
 
+namespace {
+
+// A key of the bytes of every member the copy does not hold, in directory order.
+std::string UnheldKey(const CDat& archive, const std::vector<std::string>& held) {
+    std::uint64_t h = 1469598103934665603ull;
+    auto mix = [&h](const void* data, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i) {
+            h ^= static_cast<const unsigned char*>(data)[i];
+            h *= 1099511628211ull;
+        }
+    };
+    std::vector<char> buffer(1 << 16);
+    for (int i = 0; i < archive.GetCount(); ++i) {
+        const CRavolaFile* member = archive.GetMember(i);
+        if (!member || std::find(held.begin(), held.end(), member->m_Name) != held.end())
+            continue;
+        mix(member->m_Name.data(), member->m_Name.size() + 1);
+        BinaryReader in = archive.MemberData(*member);
+        while (std::size_t got = in.Read(buffer.data(), buffer.size()))
+            mix(buffer.data(), got);
+    }
+    return StrFormat("%016llx", static_cast<unsigned long long>(h));
+}
+
+std::vector<std::string> HeldMembers(const RecoveryCopy& copy) {
+    std::vector<std::string> held;
+    for (const RecoveryFile& f : copy.files)
+        held.push_back(f.member);
+    return held;
+}
+
+} // namespace
+
+std::optional<std::string> RecoveryMismatch(const RecoveryCopy& copy) {
+    if (copy.kind != RecoveryKind::Track || !copy.source)
+        return std::nullopt;
+    // The members outside the copy decide (a project's are its Temp files, which change
+    // without its file); without their key, the file itself.
+    std::optional<FileIdentity> now = IdentityOfPath(copy.originalPath);
+    if (copy.unheldKey.empty() && now && *now == *copy.source)
+        return std::nullopt;
+    if (now && !copy.unheldKey.empty()) {
+        CDat archive(+[](const std::string&) { return std::make_unique<CRavolaFile>(0); });
+        if (archive.Open(copy.originalPath) &&
+            UnheldKey(archive, HeldMembers(copy)) == copy.unheldKey)
+            return std::nullopt;
+    }
+    return StrFormat("%s has changed since the unsaved changes were copied: restoring them onto "
+                     "it would mix two different tracks. The copy is kept in %s.",
+                     copy.originalPath.c_str(), copy.folder.c_str());
+}
+
 bool RecoveryStore::WriteTrack(CDatDocument& document) {
     if (!document.m_Dat)
         return false;
@@ -191,11 +262,20 @@ bool RecoveryStore::WriteTrack(CDatDocument& document) {
         Remove(document.m_Path);
         return true;
     }
-    return WriteCopy(RecoveryKind::Track, document.m_Path, modified);
+    RecoveryCopy source;
+    if (const auto* file =
+            dynamic_cast<const FileDataSource*>(document.m_Dat->ArchiveSource().get())) {
+        source.source = file->Identity();
+        std::vector<std::string> held;
+        for (CRavolaFile* member : modified)
+            held.push_back(member->m_Name);
+        source.unheldKey = UnheldKey(*document.m_Dat, held);
+    }
+    return WriteCopy(RecoveryKind::Track, document.m_Path, modified, source);
 }
 
 bool RecoveryStore::Write3do(C3do& file, const std::string& originalPath) {
-    return WriteCopy(RecoveryKind::Model3do, originalPath, {&file});
+    return WriteCopy(RecoveryKind::Model3do, originalPath, {&file}, RecoveryCopy{});
 }
 
 void RecoveryStore::Remove(const std::string& originalPath) {
@@ -244,6 +324,10 @@ bool HasUnsavedMembers(const CDatDocument& document) {
 }
 
 bool RestoreTrack(CDatDocument& document, const RecoveryCopy& copy) {
+    if (std::optional<std::string> mismatch = RecoveryMismatch(copy)) {
+        ShowMessage(*mismatch);
+        return false;
+    }
     std::map<std::string, std::string> readFrom;
     for (const RecoveryFile& f : copy.files)
         readFrom[f.member] = (fs::path(copy.folder) / f.file).string();
@@ -271,7 +355,8 @@ bool Restore3do(CMy3DOEditorDoc& document, ITreePanel& panel, const RecoveryCopy
     auto in = BinaryReader::OpenFile((fs::path(copy.folder) / copy.files.front().file).string());
     if (!in)
         return false;
-    document.OnOpenDocument(copy.originalPath);
+    if (!document.OnOpenDocument(copy.originalPath))
+        return false;
     C3do& file = *document.m_3do;
     file.ReadFromStream(*in);
     // The names beside the original, which the copy does not hold.

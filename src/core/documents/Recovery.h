@@ -1,6 +1,9 @@
 #pragma once
 
+#include "foundations/FileCheck.h"
+
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +35,16 @@ struct RecoveryCopy {
     long pid = 0; // the editor that wrote it
     std::vector<RecoveryFile> files;
     std::string folder; // where the copy lies
+    // A track's: what its edits were made on, the archive as it was opened (size, modification
+    // time, inode) and a key of the bytes of the members the copy does not hold. Empty in
+    // copies written before they were kept.
+    std::optional<FileIdentity> source;
+    std::string unheldKey;
 };
+
+// Why the copy cannot go back onto its original: the archive is no longer the one its edits
+// were made on (its members outside the copy differ); nullopt when it can.
+std::optional<std::string> RecoveryMismatch(const RecoveryCopy& copy);
 
 class RecoveryStore {
 public:
@@ -61,7 +73,7 @@ public:
 
 private:
     bool WriteCopy(RecoveryKind kind, const std::string& originalPath,
-                   const std::vector<CRavolaFile*>& files);
+                   const std::vector<CRavolaFile*>& files, const RecoveryCopy& source);
 
     std::string m_Folder;
 };
@@ -71,7 +83,8 @@ bool HasUnsavedMembers(const CDatDocument& document);
 
 // Opens the original track with the copy's members in place of its own; they show as modified,
 // the document keeps the original path (a later save goes where the user's would have), and the
-// user's files are only read. False when the original cannot be opened.
+// user's files are only read. False when the original cannot be opened, or (after saying why)
+// when it is no longer the archive the edits were made on: the copy is then kept.
 bool RestoreTrack(CDatDocument& document, const RecoveryCopy& copy);
 // Opens the original 3DO file and replaces its content by the copy's, marked modified.
 bool Restore3do(CMy3DOEditorDoc& document, ITreePanel& panel, const RecoveryCopy& copy);

@@ -1,4 +1,5 @@
 #include "documents/TipOfTheDay.h"
+#include "foundations/FileCheck.h"
 
 #include "foundations/Host.h"
 #include "foundations/Profile.h"
@@ -37,7 +38,7 @@ bool IsTipLine(const char* line) {
 TipOfTheDay::TipOfTheDay(IProfile& profile, const std::string& path) : m_Profile(profile) {
     m_ShowAtStartup = ShowAtStartup(profile);
     long position = profile.GetProfileInt(kSection, "FilePos", 0);
-    m_File = std::fopen(path.c_str(), "r");
+    m_File = WhyNotReadable(path) ? nullptr : std::fopen(path.c_str(), "r");
     if (!m_File) {
         m_Text = kMissing;
         return;

@@ -62,7 +62,7 @@ void BuildTrackTree(CDat& dat, ITreePanel& panel, TreeItem parent) {
             panel.SetItemObject(f->m_TreeItem, f);
             f->AddToTree(f->m_TreeItem, panel);
         } catch (const std::bad_alloc&) {
-            ShowMessage("Out of Memory Exception");
+            ShowMessage(kOutOfMemoryMessage);
             NoteOutOfMemory();
         }
     }

@@ -3,12 +3,75 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <csignal>
+#include <map>
+#include <mutex>
+#include <vector>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// ".demo.dat.stradel-save-" + writer's process id + "-" + six random characters.
+constexpr const char* kTemporaryMark = ".stradel-save-";
+
+// The writer's process id in a temporary name of the target, or 0 when it is not one.
+long WriterOf(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    std::size_t i = prefix.size();
+    long pid = 0;
+    while (i < name.size() && name[i] >= '0' && name[i] <= '9' && pid < 100000000)
+        pid = pid * 10 + (name[i++] - '0');
+    if (pid <= 0 || i + 7 != name.size() || name[i] != '-')
+        return 0;
+    return pid;
+}
+
+// Temporary files of this target left by writers that are gone (killed, or crashed): each
+// names its writer, so one still running, or this process's own, is left alone. A folder is
+// listed once per process (a Save All writes hundreds of files into one), for the temporaries
+// of every target in it.
+void RemoveStaleTemporaries(const fs::path& target) {
+    static std::mutex mutex;
+    static std::map<std::string, std::vector<std::string>> listed; // folder -> hidden names
+    fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    std::lock_guard lock(mutex);
+    auto [at, fresh] = listed.try_emplace(dir.string());
+    if (fresh) {
+        std::error_code ec;
+        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+            std::string name = it->path().filename().string();
+            if (name.find(kTemporaryMark) != std::string::npos)
+                at->second.push_back(std::move(name));
+        }
+    }
+    const std::string prefix = TemporaryPrefixFor(target.filename().string());
+    std::vector<std::string>& names = at->second;
+    for (auto it = names.begin(); it != names.end();) {
+        const long pid = WriterOf(*it, prefix);
+        const bool writerGone = pid != 0 && pid != ::getpid() &&
+                                ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+        if (!writerGone) {
+            ++it;
+            continue;
+        }
+        std::error_code ignored;
+        if (fs::is_regular_file(fs::symlink_status(dir / *it, ignored)))
+            fs::remove(dir / *it, ignored);
+        it = names.erase(it);
+    }
+}
+
+} // namespace
+
+std::string TemporaryPrefixFor(const std::string& fileName) {
+    return "." + fileName + kTemporaryMark;
+}
 
 AtomicFileWriter::AtomicFileWriter(std::string path) : m_Path(std::move(path)) {
     std::error_code ec;
@@ -18,7 +81,10 @@ AtomicFileWriter::AtomicFileWriter(std::string path) : m_Path(std::move(path)) {
     }
     fs::path target(m_Path);
     std::string dir = target.has_parent_path() ? target.parent_path().string() : ".";
-    std::string pattern = (fs::path(dir) / ("." + target.filename().string() + ".XXXXXX")).string();
+    std::string pattern =
+        (fs::path(dir) / (TemporaryPrefixFor(target.filename().string()) +
+                          std::to_string(::getpid()) + "-XXXXXX"))
+            .string();
     m_Fd = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (m_Fd < 0) {
         m_Error = std::strerror(errno);
@@ -68,5 +134,6 @@ bool AtomicFileWriter::Commit() {
         return false;
     }
     m_Committed = true;
+    RemoveStaleTemporaries(fs::path(m_Path));
     return true;
 }

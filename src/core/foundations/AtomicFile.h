@@ -6,8 +6,13 @@
 #include <ostream>
 #include <string>
 
+// The start of the hidden temporary names of a file's writes: ".NAME.stradel-save-", then the
+// writer's process id and six random characters.
+std::string TemporaryPrefixFor(const std::string& fileName);
+
 // Writes a file under a temporary name in the same folder and renames it into place on
-// Commit, so that a failure or a kill midway leaves the previous file as it was.
+// Commit, so that a failure or a kill midway leaves the previous file as it was. A Commit
+// also removes the temporary files of the same target that writers now gone left behind.
 class AtomicFileWriter {
 public:
     explicit AtomicFileWriter(std::string path);

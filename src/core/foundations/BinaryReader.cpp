@@ -1,4 +1,7 @@
 #include "foundations/BinaryReader.h"
+#include "foundations/FileCheck.h"
+
+#include <cerrno>
 
 #include <algorithm>
 #include <cstring>
@@ -10,17 +13,19 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 }
 
-std::shared_ptr<FileDataSource> FileDataSource::Open(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+std::shared_ptr<FileDataSource> FileDataSource::Open(const std::string& path,
+                                                     std::string* error) {
+    int fd = OpenRegularFileForReading(path, error);
     if (fd < 0)
         return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    std::optional<FileIdentity> identity = IdentityOfDescriptor(fd);
+    if (!identity) {
+        if (error)
+            *error = std::strerror(errno);
         ::close(fd);
         return nullptr;
     }
-    return std::shared_ptr<FileDataSource>(
-        new FileDataSource(fd, static_cast<std::uint64_t>(st.st_size)));
+    return std::shared_ptr<FileDataSource>(new FileDataSource(fd, *identity));
 }
 
 FileDataSource::~FileDataSource() {
@@ -58,8 +63,9 @@ BinaryReader::BinaryReader(std::shared_ptr<const DataSource> source, std::uint64
     m_Size = std::min(size, total - m_Begin);
 }
 
-std::optional<BinaryReader> BinaryReader::OpenFile(const std::string& path) {
-    auto source = FileDataSource::Open(path);
+std::optional<BinaryReader> BinaryReader::OpenFile(const std::string& path,
+                                                   std::string* error) {
+    auto source = FileDataSource::Open(path, error);
     if (!source)
         return std::nullopt;
     return BinaryReader(source);

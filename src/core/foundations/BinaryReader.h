@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundations/FileCheck.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -20,16 +22,20 @@ public:
 
 class FileDataSource : public DataSource {
 public:
-    static std::shared_ptr<FileDataSource> Open(const std::string& path);
+    // Only a regular file opens; `error` gets the system's text of what failed.
+    static std::shared_ptr<FileDataSource> Open(const std::string& path,
+                                                std::string* error = nullptr);
     ~FileDataSource() override;
-    std::uint64_t Size() const override { return m_Size; }
+    std::uint64_t Size() const override { return m_Identity.size; }
+    // The file as it was when opened.
+    const FileIdentity& Identity() const { return m_Identity; }
     std::size_t ReadAt(std::uint64_t offset, void* dst, std::size_t n) const override;
     int Fd() const { return m_Fd; }
 
 private:
-    FileDataSource(int fd, std::uint64_t size) : m_Fd(fd), m_Size(size) {}
+    FileDataSource(int fd, const FileIdentity& identity) : m_Fd(fd), m_Identity(identity) {}
     int m_Fd;
-    std::uint64_t m_Size;
+    FileIdentity m_Identity;
 };
 
 class MemoryDataSource : public DataSource {
@@ -52,7 +58,8 @@ public:
     explicit BinaryReader(std::shared_ptr<const DataSource> source);
     BinaryReader(std::shared_ptr<const DataSource> source, std::uint64_t begin, std::uint64_t size);
 
-    static std::optional<BinaryReader> OpenFile(const std::string& path);
+    static std::optional<BinaryReader> OpenFile(const std::string& path,
+                                                std::string* error = nullptr);
     static BinaryReader FromBytes(std::vector<std::uint8_t> bytes);
 
     std::uint64_t Size() const { return m_Size; }

@@ -113,7 +113,8 @@ bool AskYesNo(const std::string& text, Question kind) {
 }
 
 bool DefaultsToYes(Question kind) {
-    return kind != Question::ReadTrackTree && kind != Question::ReplaceFile;
+    return kind != Question::ReadTrackTree && kind != Question::ReplaceFile &&
+           kind != Question::SaveWithLosses;
 }
 
 std::vector<std::string> FileDialogFilterTexts(const std::string& filter) {

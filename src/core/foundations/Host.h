@@ -18,6 +18,7 @@ enum class Question {
     RemoveNode,    // "I'm removing a tree Node OK?"
     RenameMainMembers, // Save As under another name: rename the main members to match?
     ReplaceFile,       // "x already exists. Do you want to replace it?"
+    SaveWithLosses, // saving over a file read with losses drops what was not read
 };
 
 // The answer a question's window offers first (its default button): the node-tree question
@@ -161,6 +162,9 @@ public:
 private:
     HostServices m_Previous;
 };
+
+// What a read that ran out of memory and went on with part of the file shows.
+inline constexpr const char* kOutOfMemoryMessage = "Out of Memory Exception";
 
 // Shorthands used throughout the model.
 void ShowMessage(const std::string& text);

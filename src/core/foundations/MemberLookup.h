@@ -34,4 +34,7 @@ public:
     // The folder the archive or project was opened from, where files its members name are
     // looked for outside it.
     virtual std::string DocumentFolder() const = 0;
+    // True, after saying so, when the archive's file changed on disk since it was opened: its
+    // members' bytes are no longer the ones listed, and none may be read.
+    virtual bool RefuseChangedOnDisk() const { return false; }
 };

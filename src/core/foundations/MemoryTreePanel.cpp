@@ -43,7 +43,10 @@ void MemoryTreePanel::Release(TreeItem item) {
     i.fill = nullptr;
     i.expanded = false;
     i.live = false;
-    m_Free.push_back(number);
+    // Freed slots are linked through their own `next`: releasing never allocates, so a tree
+    // can be taken down while an allocation failure is being handled.
+    i.next = m_FreeHead;
+    m_FreeHead = number;
     --m_Live;
 }
 
@@ -105,9 +108,10 @@ TreeItem MemoryTreePanel::AddItem(TreeItem parent, std::string_view text, TreeIm
             return kNoItem;
     }
     std::uint32_t number;
-    if (!m_Free.empty()) {
-        number = m_Free.back();
-        m_Free.pop_back();
+    if (m_FreeHead) {
+        number = m_FreeHead;
+        m_FreeHead = static_cast<std::uint32_t>(Slot(number).next);
+        Slot(number).next = kNoItem;
         ++Slot(number).generation;
     } else {
         if (m_SlotCount % kChunk == 0)
@@ -160,17 +164,21 @@ void MemoryTreePanel::DeleteItem(TreeItem item) {
         m_LastTop = i->prev;
     if (item == m_Root)
         m_Root = kNoItem;
-    if (!i->first) {
-        Release(item);
-        return;
-    }
-    std::vector<TreeItem> pending{item};
-    while (!pending.empty()) {
-        TreeItem cur = pending.back();
-        pending.pop_back();
-        for (TreeItem c = Find(cur)->first; c; c = Find(c)->next)
-            pending.push_back(c);
+    // Depth first through the items' own links, without a list of its own (no allocation):
+    // each leaf goes, and its parent's first child becomes the next sibling.
+    TreeItem cur = item;
+    for (;;) {
+        Item* c = Find(cur);
+        if (c->first) {
+            cur = c->first;
+            continue;
+        }
+        const TreeItem parent = c->parent, next = c->next;
         Release(cur);
+        if (cur == item)
+            return;
+        Find(parent)->first = next;
+        cur = next ? next : parent;
     }
 }
 

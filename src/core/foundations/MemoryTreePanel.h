@@ -134,7 +134,7 @@ private:
     std::vector<std::unique_ptr<Item[]>> m_Chunks;
     TextPool m_Texts;
     std::uint32_t m_SlotCount = 0;
-    std::vector<std::uint32_t> m_Free;
+    TreeItem m_FreeHead = 0; // the first freed slot's number; each links the next by `next`
     std::size_t m_Live = 0;
     TreeItem m_Root = kNoItem;
     TreeItem m_LastTop = kNoItem;

@@ -77,6 +77,8 @@ void CRavolaFile::Load(int verbose) {
     if (m_Dat->IsProject()) {
         // A name that is not a plain file name never becomes a path.
         m_Loaded = IsSafeMemberName(m_Name) ? LoadFromPath(TempPath()) : 0;
+    } else if (m_Dat->RefuseChangedOnDisk()) {
+        m_Loaded = 0;
     } else {
         BinaryReader in = MemberReader();
         m_Loaded = ReadFromStream(in);

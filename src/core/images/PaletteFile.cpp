@@ -1,4 +1,5 @@
 #include "images/PaletteFile.h"
+#include "foundations/FileCheck.h"
 
 #include "foundations/Host.h"
 
@@ -6,9 +7,8 @@
 #include <fstream>
 
 bool ImportPalette(const std::string& path, std::array<Rgb, 256>& palette) {
-    std::error_code ec;
     std::ifstream in;
-    if (!std::filesystem::is_directory(path, ec))
+    if (!WhyNotReadable(path))
         in.open(path, std::ios::binary);
     if (!in.is_open()) {
         ShowMessage("Cannot Open Palette " + path + " ");

@@ -1,4 +1,5 @@
 #include "model3do/C3do.h"
+#include "foundations/FileCheck.h"
 
 #include "foundations/AtomicFile.h"
 #include "foundations/BinaryIO.h"
@@ -385,7 +386,7 @@ Node* C3do::ReadTreeAt(Section& section, std::int32_t base, std::int32_t offset)
         ShowMessage(e.Text());
         return nullptr;
     } catch (const std::bad_alloc&) {
-        ShowMessage("Out of Memory Exception");
+        ShowMessage(kOutOfMemoryMessage);
         NoteOutOfMemory();
         return nullptr;
     }
@@ -480,7 +481,10 @@ std::string C3do::AliasPathFor(const std::string& path) {
 }
 
 void C3do::ReadAliases(const std::string& path) {
-    std::ifstream file(AliasPathFor(path), std::ios::binary);
+    const std::string aliases = AliasPathFor(path);
+    std::ifstream file;
+    if (!WhyNotReadable(aliases))
+        file.open(aliases, std::ios::binary);
     if (!file)
         return;
     std::string line;

@@ -113,6 +113,48 @@ TEST_F(RecoveryFixture, TrackCopyRestoresTheEditsUnderTheOriginalPath) {
     EXPECT_FALSE(fs::exists(copies[0].folder));
 }
 
+// The copy records the archive its edits were made on. Restored onto an archive replaced
+// after the crash it would mix two tracks: refused with the reason, the copy kept. An archive
+// only touched, or copied over with the same bytes, still takes the copy.
+TEST_F(RecoveryFixture, ACopyIsNotRestoredOntoAnotherArchive) {
+    std::string path = MakeTrack();
+    {
+        CDatDocument doc(panel);
+        ASSERT_TRUE(doc.Open(path));
+        doc.MainTrk()->m_Sections[1].m_Length = 777;
+        doc.MainTrk()->m_Modified = 1;
+        ASSERT_TRUE(store.WriteTrack(doc));
+    }
+    std::vector<RecoveryCopy> copies = store.FindLeftOver(NoneRunning);
+    ASSERT_EQ(copies.size(), 1u);
+    ASSERT_TRUE(copies[0].source);
+    EXPECT_EQ(copies[0].source->size, fs::file_size(path));
+
+    // The same bytes under a new inode and time: the members outside the copy are the same.
+    const auto original = ReadFileBytes(path);
+    fs::remove(path);
+    WriteFile(path, original);
+    EXPECT_FALSE(RecoveryMismatch(copies[0]));
+
+    // Another track's camera under the same name.
+    TrkLayout trk;
+    TrkSectionLayout s;
+    s.length = 19685;
+    trk.sections = {s, s};
+    CamLayout cameras;
+    cameras.tv1.push_back(CamLayout::Values{});
+    WriteFile(path, MakeArchive({{"x.trk", MakeTrk(trk)}, {"x.cam", MakeTvCam(cameras)}}));
+    ASSERT_TRUE(RecoveryMismatch(copies[0]));
+    host.messages.clear();
+    CDatDocument restored(panel);
+    EXPECT_FALSE(RestoreTrack(restored, copies[0]));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find(path + " has changed since the unsaved changes were copied"),
+              std::string::npos)
+        << host.messages[0];
+    EXPECT_EQ(store.FindLeftOver(NoneRunning).size(), 1u);
+}
+
 // A later copy writes its files before its manifest: a crash in between leaves the earlier
 // manifest, whose every file must still hold its own member (old bytes or new), never another's.
 TEST_F(RecoveryFixture, ALaterCopyNeverPutsAMemberInAFileTheEarlierCopyGaveAnother) {
