@@ -91,7 +91,21 @@ const int kActions[] = {
     view3do::ZoomIn,          view3do::ZoomOut,        view3do::UpdateTrack,
     view3do::SelectViewpoint, view3do::DoubleBuffering, view3do::SortByReadOrder,
     view3do::SortByType,      view3do::ReplaceXs,      view3do::ReplaceYs,
-    view3do::ReplaceZs,       view3do::SetNormalSquareSize,
+    view3do::ReplaceZs,       view3do::SetNormalSquareSize, view3do::FrameAll,
+    view3do::FrameSelection,  view3do::TopView,        view3do::BottomView,
+    view3do::FrontView,       view3do::BackView,       view3do::LeftSideView,
+    view3do::RightSideView,
+};
+
+// The rotations (X, Y, Z) of each elevation. Z is up in a 3DO; the front looks along +Y.
+struct Elevation {
+    int id;
+    double rx, ry, rz;
+};
+const Elevation kElevations[] = {
+    {view3do::TopView, 0, 0, 0},          {view3do::BottomView, 180, 0, 0},
+    {view3do::FrontView, -90, 0, 0},      {view3do::BackView, -90, 0, 180},
+    {view3do::LeftSideView, -90, 0, 90},  {view3do::RightSideView, -90, 0, -90},
 };
 
 const Toggle* FindToggle(int id) {
@@ -236,6 +250,23 @@ bool View3doModel::Execute(int id) {
     case view3do::SetNormalSquareSize:
         SetNormalSquareSize();
         return true;
+    case view3do::FrameAll:
+        FrameAll();
+        Redraw();
+        return true;
+    case view3do::FrameSelection:
+        FrameSelection();
+        Redraw();
+        return true;
+    case view3do::TopView:
+    case view3do::BottomView:
+    case view3do::FrontView:
+    case view3do::BackView:
+    case view3do::LeftSideView:
+    case view3do::RightSideView:
+        SetElevation(id);
+        Redraw();
+        return true;
     case view3do::SetTopOfDrawingTree:
         if (!m_SetTopOfDrawingTree)
             return false;
@@ -294,6 +325,93 @@ void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
     if (shift)
         PickPoint(x, y);
     m_Camera.LeftButtonDown(x, y, shift || ctrl);
+    if (!m_Camera.m_Navigation)
+        return;
+    if (shift) {
+        m_Camera.StartPan(x, y);
+        return;
+    }
+    // Orbit about the selected point, when there is one.
+    C3do* file = File();
+    if (file && file->m_SelectedPoint && IndexOf(file, file->m_SelectedPoint) >= 0) {
+        double pivot[3];
+        ScenePosition(*file->m_SelectedPoint, pivot);
+        m_Camera.SetPivot(pivot);
+    }
+}
+
+void View3doModel::Resize(int width, int height) {
+    m_Camera.Resize(width, height);
+    if (m_FramePending && width > 0 && height > 0) {
+        m_FramePending = false;
+        FrameAll();
+    }
+}
+
+void View3doModel::EnableNavigation() {
+    m_Camera.m_Navigation = true;
+}
+
+void View3doModel::Wheel(int x, int y, double notches) {
+    if (notches == 0)
+        return;
+    m_Camera.Wheel(x, y, notches);
+    Redraw();
+}
+
+void View3doModel::ScenePosition(const Point3D& point, double out[3]) const {
+    const C3do* file = File();
+    const double c[3] = {file ? file->m_Centre[0] : 0, file ? file->m_Centre[1] : 0,
+                         file ? file->m_Centre[2] : 0};
+    out[0] = 3 * (point.m_X - c[0]);
+    out[1] = 3 * (point.m_Y - c[1]);
+    out[2] = 3 * (point.m_Z - c[2]);
+}
+
+void View3doModel::FrameAll() {
+    C3do* file = File();
+    const double origin[3] = {0, 0, 0};
+    if (!file || file->m_Points.empty()) {
+        m_Camera.Frame(origin, 10);
+        return;
+    }
+    if (file->m_BoundsDirty) {
+        ComputeBounds(*file);
+        file->m_BoundsDirty = 0;
+    }
+    points3d::Bounds b = points3d::Corners(file->m_Points);
+    double centre[3], radius = 0;
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = 3 * (b.Centre(i) - file->m_Centre[i]);
+        double half = 3 * (b.max[i] - b.min[i]) / 2;
+        radius += half * half;
+    }
+    m_Camera.Frame(centre, std::sqrt(radius));
+}
+
+void View3doModel::FrameSelection() {
+    C3do* file = File();
+    if (!file || !file->m_SelectedPoint || IndexOf(file, file->m_SelectedPoint) < 0) {
+        FrameAll();
+        return;
+    }
+    // A point has no size: a twentieth of the object around it.
+    points3d::Bounds b = points3d::Corners(file->m_Points);
+    double size = 0;
+    for (int i = 0; i < 3; ++i)
+        size = std::fmax(size, 3 * (b.max[i] - b.min[i]));
+    double centre[3];
+    ScenePosition(*file->m_SelectedPoint, centre);
+    m_Camera.Frame(centre, std::fmax(size / 20, 1.0));
+}
+
+void View3doModel::SetElevation(int id) {
+    for (const Elevation& e : kElevations)
+        if (e.id == id) {
+            m_Camera.m_RotX = e.rx;
+            m_Camera.m_RotY = e.ry;
+            m_Camera.m_RotZ = e.rz;
+        }
 }
 
 void View3doModel::PickPoint(int x, int y) {

@@ -51,9 +51,13 @@ constexpr int SetNormalSquareSize = 32893;
 constexpr int ShowRooms = 32894;
 // The editor's own: the whole scene, not its bounding box, while the mouse rotates it.
 constexpr int FullSceneWhileRotating = 32900;
-// No handler: always disabled.
+// The elevations: the rotations that look along an axis.
 constexpr int TopView = 32865, BottomView = 32866, FrontView = 32867, BackView = 32868;
 constexpr int LeftSideView = 32869, RightSideView = 32870;
+// The editor's own: the whole object, or the selection, fills the view (Home, F).
+constexpr int FrameAll = 32901;
+constexpr int FrameSelection = 32902;
+// No handler: always disabled.
 constexpr int ShowVertexNormals = 32897;
 } // namespace view3do
 
@@ -94,7 +98,7 @@ public:
     bool Execute(int id);
 
     // Mouse, in client coordinates.
-    void Resize(int width, int height) { m_Camera.Resize(width, height); }
+    void Resize(int width, int height);
     void LeftButtonDown(int x, int y, bool shift, bool ctrl);
     void LeftButtonUp();
     void MiddleButtonDown(int x, int y);
@@ -102,6 +106,18 @@ public:
     void MiddleButtonUp();
     void MouseMove(int x, int y, bool ctrl);
     void LeftDoubleClick();
+    // Wheel notches at (x, y), positive away from the user.
+    void Wheel(int x, int y, double notches);
+
+    // The editor's navigation: orbit by the view's size and about the selection, Shift with
+    // the left button pans (after picking), the wheel zooms about the mouse. Off by default,
+    // so the model alone behaves as the view always did.
+    void EnableNavigation();
+    bool NavigationEnabled() const { return m_Camera.m_Navigation; }
+    // Frames the whole object once the view has its size (the first Resize after this).
+    void FrameOnFirstResize() { m_FramePending = true; }
+    // The scene-frame position of a file point (what the view turns about).
+    void ScenePosition(const Point3D& point, double out[3]) const;
 
     // The window repaints itself. Changes to the file are edits of the document, which the
     // editor's undo stack keeps.
@@ -117,12 +133,16 @@ private:
     void ReplaceCoordinates(int axis);
     void SetNormalSquareSize();
     void SetSortOrder(int value);
+    void FrameAll();
+    void FrameSelection();
+    void SetElevation(int id);
 
     CMy3DOEditorDoc& m_Document;
     IProfile& m_Profile;
     ViewSettings3d m_Settings;
     ViewCamera m_Camera;
     bool m_Destroyed = false;
+    bool m_FramePending = false;
     // The point a middle drag is moving, and where it stood when the drag began.
     Point3D* m_DragPoint = nullptr;
     double m_DragStart[3] = {0, 0, 0};

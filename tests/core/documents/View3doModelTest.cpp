@@ -74,9 +74,8 @@ TEST_F(View3doFixture, CheckMarksOfAFreshView) {
         EXPECT_TRUE(view.Enabled(id)) << id;
         EXPECT_EQ(view.Checked(id), checked) << id;
     }
-    // The elevations and vertex normals have no handler; the tree panel's command only when
-    // the panel is bound.
-    for (int id : {32865, 32866, 32867, 32868, 32869, 32870, 32897, 32825}) {
+    // Vertex normals have no handler; the tree panel's command only when the panel is bound.
+    for (int id : {32897, 32825}) {
         EXPECT_FALSE(view.Enabled(id)) << id;
         EXPECT_FALSE(view.Execute(id)) << id;
     }
