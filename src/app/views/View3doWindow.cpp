@@ -94,8 +94,10 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
     m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();
+    m_Model.EnableNavigation();
+    m_Model.FrameUntilMoved();
 
-    // The elevations and vertex normals stay without a handler and show disabled.
+    // Vertex normals stay without a handler and show disabled.
     AddModelCommands(Commands(), m_Model);
     // The 3DO document's table inserts, on the file this window shows.
     auto hasFile = [this] { return CommandState{m_Doc3do.m_3do != nullptr, false}; };

@@ -210,10 +210,12 @@ bool View3doModel::Execute(int id) {
     }
     switch (id) {
     case view3do::ZoomIn:
+        m_FramePending = false;
         m_Camera.ZoomIn();
         Redraw();
         return true;
     case view3do::ZoomOut:
+        m_FramePending = false;
         m_Camera.ZoomOut();
         Redraw();
         return true;
@@ -255,6 +257,7 @@ bool View3doModel::Execute(int id) {
         Redraw();
         return true;
     case view3do::FrameSelection:
+        m_FramePending = false;
         FrameSelection();
         Redraw();
         return true;
@@ -322,6 +325,7 @@ void View3doModel::SetNormalSquareSize() {
 }
 
 void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
+    m_FramePending = false;
     if (shift)
         PickPoint(x, y);
     m_Camera.LeftButtonDown(x, y, shift || ctrl);
@@ -342,10 +346,8 @@ void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
 
 void View3doModel::Resize(int width, int height) {
     m_Camera.Resize(width, height);
-    if (m_FramePending && width > 0 && height > 0) {
-        m_FramePending = false;
+    if (m_FramePending && width > 0 && height > 0)
         FrameAll();
-    }
 }
 
 void View3doModel::EnableNavigation() {
@@ -355,6 +357,7 @@ void View3doModel::EnableNavigation() {
 void View3doModel::Wheel(int x, int y, double notches) {
     if (notches == 0)
         return;
+    m_FramePending = false;
     m_Camera.Wheel(x, y, notches);
     Redraw();
 }
@@ -431,6 +434,7 @@ void View3doModel::LeftButtonUp() {
 }
 
 void View3doModel::MiddleButtonDown(int x, int y) {
+    m_FramePending = false;
     FinishDrag();
     m_Camera.MiddleButtonDown(x, y);
 }

@@ -114,8 +114,9 @@ public:
     // so the model alone behaves as the view always did.
     void EnableNavigation();
     bool NavigationEnabled() const { return m_Camera.m_Navigation; }
-    // Frames the whole object once the view has its size (the first Resize after this).
-    void FrameOnFirstResize() { m_FramePending = true; }
+    // Frames the whole object at every Resize from now on (a window opened, placed and
+    // maximised), until the user moves the view.
+    void FrameUntilMoved() { m_FramePending = true; }
     // The scene-frame position of a file point (what the view turns about).
     void ScenePosition(const Point3D& point, double out[3]) const;
 

@@ -190,18 +190,22 @@ TEST_F(Navigation, ElevationsLookAlongTheAxes) {
     }
 }
 
-TEST_F(Navigation, FirstResizeFramesAndFrameSelectionComesClose) {
+TEST_F(Navigation, ResizesFrameUntilTheUserMovesAndFrameSelectionComesClose) {
     View3doModel fresh(doc, profile);
     fresh.EnableNavigation();
     fresh.OnInitialUpdate();
-    fresh.FrameOnFirstResize();
+    fresh.FrameUntilMoved();
     fresh.Resize(0, 0); // not laid out yet
     const double fitted = fresh.Camera().m_Distance;
     fresh.Resize(640, 480);
     EXPECT_NE(fresh.Camera().m_Distance, fitted);
     const double framed = fresh.Camera().m_Distance;
-    fresh.Resize(1000, 700); // later resizes keep the user's view
-    EXPECT_EQ(fresh.Camera().m_Distance, framed);
+    fresh.Resize(400, 800); // placed again: framed again, farther for the narrow view
+    EXPECT_GT(fresh.Camera().m_Distance, framed);
+    fresh.Wheel(10, 10, 1); // the user's view from now on
+    const double chosen = fresh.Camera().m_Distance;
+    fresh.Resize(800, 600);
+    EXPECT_EQ(fresh.Camera().m_Distance, chosen);
 
     view.Execute(view3do::FrameAll);
     const double all = view.Camera().m_Distance;
