@@ -7,6 +7,7 @@
 #include "render/GlReplay.h"
 #include "render/QtCanvas2D.h"
 #include "view3d/SceneKey.h"
+#include "view3d/Shading.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -136,6 +137,8 @@ void Scene3dWidget::paintGL() {
         ++m_EditCount;
 
     GlDevice3D device(w, h);
+    device.m_Style = shading::StyleOf(settings);
+    m_Replay->SetStyle(device.m_Style);
     glPushMatrix();
     camera.ApplyView(device);
     auto walk = [&](IDevice3D& d) {

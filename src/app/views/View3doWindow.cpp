@@ -83,7 +83,7 @@ bool Editor3doDocument::SaveAs(const std::string& path) {
 View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
                              IProfile& profile, QWidget* parent)
     : DocumentView(document, DocumentType::Object3do, parent), m_Doc3do(model),
-      m_Profile(profile), m_Model(model, profile) {
+      m_Profile(profile), m_Model(model, profile, View3doModel::EditorDefaults()) {
     setAccessibleName("3DO window");
     m_Scene = new Scene3dWidget(m_Model, this);
     auto* layout = new QVBoxLayout(this);

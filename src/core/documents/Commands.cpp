@@ -143,6 +143,10 @@ std::vector<CommandInfo> BuildTable() {
         Toggle(32882, "By Read in Order"), Toggle(32883, "By Type"),
         Toggle(32887, "Show Sub Object Locations"), Toggle(32888, "Show Camera Numbers"),
         Row(32893, "Set Normal Square Size"),
+        Toggle(32903, "Shade Polygons",
+               "Light filled and textured polygons from above, by their planes\nShade Polygons"),
+        Toggle(32904, "Smooth Textures",
+               "Filter textures rather than show their pixels\nSmooth Textures"),
         Toggle(32900, "Full Scene While Rotating",
                "Draw the whole scene while the mouse rotates it, not only its bounding box\nFull Scene While Rotating"),
         // Tree panel (its pop-up menus). Edit, Replace Node, the inserts and Rename come with
@@ -272,7 +276,7 @@ Menu ObjectMenu() {
                                                      32877, 32878, 32860, 32879, 32880})));
     options.push_back(Item(32881));
     options.push_back(Popup("Sort Node Repository", Items({32882, 32883})));
-    for (int id : {32887, 32888, 32893, 32900})
+    for (int id : {32887, 32888, 32893, 32900, 32903, 32904})
         options.push_back(Item(id));
     return {Popup("&File", Items({cmd::New, cmd::Open, cmd::Close, cmd::Save, cmd::SaveAs, 0,
                                   cmd::Print, cmd::PrintPreview, cmd::PrintSetup, 0,

@@ -54,6 +54,8 @@ const Toggle kToggles[] = {
     {view3do::ShowPlanes, &ViewSettings3d::showPlanes, false},
     {view3do::ShowRooms, &ViewSettings3d::showRooms, false},
     {view3do::FullSceneWhileRotating, &ViewSettings3d::fullSceneWhileRotating, false},
+    {view3do::ShadePolygons, &ViewSettings3d::shadePolygons, false},
+    {view3do::SmoothTextures, &ViewSettings3d::smoothTextures, false},
 };
 
 // Commands that set a setting to a value, checked while it holds that value (the backgrounds
@@ -146,9 +148,18 @@ void CopyPosition(const Point3D& p, double out[3]) {
 }
 } // namespace
 
-View3doModel::View3doModel(CMy3DOEditorDoc& document, IProfile& profile)
-    : m_Document(document), m_Profile(profile) {
+View3doModel::View3doModel(CMy3DOEditorDoc& document, IProfile& profile,
+                           const ViewSettings3d& defaults)
+    : m_Document(document), m_Profile(profile), m_Settings(defaults) {
     m_Settings.Load(m_Profile);
+}
+
+ViewSettings3d View3doModel::EditorDefaults() {
+    ViewSettings3d s;
+    s.shadePolygons = 1;
+    s.smoothTextures = 1;
+    s.m_ContrastLines = 1;
+    return s;
 }
 
 View3doModel::~View3doModel() {

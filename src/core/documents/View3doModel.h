@@ -51,6 +51,9 @@ constexpr int SetNormalSquareSize = 32893;
 constexpr int ShowRooms = 32894;
 // The editor's own: the whole scene, not its bounding box, while the mouse rotates it.
 constexpr int FullSceneWhileRotating = 32900;
+// The editor's own: lit polygons, filtered textures.
+constexpr int ShadePolygons = 32903;
+constexpr int SmoothTextures = 32904;
 // The elevations: the rotations that look along an axis.
 constexpr int TopView = 32865, BottomView = 32866, FrontView = 32867, BackView = 32868;
 constexpr int LeftSideView = 32869, RightSideView = 32870;
@@ -70,8 +73,12 @@ inline constexpr const char* kDoubleBufferingMessage =
 // the selected point and the centre belong to the file, so they share those.
 class View3doModel {
 public:
-    // Reads the settings as the view's constructor does.
-    View3doModel(CMy3DOEditorDoc& document, IProfile& profile);
+    // Reads the settings as the view's constructor does; a setting the profile lacks keeps
+    // its value in `defaults`.
+    View3doModel(CMy3DOEditorDoc& document, IProfile& profile,
+                 const ViewSettings3d& defaults = ViewSettings3d());
+    // The defaults of the editor's windows: the lit, filtered look.
+    static ViewSettings3d EditorDefaults();
     // Writes the settings, unless OnDestroy did already.
     ~View3doModel();
     View3doModel(const View3doModel&) = delete;

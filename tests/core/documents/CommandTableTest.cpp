@@ -78,6 +78,7 @@ const std::map<int, std::string> kTexts = {
     {32880, "Everything (v slow)"}, {32881, "Double Buffering"}, {32882, "By Read in Order"},
     {32883, "By Type"}, {32887, "Show Sub Object Locations"}, {32888, "Show Camera Numbers"},
     {32893, "Set Normal Square Size"}, {32900, "Full Scene While Rotating"},
+    {32903, "Shade Polygons"}, {32904, "Smooth Textures"},
     {32901, "Frame All\tHome"}, {32902, "Frame Selection\tF"}, {105, "Ti&p of the Day..."},
 };
 
@@ -113,7 +114,7 @@ TEST(CommandTable, MenusOfEveryDocumentTypeAsTheirTablesGiveThem) {
               kWindow +
               " Options[32782 32783 32784 32858 32785 - 32786 32787 32856 Draw Distances[32859 "
               "32872 32873 32874 32875 32876 32877 32878 32860 32879 32880] 32881 Sort Node "
-              "Repository[32882 32883] 32887 32888 32893 32900] " +
+              "Repository[32882 32883] 32887 32888 32893 32900 32903 32904] " +
               kHelp + " -"},
     };
     for (const Case& c : cases) {

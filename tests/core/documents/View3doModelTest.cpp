@@ -197,13 +197,14 @@ TEST_F(View3doFixture, ProfileIsReadAndWrittenInTheViewsOrders) {
         "showCar", "showHorizon", "showCrowds", "showClouds", "showTrees", "showBillboard",
         "showBrakeMarks", "showVehicles", "showInfield", "showGrandstand", "showPeople",
         "showFence", "showCameraNumbers", "showPlanes", "showTrk", "showRooms", "showSubObjects",
-        "fullSceneWhileRotating", "sortRepositoryType"};
+        "fullSceneWhileRotating", "shadePolygons", "smoothTextures", "sortRepositoryType"};
     const std::vector<std::string> writes = {
         "showPoints", "showTextures", "showAxis", "CurrentViewType", "showPointNumbers",
         "showObjects", "showSrbs", "backgroundColor", "doubleBuffered", "showSubObjectLocations",
         "showCameraNumbers", "showCar", "showHorizon", "showCrowds", "showClouds", "showTrees",
         "showBillboard", "showBrakeMarks", "showVehicles", "showInfield", "showGrandstand",
-        "showPeople", "showFence", "showCameras", "fullSceneWhileRotating"};
+        "showPeople", "showFence", "showCameras", "fullSceneWhileRotating", "shadePolygons",
+        "smoothTextures"};
     EXPECT_EQ(ordered.reads, reads);
     EXPECT_EQ(ordered.writes, writes);
 }
