@@ -134,9 +134,13 @@ class ViewsTest : public QObject {
     // A front view of the square at a known distance, axes off.
     void FrontView(View3doWindow& view) {
         ViewCamera& cam = view.Model().Camera();
+        view.Model().FrameUntilMoved(false);
         cam.m_RotX = cam.m_RotY = cam.m_RotZ = 0;
+        cam.m_PanX = cam.m_PanY = 0;
+        cam.m_Pivot[0] = cam.m_Pivot[1] = cam.m_Pivot[2] = 0;
         cam.m_Distance = 20;
         view.Model().Settings().showAxis = 0;
+        view.Model().Settings().shadePolygons = 0; // the plain look: exact colours
     }
     QImage Frame(View3doWindow& view) { return view.Scene().grabFramebuffer(); }
 

@@ -123,7 +123,7 @@ public:
     bool NavigationEnabled() const { return m_Camera.m_Navigation; }
     // Frames the whole object at every Resize from now on (a window opened, placed and
     // maximised), until the user moves the view.
-    void FrameUntilMoved() { m_FramePending = true; }
+    void FrameUntilMoved(bool on = true) { m_FramePending = on; }
     // The scene-frame position of a file point (what the view turns about).
     void ScenePosition(const Point3D& point, double out[3]) const;
 
