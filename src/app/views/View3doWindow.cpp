@@ -1,5 +1,7 @@
 #include "views/View3doWindow.h"
 
+#include "DocumentFrame.h"
+
 #include "ModelCommands.h"
 #include "PrintView.h"
 #include "views/Scene3dWidget.h"
@@ -91,6 +93,10 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
     layout->addWidget(m_Scene);
     resize(640, 480);
 
+    m_Model.m_StatusText = [this](const std::string& text) {
+        if (auto* frame = dynamic_cast<IDocumentFrame*>(window()))
+            frame->SetStatusText(QString::fromStdString(text));
+    };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
     m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();

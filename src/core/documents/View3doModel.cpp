@@ -2,6 +2,7 @@
 
 #include "documents/Document3do.h"
 #include "draw/PointTools.h"
+#include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Profile.h"
 #include "documents/PointEdits.h"
@@ -437,6 +438,17 @@ void View3doModel::PickPoint(int x, int y) {
         file->m_SelectedPoint =
             best < 0 ? nullptr : file->m_Points[static_cast<std::size_t>(best)].get();
     Redraw();
+    if (m_StatusText)
+        m_StatusText(SelectionText());
+}
+
+std::string View3doModel::SelectionText() const {
+    C3do* file = File();
+    Point3D* point = file ? file->m_SelectedPoint : nullptr;
+    const int index = IndexOf(file, point);
+    if (!point || index < 0)
+        return "No point selected";
+    return StrFormat("Pt[%d] = %2.2f,%2.2f,%2.2f", index, point->m_X, point->m_Y, point->m_Z);
 }
 
 void View3doModel::LeftButtonUp() {
@@ -466,8 +478,11 @@ void View3doModel::MouseMove(int x, int y, bool ctrl) {
             if (point)
                 CopyPosition(*point, m_DragStart);
         }
-        if (file && points3d::DragPoint(point, m_Camera, x, y, ctrl))
+        if (file && points3d::DragPoint(point, m_Camera, x, y, ctrl)) {
             Redraw();
+            if (m_StatusText)
+                m_StatusText(SelectionText());
+        }
     }
     if (m_Camera.MouseMove(x, y))
         Redraw();

@@ -130,6 +130,10 @@ public:
     // The window repaints itself. Changes to the file are edits of the document, which the
     // editor's undo stack keeps.
     std::function<void()> m_Invalidate;
+    // The status bar: what a pick selected and where it is, after each pick and point drag.
+    std::function<void(const std::string&)> m_StatusText;
+    // "Pt[index] = x,y,z" of the file's selected point, or "No point selected".
+    std::string SelectionText() const;
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 

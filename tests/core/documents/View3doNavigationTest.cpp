@@ -222,3 +222,22 @@ TEST_F(Navigation, ResizesFrameUntilTheUserMovesAndFrameSelectionComesClose) {
 }
 
 } // namespace
+
+TEST_F(Navigation, StatusTextNamesThePickedPointAndFollowsItsDrag) {
+    std::vector<std::string> shown;
+    view.m_StatusText = [&](const std::string& t) { shown.push_back(t); };
+    EXPECT_EQ(view.SelectionText(), "No point selected");
+    view.Execute(view3do::TopView);
+    view.Execute(view3do::FrameAll);
+    Point3D* p = file.m_Points[5].get();
+    Seen at = See(p->m_X, p->m_Y, p->m_Z);
+    view.LeftButtonDown(static_cast<int>(at.x), static_cast<int>(at.y), true, false);
+    view.LeftButtonUp();
+    ASSERT_EQ(file.m_SelectedPoint, p);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.back(), "Pt[5] = 160.00,-20.00,8.00");
+    view.MiddleButtonDown(100, 100);
+    view.MouseMove(100, 90, false); // b = 0.1: x grows
+    view.MiddleButtonUp();
+    EXPECT_EQ(shown.back(), "Pt[5] = 160.10,-20.00,8.00");
+}
