@@ -12,6 +12,7 @@
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -82,10 +83,18 @@ bool Editor3doDocument::SaveAs(const std::string& path) {
     return true;
 }
 
+namespace {
+// The desktop's colour for content areas, as a colour word (bits 0-7 red).
+int DesktopBackground() {
+    const QColor c = QGuiApplication::palette().color(QPalette::Base);
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+} // namespace
+
 View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
                              IProfile& profile, QWidget* parent)
     : DocumentView(document, DocumentType::Object3do, parent), m_Doc3do(model),
-      m_Profile(profile), m_Model(model, profile, View3doModel::EditorDefaults()) {
+      m_Profile(profile), m_Model(model, profile, View3doModel::EditorDefaults(DesktopBackground())) {
     setAccessibleName("3DO window");
     m_Scene = new Scene3dWidget(m_Model, this);
     auto* layout = new QVBoxLayout(this);

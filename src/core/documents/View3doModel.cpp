@@ -155,8 +155,9 @@ View3doModel::View3doModel(CMy3DOEditorDoc& document, IProfile& profile,
     m_Settings.Load(m_Profile);
 }
 
-ViewSettings3d View3doModel::EditorDefaults() {
+ViewSettings3d View3doModel::EditorDefaults(int desktopBackground) {
     ViewSettings3d s;
+    s.backgroundColor = desktopBackground & 0xFFFFFF;
     s.shadePolygons = 1;
     s.smoothTextures = 1;
     s.m_ContrastLines = 1;
@@ -357,9 +358,13 @@ void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
 }
 
 void View3doModel::Resize(int width, int height) {
+    // The paint passes its size every frame: frame again only when it changed.
+    const bool changed = width != m_Camera.m_Width || height != m_Camera.m_Height || !m_Framed;
     m_Camera.Resize(width, height);
-    if (m_FramePending && width > 0 && height > 0)
+    if (m_FramePending && changed && width > 0 && height > 0) {
         FrameAll();
+        m_Framed = true;
+    }
 }
 
 void View3doModel::EnableNavigation() {

@@ -77,8 +77,9 @@ public:
     // its value in `defaults`.
     View3doModel(CMy3DOEditorDoc& document, IProfile& profile,
                  const ViewSettings3d& defaults = ViewSettings3d());
-    // The defaults of the editor's windows: the lit, filtered look.
-    static ViewSettings3d EditorDefaults();
+    // The defaults of the editor's windows: the lit, filtered look, and the desktop's
+    // background (a colour word, bits 0-7 red) until a background command chooses one.
+    static ViewSettings3d EditorDefaults(int desktopBackground = 0xFFFFFF);
     // Writes the settings, unless OnDestroy did already.
     ~View3doModel();
     View3doModel(const View3doModel&) = delete;
@@ -123,7 +124,10 @@ public:
     bool NavigationEnabled() const { return m_Camera.m_Navigation; }
     // Frames the whole object at every Resize from now on (a window opened, placed and
     // maximised), until the user moves the view.
-    void FrameUntilMoved(bool on = true) { m_FramePending = on; }
+    void FrameUntilMoved(bool on = true) {
+        m_FramePending = on;
+        m_Framed = false;
+    }
     // The scene-frame position of a file point (what the view turns about).
     void ScenePosition(const Point3D& point, double out[3]) const;
 
@@ -155,6 +159,7 @@ private:
     ViewCamera m_Camera;
     bool m_Destroyed = false;
     bool m_FramePending = false;
+    bool m_Framed = false;
     // The point a middle drag is moving, and where it stood when the drag began.
     Point3D* m_DragPoint = nullptr;
     double m_DragStart[3] = {0, 0, 0};

@@ -241,3 +241,19 @@ TEST_F(Navigation, StatusTextNamesThePickedPointAndFollowsItsDrag) {
     view.MiddleButtonUp();
     EXPECT_EQ(shown.back(), "Pt[5] = 160.10,-20.00,8.00");
 }
+
+TEST_F(Navigation, TheEditorsLookStartsLitOnTheDesktopsBackgroundUntilChosen) {
+    MemoryProfile fresh;
+    View3doModel dark(doc, fresh, View3doModel::EditorDefaults(0x202020));
+    EXPECT_EQ(dark.Settings().backgroundColor, 0x202020);
+    EXPECT_EQ(dark.Settings().shadePolygons, 1);
+    EXPECT_TRUE(dark.Checked(view3do::ShadePolygons));
+    EXPECT_TRUE(dark.Execute(view3do::WhiteBackground)); // a background command chooses
+    dark.OnDestroy();
+    View3doModel again(doc, fresh, View3doModel::EditorDefaults(0x202020));
+    EXPECT_EQ(again.Settings().backgroundColor, 0xFFFFFF);
+    // The bare model keeps the plain look.
+    MemoryProfile none;
+    View3doModel plain(doc, none);
+    EXPECT_EQ(plain.Settings().shadePolygons, 0);
+}
