@@ -465,10 +465,16 @@ void View3doModel::MiddleButtonDown(int x, int y) {
     m_FramePending = false;
     FinishDrag();
     m_Camera.MiddleButtonDown(x, y);
+    // With no point to move, a middle drag moves the view.
+    C3do* file = File();
+    if (m_Camera.m_Navigation && !(file && file->m_SelectedPoint))
+        m_Camera.StartPan(x, y);
 }
 
 void View3doModel::MiddleButtonUp() {
     m_Camera.MiddleButtonUp();
+    if (!m_Camera.m_LeftDown)
+        m_Camera.m_PanDrag = 0;
     FinishDrag();
 }
 

@@ -257,3 +257,24 @@ TEST_F(Navigation, TheEditorsLookStartsLitOnTheDesktopsBackgroundUntilChosen) {
     View3doModel plain(doc, none);
     EXPECT_EQ(plain.Settings().shadePolygons, 0);
 }
+
+TEST_F(Navigation, MiddleDragPansWhenNoPointIsPickedAndMovesThePickedOneOtherwise) {
+    view.Execute(view3do::FrameAll);
+    const double panX = view.Camera().m_PanX;
+    view.MiddleButtonDown(100, 100);
+    view.MouseMove(140, 100, false);
+    view.MiddleButtonUp();
+    EXPECT_GT(view.Camera().m_PanX, panX);
+    view.MouseMove(10, 10, false); // released: nothing moves
+    const double after = view.Camera().m_PanX;
+    EXPECT_GT(after, panX);
+
+    Point3D* p = file.m_Points[0].get();
+    file.m_SelectedPoint = p;
+    const double x = p->m_X;
+    view.MiddleButtonDown(100, 100);
+    view.MouseMove(100, 90, false);
+    view.MiddleButtonUp();
+    EXPECT_NE(p->m_X, x);
+    EXPECT_EQ(view.Camera().m_PanX, after);
+}
