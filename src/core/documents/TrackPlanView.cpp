@@ -237,8 +237,8 @@ int TrackPlanView::FitToWindow(int width, int height) {
     const PlanExtents e = ContentExtents();
     const double w = std::max<double>(e.maxX - e.minX, 1.0);
     const double h = std::max<double>(e.maxY - e.minY, 1.0);
-    // A margin all round, so the walls and labels at the edge stay inside.
-    const double margin = 0.05;
+    // A margin all round, so the walls, cameras and labels at the edge stay inside.
+    const double margin = 0.07;
     Painter2D& p = m_View.m_Painter;
     p.m_Scale = std::clamp(std::min(width / w, height / h) * (1 - 2 * margin), kMinScale, kMaxScale);
     const double cx = (static_cast<double>(e.minX) + e.maxX) / 2;
