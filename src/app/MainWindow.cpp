@@ -20,6 +20,8 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include "FirstStartLayout.h"
+
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -177,14 +179,13 @@ void MainWindow::CreatePanels() {
     m_Output = new OutputPanel(this);
     addDockWidget(Qt::BottomDockWidgetArea, m_Output);
     m_Output->BindLogChannels();
-    resizeDocks({m_TreePanel}, {200}, Qt::Horizontal);
-    resizeDocks({m_Output}, {100}, Qt::Vertical);
+    SizePanels(*this, m_TreePanel, m_Output);
 }
 
 void MainWindow::RestoreLayout() {
     QByteArray geometry = m_Settings.value("MainFrame/Geometry").toByteArray();
     if (geometry.isEmpty() || !restoreGeometry(geometry))
-        resize(1024, 720);
+        FitFirstStart(*this);
     restoreState(m_Settings.value("MainFrame/State").toByteArray());
 }
 

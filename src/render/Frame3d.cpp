@@ -17,11 +17,13 @@ std::vector<GlDevice3D::PendingLabel> Draw(OffscreenGl& gl, const Frame3dRequest
     GlResize(gl.Width(), gl.Height());
     GlBeginFrame(r.background[0], r.background[1], r.background[2]);
     GlDevice3D device(gl.Width(), gl.Height());
+    device.m_Style = r.style;
     glPushMatrix();
     if (r.camera)
         r.camera->ApplyView(device);
     if (r.scene) {
         if (r.cache && r.replay) {
+            r.replay->SetStyle(r.style);
             if (r.cache->Update(r.key, r.changesEveryFrame, r.scene))
                 r.replay->Reset();
             r.replay->Draw(r.cache->Recording());

@@ -24,6 +24,7 @@ struct Frame3dRequest {
     GlReplay* replay = nullptr;
     std::vector<std::int64_t> key;
     bool changesEveryFrame = false;
+    TextureStyle style;
 };
 
 QImage RenderFrame3d(OffscreenGl& gl, const Frame3dRequest& request);

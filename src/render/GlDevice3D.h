@@ -14,6 +14,8 @@ public:
     };
 
     GlDevice3D(int width, int height) : m_Width(width), m_Height(height) {}
+    // How the textures this device uploads show.
+    TextureStyle m_Style;
 
     void Begin(Primitive primitive) override;
     void End() override;

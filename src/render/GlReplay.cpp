@@ -12,7 +12,15 @@ void GlReplay::Reset() {
     m_Textures.clear();
 }
 
+void GlReplay::SetStyle(const TextureStyle& style) {
+    if (style == m_Style)
+        return;
+    m_Style = style;
+    Reset();
+}
+
 void GlReplay::Draw(const SceneRecording& rec) {
+    const GLint filter = m_Style.filtered ? GL_LINEAR : GL_NEAREST;
     if (m_Textures.size() != rec.m_Textures.size()) {
         Reset();
         m_Textures.resize(rec.m_Textures.size());
@@ -27,13 +35,13 @@ void GlReplay::Draw(const SceneRecording& rec) {
                 glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, px->data());
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     if (!rec.m_Textures.empty())
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m_Style.modulate ? GL_MODULATE : GL_DECAL);
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/Device3D.h"
 #include "draw/SceneRecording.h"
 
 #include <vector>
@@ -16,7 +17,10 @@ public:
     // Call after the recording changed (and with the context current).
     void Reset();
     void Draw(const SceneRecording& recording);
+    // How textures show; a change makes the textures again at the next Draw.
+    void SetStyle(const TextureStyle& style);
 
 private:
     std::vector<unsigned> m_Textures;
+    TextureStyle m_Style;
 };

@@ -3,11 +3,13 @@
 #include "model3do/C3do.h"
 #include "draw/PointTools.h"
 #include "view3d/SceneKey.h"
+#include "view3d/Shading.h"
 
 Frame3dRequest SceneView3d::Request() {
     Frame3dRequest r;
     r.camera = &m_Camera;
     m_Settings.BackgroundRgb(r.background[0], r.background[1], r.background[2]);
+    r.style = shading::StyleOf(m_Settings);
     r.scene = [this](IDevice3D& d) {
         SceneContext ctx{d, m_Settings, m_Camera, m_Caches};
         DrawScene(ctx, m_File);

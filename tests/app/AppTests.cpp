@@ -396,6 +396,21 @@ private slots:
         QCOMPARE(w.dockWidgetArea(w.Output()), Qt::TopDockWidgetArea);
     }
 
+    // The first start fills most of the screen and never more (the scale factor is in the
+    // screen's units); the output panel shows several lines.
+    void firstStartFitsTheScreen() {
+        MainWindow w(*m_Settings);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QRect area = w.screen()->availableGeometry();
+        QVERIFY2(area.contains(w.frameGeometry()) || area.contains(w.geometry()),
+                 qPrintable(QString("%1x%2 on %3x%4").arg(w.width()).arg(w.height())
+                                .arg(area.width()).arg(area.height())));
+        QVERIFY(w.width() >= area.width() * 0.8);
+        QVERIFY(w.height() >= (area.height() - 32) * 0.8);
+        QVERIFY(w.Output()->height() >= 4 * w.fontMetrics().lineSpacing());
+    }
+
     // The core's questions and messages through the host: a scripted answer comes back.
     void messageBoxesAnswerThroughTheHost() {
         MainWindow w(*m_Settings);

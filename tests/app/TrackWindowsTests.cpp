@@ -135,6 +135,8 @@ struct Frame {
     explicit Frame(const QTemporaryDir& dir)
         : settings(dir.filePath("settings.ini"), QSettings::IniFormat), window(settings) {
         RegisterTrackDocumentTypes(window);
+        // The size the pointer positions below were chosen for, whatever the test screen.
+        window.setGeometry(0, 0, 1024, 720);
         host = std::make_unique<RecordingHost>();
         host->readTrackTree = false;
     }
@@ -213,12 +215,25 @@ private slots:
         QVERIFY(view);
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        // The positions below are inside the view: its child window at the area's corner.
+        view->parentWidget()->move(0, 0);
         QCOMPARE(view->Area().accessibleName(), QString("2D track view"));
         Painter2D& painter = view->Plan().m_View.m_Painter;
-        QCOMPARE(painter.m_Scale, 0.2);
+        // The whole track fits the window it opened in, and fills it along one side.
+        const double fitted = painter.m_Scale;
+        QVERIFY(fitted != 0.2);
+        {
+            const PlanExtents e = view->Plan().ContentExtents();
+            const QSize page = view->Area().viewport()->size();
+            const double left = painter.ScreenX(e.minX), right = painter.ScreenX(e.maxX);
+            const double top = painter.ScreenY(e.maxY), bottom = painter.ScreenY(e.minY);
+            QVERIFY2(left >= 0 && top >= 0 && right <= page.width() && bottom <= page.height(),
+                     qPrintable(QString("%1 %2 %3 %4").arg(left).arg(top).arg(right).arg(bottom)));
+            QVERIFY(right - left > 0.8 * page.width() || bottom - top > 0.8 * page.height());
+        }
 
         QVERIFY(f.window.ExecuteCommand(32774));
-        QCOMPARE(painter.m_Scale, 0.2 * 1.2);
+        QCOMPARE(painter.m_Scale, fitted * 1.2);
         QVERIFY(f.window.ExecuteCommand(32780));
         QCOMPARE(painter.m_Scale, 0.2);
 

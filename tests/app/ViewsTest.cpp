@@ -134,9 +134,13 @@ class ViewsTest : public QObject {
     // A front view of the square at a known distance, axes off.
     void FrontView(View3doWindow& view) {
         ViewCamera& cam = view.Model().Camera();
+        view.Model().FrameUntilMoved(false);
         cam.m_RotX = cam.m_RotY = cam.m_RotZ = 0;
+        cam.m_PanX = cam.m_PanY = 0;
+        cam.m_Pivot[0] = cam.m_Pivot[1] = cam.m_Pivot[2] = 0;
         cam.m_Distance = 20;
         view.Model().Settings().showAxis = 0;
+        view.Model().Settings().shadePolygons = 0; // the plain look: exact colours
     }
     QImage Frame(View3doWindow& view) { return view.Scene().grabFramebuffer(); }
 
@@ -212,6 +216,43 @@ private slots:
         QVERIFY(m_Frame->ExecuteCommand(view3do::ZoomOut));
         QVERIFY(std::abs(cam.m_Distance - 100 * std::pow(0.8, 6) * std::pow(1.2, 6)) < 1e-9);
         QTest::mouseRelease(scene, Qt::LeftButton, Qt::ControlModifier, QPoint(30, 30));
+    }
+
+    // A new view frames its object (the square fills a good part of the smaller side); the
+    // wheel zooms about the pointer; Home frames it again; the elevations work.
+    void openFramedWheelHomeAndElevations() {
+        Square square(true, 40.0); // far larger than the Part's fixed distance would show well
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        view->Model().Settings().showAxis = 0;
+        QImage frame = Frame(*view);
+        const int w = frame.width(), h = frame.height();
+        int red = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                red += frame.pixelColor(x, y).red() > 100 && frame.pixelColor(x, y).green() < 60;
+        QVERIFY2(red > w * h / 10, qPrintable(QString::number(red)));
+        QCOMPARE(frame.pixelColor(2, 2), QColor(255, 255, 255)); // and all of it inside
+
+        ViewCamera& cam = view->Model().Camera();
+        const double framed = cam.m_Distance;
+        QWidget* scene = &view->Scene();
+        const QPoint centre(scene->width() / 2, scene->height() / 2);
+        QWheelEvent wheel(centre, scene->mapToGlobal(centre), QPoint(), QPoint(0, 240),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(scene, &wheel);
+        QVERIFY(cam.m_Distance < framed * 0.8);
+        view->window()->resize(300, 280); // the user's view stays
+        QTest::qWait(20);
+        QVERIFY(cam.m_Distance < framed * 0.8);
+        scene->setFocus();
+        QTest::keyClick(scene, Qt::Key_Home);
+        QVERIFY(std::abs(cam.m_Distance - framed) < framed * 0.2);
+
+        for (int id : {view3do::TopView, view3do::FrontView, view3do::RightSideView,
+                       view3do::FrameAll, view3do::FrameSelection})
+            QVERIFY2(m_Frame->ExecuteCommand(id), qPrintable(QString::number(id)));
+        QCOMPARE(cam.m_RotZ, -90.0);
     }
 
     void shiftClickPicksTheNearestPointAndClearsOnAnEmptyFile() {

@@ -12,7 +12,9 @@
 #include "ailines/LpSet.h"
 #include "track/Trk.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QPainter>
 #include <QPrinter>
 #include <QScrollBar>
@@ -47,7 +49,35 @@ void TrackPlanArea::UpdateScrollBars() {
 
 void TrackPlanArea::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
+    if (m_Plan.FollowsWindowSize())
+        FitToWindow();
     UpdateScrollBars();
+}
+
+void TrackPlanArea::FitToWindow() {
+    const QSize page = viewport()->size();
+    const int size = m_Plan.FitToWindow(page.width(), page.height());
+    if (size > 0) {
+        horizontalScrollBar()->setValue(0);
+        verticalScrollBar()->setValue(0);
+        SetScrollSize(size);
+    }
+}
+
+void TrackPlanArea::wheelEvent(QWheelEvent* event) {
+    // 120 is one notch of an ordinary wheel; touchpads send fractions of it.
+    const QPoint at = ViewPosition(event->position().toPoint());
+    m_Plan.Wheel(at.x(), at.y(), event->angleDelta().y() / 120.0);
+    viewport()->update();
+    event->accept();
+}
+
+void TrackPlanArea::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Home && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        FitToWindow();
+        return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 QPoint TrackPlanArea::ViewPosition(const QPoint& client) const {
@@ -80,6 +110,8 @@ void TrackPlanArea::mousePressEvent(QMouseEvent* event) {
                 Refit();
             viewport()->update();
         }
+    } else if (event->button() == Qt::MiddleButton) {
+        m_Plan.OnMiddleButtonDown(at.x(), at.y());
     }
     QAbstractScrollArea::mousePressEvent(event);
 }

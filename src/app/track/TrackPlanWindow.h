@@ -32,9 +32,13 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void UpdateScrollBars();
+    // The whole track in the window (Home, and every resize until the user zooms or pans).
+    void FitToWindow();
     // A zoom from the mouse: the scroll range again, as the zoom commands do.
     void Refit();
 

@@ -7,8 +7,11 @@
 #include "render/GlReplay.h"
 #include "render/QtCanvas2D.h"
 #include "view3d/SceneKey.h"
+#include "view3d/Shading.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QOpenGLContext>
 #include <QPainter>
 #include <QTimer>
@@ -134,6 +137,8 @@ void Scene3dWidget::paintGL() {
         ++m_EditCount;
 
     GlDevice3D device(w, h);
+    device.m_Style = shading::StyleOf(settings);
+    m_Replay->SetStyle(device.m_Style);
     glPushMatrix();
     camera.ApplyView(device);
     auto walk = [&](IDevice3D& d) {
@@ -193,4 +198,22 @@ void Scene3dWidget::mouseMoveEvent(QMouseEvent* event) {
 void Scene3dWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton)
         m_Model.LeftDoubleClick();
+}
+
+void Scene3dWidget::wheelEvent(QWheelEvent* event) {
+    // 120 is one notch of an ordinary wheel; touchpads send fractions of it.
+    const double notches = event->angleDelta().y() / 120.0;
+    const QPoint p = event->position().toPoint();
+    m_Model.Wheel(p.x(), p.y(), notches);
+    event->accept();
+}
+
+void Scene3dWidget::keyPressEvent(QKeyEvent* event) {
+    const bool plain = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (plain && event->key() == Qt::Key_Home)
+        m_Model.Execute(view3do::FrameAll);
+    else if (plain && event->key() == Qt::Key_F)
+        m_Model.Execute(view3do::FrameSelection);
+    else
+        QOpenGLWidget::keyPressEvent(event);
 }

@@ -1,5 +1,7 @@
 #include "views/View3doWindow.h"
 
+#include "DocumentFrame.h"
+
 #include "ModelCommands.h"
 #include "PrintView.h"
 #include "views/Scene3dWidget.h"
@@ -10,6 +12,7 @@
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -80,10 +83,18 @@ bool Editor3doDocument::SaveAs(const std::string& path) {
     return true;
 }
 
+namespace {
+// The desktop's colour for content areas, as a colour word (bits 0-7 red).
+int DesktopBackground() {
+    const QColor c = QGuiApplication::palette().color(QPalette::Base);
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+} // namespace
+
 View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
                              IProfile& profile, QWidget* parent)
     : DocumentView(document, DocumentType::Object3do, parent), m_Doc3do(model),
-      m_Profile(profile), m_Model(model, profile) {
+      m_Profile(profile), m_Model(model, profile, View3doModel::EditorDefaults(DesktopBackground())) {
     setAccessibleName("3DO window");
     m_Scene = new Scene3dWidget(m_Model, this);
     auto* layout = new QVBoxLayout(this);
@@ -91,11 +102,17 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
     layout->addWidget(m_Scene);
     resize(640, 480);
 
+    m_Model.m_StatusText = [this](const std::string& text) {
+        if (auto* frame = dynamic_cast<IDocumentFrame*>(window()))
+            frame->SetStatusText(QString::fromStdString(text));
+    };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
     m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();
+    m_Model.EnableNavigation();
+    m_Model.FrameUntilMoved();
 
-    // The elevations and vertex normals stay without a handler and show disabled.
+    // Vertex normals stay without a handler and show disabled.
     AddModelCommands(Commands(), m_Model);
     // The 3DO document's table inserts, on the file this window shows.
     auto hasFile = [this] { return CommandState{m_Doc3do.m_3do != nullptr, false}; };

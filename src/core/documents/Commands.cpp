@@ -128,6 +128,8 @@ std::vector<CommandInfo> BuildTable() {
         Toggle(32855, "Fence"),
         Row(32865, "Top View"), Row(32866, "Bottom View"), Row(32867, "Front View"),
         Row(32868, "Back View"), Row(32869, "Left Side View"), Row(32870, "Right Side View"),
+        Row(32901, "Frame All\tHome", "Show the whole object\nFrame All"),
+        Row(32902, "Frame Selection\tF", "Show the selected point close up\nFrame Selection"),
         Toggle(32782, "Use Random Polygon Colors"), Toggle(32783, "Wireframe"),
         Toggle(32784, "Filled Polygons"), Toggle(32858, "Outlined Line Polygons"),
         Toggle(32785, "Texture Polygons"),
@@ -141,6 +143,10 @@ std::vector<CommandInfo> BuildTable() {
         Toggle(32882, "By Read in Order"), Toggle(32883, "By Type"),
         Toggle(32887, "Show Sub Object Locations"), Toggle(32888, "Show Camera Numbers"),
         Row(32893, "Set Normal Square Size"),
+        Toggle(32903, "Shade Polygons",
+               "Light filled and textured polygons from above, by their planes\nShade Polygons"),
+        Toggle(32904, "Smooth Textures",
+               "Filter textures rather than show their pixels\nSmooth Textures"),
         Toggle(32900, "Full Scene While Rotating",
                "Draw the whole scene while the mouse rotates it, not only its bounding box\nFull Scene While Rotating"),
         // Tree panel (its pop-up menus). Edit, Replace Node, the inserts and Rename come with
@@ -262,13 +268,15 @@ Menu ObjectMenu() {
                          Items({32840, 32841, 32842, 32843, 32844, 32845, 32846, 32847, 32848,
                                 32849, 32850, 32851, 32852, 32853, 32854, 32855})));
     view.push_back(Popup("Elevations", Items({32865, 32866, 32867, 32868, 32869, 32870})));
+    view.push_back(Item(32901));
+    view.push_back(Item(32902));
     std::vector<MenuEntry> options = Items({32782, 32783, 32784, 32858, 32785, 0, 32786, 32787,
                                             32856});
     options.push_back(Popup("Draw Distances", Items({32859, 32872, 32873, 32874, 32875, 32876,
                                                      32877, 32878, 32860, 32879, 32880})));
     options.push_back(Item(32881));
     options.push_back(Popup("Sort Node Repository", Items({32882, 32883})));
-    for (int id : {32887, 32888, 32893, 32900})
+    for (int id : {32887, 32888, 32893, 32900, 32903, 32904})
         options.push_back(Item(id));
     return {Popup("&File", Items({cmd::New, cmd::Open, cmd::Close, cmd::Save, cmd::SaveAs, 0,
                                   cmd::Print, cmd::PrintPreview, cmd::PrintSetup, 0,

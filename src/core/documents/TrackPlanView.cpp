@@ -10,6 +10,31 @@
 #include "model3do/C3do.h"
 #include "track/Trk.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+constexpr double kWheelStep = 1.2; // a notch, as a zoom button
+constexpr double kMinScale = 1e-6, kMaxScale = 1e4;
+constexpr int kPanThreshold = 3; // pixels a middle press may wander and still be a click
+
+void Include(PlanExtents& e, bool& any, double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y))
+        return;
+    const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (!any) {
+        e = {fx, fy, fx, fy};
+        any = true;
+        return;
+    }
+    e.minX = std::min(e.minX, fx);
+    e.minY = std::min(e.minY, fy);
+    e.maxX = std::max(e.maxX, fx);
+    e.maxY = std::max(e.maxY, fy);
+}
+} // namespace
+
 namespace {
 using Switch = int PlanViewSettings::*;
 const std::pair<int, Switch> kToggles[] = {
@@ -60,6 +85,7 @@ bool TrackPlanView::OnCommand(int id, int* scrollSize) {
         m_View.m_Settings.*(*member) = !(m_View.m_Settings.*(*member));
         return true;
     }
+    m_FollowSize = false;
     if (id == kZoomIn)
         m_View.ZoomIn();
     else if (id == kZoomOut)
@@ -96,6 +122,8 @@ bool TrackPlanView::CanCreateTrack3do() const {
 }
 
 bool TrackPlanView::OnLeftButtonDown(int x, int y, bool ctrl) {
+    if (ctrl)
+        m_FollowSize = false;
     C3do* file = Main3do();
     bool redraw = m_View.LeftButtonDown(file ? &file->m_Points : nullptr, x, y, ctrl);
     m_Dragged = static_cast<Point3D*>(m_View.m_Selected);
@@ -122,12 +150,102 @@ bool TrackPlanView::OnLeftButtonUp() {
 }
 
 bool TrackPlanView::OnMiddleButtonUp(bool ctrl) {
+    const bool panned = m_Panned;
+    m_MiddleDown = m_Panned = false;
+    if (panned)
+        return false;
+    m_FollowSize = false;
     m_View.MiddleButtonUp(ctrl);
     return true;
 }
 
+void TrackPlanView::OnMiddleButtonDown(int x, int y) {
+    m_MiddleDown = true;
+    m_Panned = false;
+    m_PanStartX = m_PanLastX = x;
+    m_PanStartY = m_PanLastY = y;
+}
+
 bool TrackPlanView::OnMouseMove(int x, int y) {
+    if (m_MiddleDown) {
+        if (!m_Panned &&
+            (std::abs(x - m_PanStartX) > kPanThreshold || std::abs(y - m_PanStartY) > kPanThreshold))
+            m_Panned = true;
+        if (m_Panned) {
+            Painter2D& p = m_View.m_Painter;
+            p.m_OffsetX -= static_cast<float>((x - m_PanLastX) / p.m_Scale);
+            p.m_OffsetY += static_cast<float>((y - m_PanLastY) / p.m_Scale);
+            m_PanLastX = x;
+            m_PanLastY = y;
+            m_FollowSize = false;
+            return true;
+        }
+    }
     return m_View.MouseMove<Point3D>(x, y);
+}
+
+void TrackPlanView::Wheel(int x, int y, double notches) {
+    if (notches == 0)
+        return;
+    Painter2D& p = m_View.m_Painter;
+    // The world point under the mouse stays there.
+    const double wx = x / p.m_Scale + p.m_OffsetX;
+    const double wy = p.m_OffsetY - y / p.m_Scale;
+    p.m_Scale = std::clamp(p.m_Scale * std::pow(kWheelStep, notches), kMinScale, kMaxScale);
+    p.m_OffsetX = static_cast<float>(wx - x / p.m_Scale);
+    p.m_OffsetY = static_cast<float>(wy + y / p.m_Scale);
+    m_FollowSize = false;
+}
+
+PlanExtents TrackPlanView::ContentExtents() {
+    PlanExtents e;
+    bool any = false;
+    C3do* file = Main3do();
+    const bool hasPoints = file && !file->m_Points.empty();
+    CTrk* trk = m_Document.MainTrk();
+    if (m_View.m_Settings.showTrk && trk && trk->HasTables()) {
+        const double sx = hasPoints ? file->m_Points[0]->m_X : 1024;
+        const double sy = hasPoints ? file->m_Points[0]->m_Y : -1024;
+        trk->ComputeCentreLine(sx, sy, [&](const SectionGeometry& g) {
+            Include(e, any, g.x0, g.y0);
+            Include(e, any, g.x1, g.y1);
+            if (g.curved) {
+                // The arc bulges past its ends: its middle, halfway round from the centre.
+                const double ux = g.x0 - g.centreX + g.x1 - g.centreX;
+                const double uy = g.y0 - g.centreY + g.y1 - g.centreY;
+                const double n = std::hypot(ux, uy);
+                if (n > 0)
+                    Include(e, any, g.centreX + ux / n * std::fabs(g.radius),
+                            g.centreY + uy / n * std::fabs(g.radius));
+            }
+            if (m_View.m_Settings.showWalls)
+                trk->ForEachWall(g, [&](const WallEdge& w) {
+                    Include(e, any, w.w0x, w.w0y);
+                    Include(e, any, w.w1x, w.w1y);
+                });
+        });
+    }
+    if (hasPoints && (m_View.m_Settings.show3do || !any))
+        for (const auto& p : file->m_Points)
+            Include(e, any, p->m_X, p->m_Y);
+    return any ? e : PlanExtents{};
+}
+
+int TrackPlanView::FitToWindow(int width, int height) {
+    if (width <= 0 || height <= 0)
+        return 0;
+    const PlanExtents e = ContentExtents();
+    const double w = std::max<double>(e.maxX - e.minX, 1.0);
+    const double h = std::max<double>(e.maxY - e.minY, 1.0);
+    // A margin all round, so the walls, cameras and labels at the edge stay inside.
+    const double margin = 0.07;
+    Painter2D& p = m_View.m_Painter;
+    p.m_Scale = std::clamp(std::min(width / w, height / h) * (1 - 2 * margin), kMinScale, kMaxScale);
+    const double cx = (static_cast<double>(e.minX) + e.maxX) / 2;
+    const double cy = (static_cast<double>(e.minY) + e.maxY) / 2;
+    p.m_OffsetX = static_cast<float>(cx - width / 2.0 / p.m_Scale);
+    p.m_OffsetY = static_cast<float>(cy + height / 2.0 / p.m_Scale);
+    return std::min(width, height);
 }
 
 Point3D* TrackPlanView::OnLeftDoubleClick(int x, int y) {

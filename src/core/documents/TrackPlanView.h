@@ -41,6 +41,7 @@ public:
     bool OnLeftButtonDown(int x, int y, bool ctrl);
     // Ends a drag: a point that moved becomes one "Move Point" edit of the document.
     bool OnLeftButtonUp();
+    // False, and no zoom, after a middle drag that panned.
     bool OnMiddleButtonUp(bool ctrl);
     // The scroll size after a zoom made by the mouse (Ctrl+left, middle button): the extents
     // fitted again, as after a zoom command.
@@ -51,6 +52,22 @@ public:
     std::string StatusText(int x, int y) const { return m_View.StatusText(x, y); }
 
     void Paint(ICanvas2D& canvas);
+
+    // The editor's navigation. The extents of what the view draws: the track's centre line
+    // and walls from where they start, and the main 3DO's points when it is shown (or when
+    // there is no track).
+    PlanExtents ContentExtents();
+    // Scale and offset that show all of it centred in a client area of this size; returns
+    // the scroll size, which needs no scrolling.
+    int FitToWindow(int width, int height);
+    // Whether the view still follows its window's size with FitToWindow: until the user
+    // zooms or pans.
+    bool FollowsWindowSize() const { return m_FollowSize; }
+    // Wheel notches at (x, y) (client plus scroll position), positive away from the user:
+    // zooms about the point under the mouse.
+    void Wheel(int x, int y, double notches);
+    // A middle drag pans; a middle click without a drag still zooms out.
+    void OnMiddleButtonDown(int x, int y);
 
     PlanView m_View;
 
@@ -63,4 +80,8 @@ private:
     // The point being dragged and where it was when the button went down.
     Point3D* m_Dragged = nullptr;
     double m_DragFrom[3] = {0, 0, 0};
+    bool m_FollowSize = true;
+    // A middle drag: where it started and was last, and whether it moved far enough to pan.
+    bool m_MiddleDown = false, m_Panned = false;
+    int m_PanStartX = 0, m_PanStartY = 0, m_PanLastX = 0, m_PanLastY = 0;
 };

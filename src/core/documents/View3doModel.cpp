@@ -2,6 +2,7 @@
 
 #include "documents/Document3do.h"
 #include "draw/PointTools.h"
+#include "foundations/Format.h"
 #include "foundations/Host.h"
 #include "foundations/Profile.h"
 #include "documents/PointEdits.h"
@@ -54,6 +55,8 @@ const Toggle kToggles[] = {
     {view3do::ShowPlanes, &ViewSettings3d::showPlanes, false},
     {view3do::ShowRooms, &ViewSettings3d::showRooms, false},
     {view3do::FullSceneWhileRotating, &ViewSettings3d::fullSceneWhileRotating, false},
+    {view3do::ShadePolygons, &ViewSettings3d::shadePolygons, false},
+    {view3do::SmoothTextures, &ViewSettings3d::smoothTextures, false},
 };
 
 // Commands that set a setting to a value, checked while it holds that value (the backgrounds
@@ -91,7 +94,21 @@ const int kActions[] = {
     view3do::ZoomIn,          view3do::ZoomOut,        view3do::UpdateTrack,
     view3do::SelectViewpoint, view3do::DoubleBuffering, view3do::SortByReadOrder,
     view3do::SortByType,      view3do::ReplaceXs,      view3do::ReplaceYs,
-    view3do::ReplaceZs,       view3do::SetNormalSquareSize,
+    view3do::ReplaceZs,       view3do::SetNormalSquareSize, view3do::FrameAll,
+    view3do::FrameSelection,  view3do::TopView,        view3do::BottomView,
+    view3do::FrontView,       view3do::BackView,       view3do::LeftSideView,
+    view3do::RightSideView,
+};
+
+// The rotations (X, Y, Z) of each elevation. Z is up in a 3DO; the front looks along +Y.
+struct Elevation {
+    int id;
+    double rx, ry, rz;
+};
+const Elevation kElevations[] = {
+    {view3do::TopView, 0, 0, 0},          {view3do::BottomView, 180, 0, 0},
+    {view3do::FrontView, -90, 0, 0},      {view3do::BackView, -90, 0, 180},
+    {view3do::LeftSideView, -90, 0, 90},  {view3do::RightSideView, -90, 0, -90},
 };
 
 const Toggle* FindToggle(int id) {
@@ -132,9 +149,19 @@ void CopyPosition(const Point3D& p, double out[3]) {
 }
 } // namespace
 
-View3doModel::View3doModel(CMy3DOEditorDoc& document, IProfile& profile)
-    : m_Document(document), m_Profile(profile) {
+View3doModel::View3doModel(CMy3DOEditorDoc& document, IProfile& profile,
+                           const ViewSettings3d& defaults)
+    : m_Document(document), m_Profile(profile), m_Settings(defaults) {
     m_Settings.Load(m_Profile);
+}
+
+ViewSettings3d View3doModel::EditorDefaults(int desktopBackground) {
+    ViewSettings3d s;
+    s.backgroundColor = desktopBackground & 0xFFFFFF;
+    s.shadePolygons = 1;
+    s.smoothTextures = 1;
+    s.m_ContrastLines = 1;
+    return s;
 }
 
 View3doModel::~View3doModel() {
@@ -196,10 +223,12 @@ bool View3doModel::Execute(int id) {
     }
     switch (id) {
     case view3do::ZoomIn:
+        m_FramePending = false;
         m_Camera.ZoomIn();
         Redraw();
         return true;
     case view3do::ZoomOut:
+        m_FramePending = false;
         m_Camera.ZoomOut();
         Redraw();
         return true;
@@ -235,6 +264,24 @@ bool View3doModel::Execute(int id) {
         return true;
     case view3do::SetNormalSquareSize:
         SetNormalSquareSize();
+        return true;
+    case view3do::FrameAll:
+        FrameAll();
+        Redraw();
+        return true;
+    case view3do::FrameSelection:
+        m_FramePending = false;
+        FrameSelection();
+        Redraw();
+        return true;
+    case view3do::TopView:
+    case view3do::BottomView:
+    case view3do::FrontView:
+    case view3do::BackView:
+    case view3do::LeftSideView:
+    case view3do::RightSideView:
+        SetElevation(id);
+        Redraw();
         return true;
     case view3do::SetTopOfDrawingTree:
         if (!m_SetTopOfDrawingTree)
@@ -291,9 +338,100 @@ void View3doModel::SetNormalSquareSize() {
 }
 
 void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
+    m_FramePending = false;
     if (shift)
         PickPoint(x, y);
     m_Camera.LeftButtonDown(x, y, shift || ctrl);
+    if (!m_Camera.m_Navigation)
+        return;
+    if (shift) {
+        m_Camera.StartPan(x, y);
+        return;
+    }
+    // Orbit about the selected point, when there is one.
+    C3do* file = File();
+    if (file && file->m_SelectedPoint && IndexOf(file, file->m_SelectedPoint) >= 0) {
+        double pivot[3];
+        ScenePosition(*file->m_SelectedPoint, pivot);
+        m_Camera.SetPivot(pivot);
+    }
+}
+
+void View3doModel::Resize(int width, int height) {
+    // The paint passes its size every frame: frame again only when it changed.
+    const bool changed = width != m_Camera.m_Width || height != m_Camera.m_Height || !m_Framed;
+    m_Camera.Resize(width, height);
+    if (m_FramePending && changed && width > 0 && height > 0) {
+        FrameAll();
+        m_Framed = true;
+    }
+}
+
+void View3doModel::EnableNavigation() {
+    m_Camera.m_Navigation = true;
+}
+
+void View3doModel::Wheel(int x, int y, double notches) {
+    if (notches == 0)
+        return;
+    m_FramePending = false;
+    m_Camera.Wheel(x, y, notches);
+    Redraw();
+}
+
+void View3doModel::ScenePosition(const Point3D& point, double out[3]) const {
+    const C3do* file = File();
+    const double c[3] = {file ? file->m_Centre[0] : 0, file ? file->m_Centre[1] : 0,
+                         file ? file->m_Centre[2] : 0};
+    out[0] = 3 * (point.m_X - c[0]);
+    out[1] = 3 * (point.m_Y - c[1]);
+    out[2] = 3 * (point.m_Z - c[2]);
+}
+
+void View3doModel::FrameAll() {
+    C3do* file = File();
+    const double origin[3] = {0, 0, 0};
+    if (!file || file->m_Points.empty()) {
+        m_Camera.Frame(origin, 10);
+        return;
+    }
+    if (file->m_BoundsDirty) {
+        ComputeBounds(*file);
+        file->m_BoundsDirty = 0;
+    }
+    points3d::Bounds b = points3d::Corners(file->m_Points);
+    double centre[3], radius = 0;
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = 3 * (b.Centre(i) - file->m_Centre[i]);
+        double half = 3 * (b.max[i] - b.min[i]) / 2;
+        radius += half * half;
+    }
+    m_Camera.Frame(centre, std::sqrt(radius));
+}
+
+void View3doModel::FrameSelection() {
+    C3do* file = File();
+    if (!file || !file->m_SelectedPoint || IndexOf(file, file->m_SelectedPoint) < 0) {
+        FrameAll();
+        return;
+    }
+    // A point has no size: a twentieth of the object around it.
+    points3d::Bounds b = points3d::Corners(file->m_Points);
+    double size = 0;
+    for (int i = 0; i < 3; ++i)
+        size = std::fmax(size, 3 * (b.max[i] - b.min[i]));
+    double centre[3];
+    ScenePosition(*file->m_SelectedPoint, centre);
+    m_Camera.Frame(centre, std::fmax(size / 20, 1.0));
+}
+
+void View3doModel::SetElevation(int id) {
+    for (const Elevation& e : kElevations)
+        if (e.id == id) {
+            m_Camera.m_RotX = e.rx;
+            m_Camera.m_RotY = e.ry;
+            m_Camera.m_RotZ = e.rz;
+        }
 }
 
 void View3doModel::PickPoint(int x, int y) {
@@ -305,6 +443,17 @@ void View3doModel::PickPoint(int x, int y) {
         file->m_SelectedPoint =
             best < 0 ? nullptr : file->m_Points[static_cast<std::size_t>(best)].get();
     Redraw();
+    if (m_StatusText)
+        m_StatusText(SelectionText());
+}
+
+std::string View3doModel::SelectionText() const {
+    C3do* file = File();
+    Point3D* point = file ? file->m_SelectedPoint : nullptr;
+    const int index = IndexOf(file, point);
+    if (!point || index < 0)
+        return "No point selected";
+    return StrFormat("Pt[%d] = %2.2f,%2.2f,%2.2f", index, point->m_X, point->m_Y, point->m_Z);
 }
 
 void View3doModel::LeftButtonUp() {
@@ -313,12 +462,19 @@ void View3doModel::LeftButtonUp() {
 }
 
 void View3doModel::MiddleButtonDown(int x, int y) {
+    m_FramePending = false;
     FinishDrag();
     m_Camera.MiddleButtonDown(x, y);
+    // With no point to move, a middle drag moves the view.
+    C3do* file = File();
+    if (m_Camera.m_Navigation && !(file && file->m_SelectedPoint))
+        m_Camera.StartPan(x, y);
 }
 
 void View3doModel::MiddleButtonUp() {
     m_Camera.MiddleButtonUp();
+    if (!m_Camera.m_LeftDown)
+        m_Camera.m_PanDrag = 0;
     FinishDrag();
 }
 
@@ -333,8 +489,11 @@ void View3doModel::MouseMove(int x, int y, bool ctrl) {
             if (point)
                 CopyPosition(*point, m_DragStart);
         }
-        if (file && points3d::DragPoint(point, m_Camera, x, y, ctrl))
+        if (file && points3d::DragPoint(point, m_Camera, x, y, ctrl)) {
             Redraw();
+            if (m_StatusText)
+                m_StatusText(SelectionText());
+        }
     }
     if (m_Camera.MouseMove(x, y))
         Redraw();

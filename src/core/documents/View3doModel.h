@@ -51,9 +51,16 @@ constexpr int SetNormalSquareSize = 32893;
 constexpr int ShowRooms = 32894;
 // The editor's own: the whole scene, not its bounding box, while the mouse rotates it.
 constexpr int FullSceneWhileRotating = 32900;
-// No handler: always disabled.
+// The editor's own: lit polygons, filtered textures.
+constexpr int ShadePolygons = 32903;
+constexpr int SmoothTextures = 32904;
+// The elevations: the rotations that look along an axis.
 constexpr int TopView = 32865, BottomView = 32866, FrontView = 32867, BackView = 32868;
 constexpr int LeftSideView = 32869, RightSideView = 32870;
+// The editor's own: the whole object, or the selection, fills the view (Home, F).
+constexpr int FrameAll = 32901;
+constexpr int FrameSelection = 32902;
+// No handler: always disabled.
 constexpr int ShowVertexNormals = 32897;
 } // namespace view3do
 
@@ -66,8 +73,13 @@ inline constexpr const char* kDoubleBufferingMessage =
 // the selected point and the centre belong to the file, so they share those.
 class View3doModel {
 public:
-    // Reads the settings as the view's constructor does.
-    View3doModel(CMy3DOEditorDoc& document, IProfile& profile);
+    // Reads the settings as the view's constructor does; a setting the profile lacks keeps
+    // its value in `defaults`.
+    View3doModel(CMy3DOEditorDoc& document, IProfile& profile,
+                 const ViewSettings3d& defaults = ViewSettings3d());
+    // The defaults of the editor's windows: the lit, filtered look, and the desktop's
+    // background (a colour word, bits 0-7 red) until a background command chooses one.
+    static ViewSettings3d EditorDefaults(int desktopBackground = 0xFFFFFF);
     // Writes the settings, unless OnDestroy did already.
     ~View3doModel();
     View3doModel(const View3doModel&) = delete;
@@ -94,7 +106,7 @@ public:
     bool Execute(int id);
 
     // Mouse, in client coordinates.
-    void Resize(int width, int height) { m_Camera.Resize(width, height); }
+    void Resize(int width, int height);
     void LeftButtonDown(int x, int y, bool shift, bool ctrl);
     void LeftButtonUp();
     void MiddleButtonDown(int x, int y);
@@ -102,10 +114,30 @@ public:
     void MiddleButtonUp();
     void MouseMove(int x, int y, bool ctrl);
     void LeftDoubleClick();
+    // Wheel notches at (x, y), positive away from the user.
+    void Wheel(int x, int y, double notches);
+
+    // The editor's navigation: orbit by the view's size and about the selection, Shift with
+    // the left button pans (after picking), the wheel zooms about the mouse. Off by default,
+    // so the model alone behaves as the view always did.
+    void EnableNavigation();
+    bool NavigationEnabled() const { return m_Camera.m_Navigation; }
+    // Frames the whole object at every Resize from now on (a window opened, placed and
+    // maximised), until the user moves the view.
+    void FrameUntilMoved(bool on = true) {
+        m_FramePending = on;
+        m_Framed = false;
+    }
+    // The scene-frame position of a file point (what the view turns about).
+    void ScenePosition(const Point3D& point, double out[3]) const;
 
     // The window repaints itself. Changes to the file are edits of the document, which the
     // editor's undo stack keeps.
     std::function<void()> m_Invalidate;
+    // The status bar: what a pick selected and where it is, after each pick and point drag.
+    std::function<void(const std::string&)> m_StatusText;
+    // "Pt[index] = x,y,z" of the file's selected point, or "No point selected".
+    std::string SelectionText() const;
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 
@@ -117,12 +149,17 @@ private:
     void ReplaceCoordinates(int axis);
     void SetNormalSquareSize();
     void SetSortOrder(int value);
+    void FrameAll();
+    void FrameSelection();
+    void SetElevation(int id);
 
     CMy3DOEditorDoc& m_Document;
     IProfile& m_Profile;
     ViewSettings3d m_Settings;
     ViewCamera m_Camera;
     bool m_Destroyed = false;
+    bool m_FramePending = false;
+    bool m_Framed = false;
     // The point a middle drag is moving, and where it stood when the drag began.
     Point3D* m_DragPoint = nullptr;
     double m_DragStart[3] = {0, 0, 0};

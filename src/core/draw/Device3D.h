@@ -30,6 +30,14 @@ struct WindowPoint {
     double y = 0; // from the bottom of the window, as the projection gives it
 };
 
+// How a device applies textures: in place of the colour (the plain look) or lit by it, and
+// sampled nearest or filtered. A setting of the device, not of the scene.
+struct TextureStyle {
+    bool modulate = false;
+    bool filtered = false;
+    bool operator==(const TextureStyle&) const = default;
+};
+
 // The 3D device the scene draws on: fixed-function state and immediate vertices. The scene
 // walk only ever talks to this; the render library maps it to OpenGL, tests record it.
 class IDevice3D {

@@ -10,6 +10,7 @@
 #include "foundations/Paths.h"
 #include "images/Mip.h"
 #include "images/Texture.h"
+#include "view3d/Shading.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -23,6 +24,7 @@
 #include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -150,6 +152,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
     IDevice3D& d = ctx.device;
     const ViewSettings3d& s = ctx.settings;
     int w = 2, h = 2;
+    bool bound = false;
     if (textured && s.showTextures && textureName != -1) {
         int index = file->IndexOfStringOffset(textureName);
         std::string name = file->GetStringAt(textureName);
@@ -163,18 +166,35 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
         if (index != -1 && p.m_TextureImage) {
             if (!p.m_TextureImage->m_Loaded)
                 p.m_TextureImage->Load(1);
-            if (!HandOverTexture(d, *p.m_TextureImage, w, h))
+            bound = HandOverTexture(d, *p.m_TextureImage, w, h);
+            if (!bound)
                 d.DisableTexture();
         }
     }
-    if (s.showRandomColors) {
-        auto c = ctx.caches.m_ColourCycle.Next();
-        d.Colour(c[0], c[1], c[2]);
-    } else {
-        SetColour(d, rule == ColourRule::Flat ? SplitColourWord(p.m_Colour)
-                                              : PaletteRuleColour(p.m_Colour));
-    }
     const std::int64_t count = p.m_Vertices ? p.m_VertexCount : 0;
+    const bool shade = shading::Shades(s);
+    float light = 1;
+    if (shade) {
+        auto n = shading::PolygonNormal(static_cast<int>(std::min<std::int64_t>(count, 1 << 16)),
+                                        [&](int k) { return PointAt(file, p.m_Vertices[k]); });
+        light = static_cast<float>(shading::Brightness(n[0], n[1], n[2]));
+    }
+    if (shade && bound) {
+        // The device lays the texture over this colour: the light alone.
+        d.Colour(light, light, light);
+    } else if (s.showRandomColors) {
+        auto c = ctx.caches.m_ColourCycle.Next();
+        d.Colour(c[0] * light, c[1] * light, c[2] * light);
+    } else {
+        RgbColour c = rule == ColourRule::Flat ? SplitColourWord(p.m_Colour)
+                                               : PaletteRuleColour(p.m_Colour);
+        if (shade)
+            d.Colour(static_cast<float>(c.red) / 256.0f * light,
+                     static_cast<float>(c.green) / 256.0f * light,
+                     static_cast<float>(c.blue) / 256.0f * light);
+        else
+            SetColour(d, c);
+    }
     const bool variant1 = file->m_Variant == 1;
     auto vertices = [&] {
         for (std::int64_t k = 0; k < count; ++k) {
@@ -232,7 +252,10 @@ void DrawSprite(SceneContext& ctx, NodeSrb& n, C3do* file) {
     RgbColour c = s.showTextures ? SplitColourWord(n.m_SpriteColour) : RgbColour{0, 0, 0};
     if (!s.showSrbs)
         return;
-    SetColour(d, c);
+    if (shading::StyleOf(s).modulate)
+        d.Colour(1, 1, 1); // a lit device lays the picture over the colour: as it is
+    else
+        SetColour(d, c);
     const Point3D* p = PointAt(file, n.m_PointIndex);
     if (!p)
         return;
@@ -278,6 +301,10 @@ void DrawRoom(SceneContext& ctx, NodeNineteen& n, C3do* file) {
     static const int kPairs[12][2] = {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {0, 1}, {5, 4},
                                       {2, 3}, {7, 6}, {0, 3}, {7, 4}, {1, 2}, {6, 5}};
     IDevice3D& d = ctx.device;
+    if (ctx.settings.m_ContrastLines) {
+        auto c = ctx.settings.LineColour();
+        d.Colour(c[0], c[1], c[2]);
+    }
     d.Begin(Primitive::Lines);
     for (const auto& pair : kPairs) {
         const Point3D* a = PointAt(file, n.m_BoxPoints[static_cast<std::size_t>(pair[0])]);
@@ -513,6 +540,10 @@ void OpenGLDraw(SceneContext& ctx, C3do& file, std::int32_t textureName) {
         for (int i = 0; i < 3; ++i) {
             b.min[i] = file.m_BoundsMin[i];
             b.max[i] = file.m_BoundsMax[i];
+        }
+        if (s.m_ContrastLines) {
+            auto c = s.LineColour();
+            d.Colour(c[0], c[1], c[2]);
         }
         DrawBoundingBox(d, b);
         d.PopMatrix();

@@ -47,6 +47,8 @@ const Key kReadOrder[] = {
     {"showRooms", &ViewSettings3d::showRooms},
     {"showSubObjects", &ViewSettings3d::showSubObjects},
     {"fullSceneWhileRotating", &ViewSettings3d::fullSceneWhileRotating},
+    {"shadePolygons", &ViewSettings3d::shadePolygons},
+    {"smoothTextures", &ViewSettings3d::smoothTextures},
 };
 
 const char* const kWriteOrder[] = {
@@ -75,6 +77,8 @@ const char* const kWriteOrder[] = {
     "showFence",
     "showCameras",
     "fullSceneWhileRotating",
+    "shadePolygons",
+    "smoothTextures",
 };
 
 const Key* FindKey(const std::string& name) {
@@ -103,6 +107,15 @@ void ViewSettings3d::Load(IProfile& profile) {
     }
     m_Show3doParts = 1;
     m_PlaneSquareSize = 0.2f;
+}
+
+std::array<float, 3> ViewSettings3d::LineColour() const {
+    float r, g, b;
+    BackgroundRgb(r, g, b);
+    const float luminance = 0.3f * r + 0.59f * g + 0.11f * b;
+    if (luminance > 0.5f)
+        return {0.55f, 0.0f, 0.55f};
+    return {1.0f, 0.6f, 1.0f};
 }
 
 void ViewSettings3d::Save(IProfile& profile) const {
@@ -194,5 +207,6 @@ std::vector<int> ViewSettings3d::Values() const {
         values.push_back(this->*k.member);
     values.push_back(m_Show3doParts);
     values.push_back(m_DrawDistance);
+    values.push_back(m_ContrastLines);
     return values;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,17 @@ struct ViewSettings3d {
     int showRooms = 1;
     // Draw the whole scene, not only its bounding box, while a rotation drag is in progress.
     int fullSceneWhileRotating = 0;
+    // The editor's looks: filled and textured polygons lit by a light from above, by the
+    // plane of their points; textures filtered rather than sampled nearest. Off here, so the
+    // plain look stays the default of a bare view and of the drawing commands; the editor's
+    // windows start with them on.
+    int shadePolygons = 0;
+    int smoothTextures = 0;
     // Not stored.
     int m_Show3doParts = 1;
+    // Room lines and the box shown while rotating in a colour chosen against the background,
+    // not in whatever colour was drawn last (the editor's windows).
+    int m_ContrastLines = 0;
     int m_DrawDistance = -1;
     float m_PlaneSquareSize = 0.2f;
 
@@ -47,6 +57,8 @@ struct ViewSettings3d {
     bool IsClassVisible(int displayClass) const;
     // Red, green and blue of the background, 0-1.
     void BackgroundRgb(float& r, float& g, float& b) const;
+    // A line colour that shows on the background: dark on light ones, light on dark ones.
+    std::array<float, 3> LineColour() const;
 
     static std::vector<std::string> Keys();
     // Every integer setting, stored or not, in a fixed order.

@@ -77,7 +77,9 @@ const std::map<int, std::string> kTexts = {
     {32860, "0 Min distance"}, {32879, "Last In View Distance Arrays"},
     {32880, "Everything (v slow)"}, {32881, "Double Buffering"}, {32882, "By Read in Order"},
     {32883, "By Type"}, {32887, "Show Sub Object Locations"}, {32888, "Show Camera Numbers"},
-    {32893, "Set Normal Square Size"}, {32900, "Full Scene While Rotating"}, {105, "Ti&p of the Day..."},
+    {32893, "Set Normal Square Size"}, {32900, "Full Scene While Rotating"},
+    {32903, "Shade Polygons"}, {32904, "Smooth Textures"},
+    {32901, "Frame All\tHome"}, {32902, "Frame Selection\tF"}, {105, "Ti&p of the Day..."},
 };
 
 } // namespace
@@ -108,11 +110,11 @@ TEST(CommandTable, MenusOfEveryDocumentTypeAsTheirTablesGiveThem) {
               "&Edit[57643 57644 - 57635 57634 57637 32822 - 32838 Development[32890 32889 32891]] "
               "&View[59392 59393 - 32813 32814 Display Classes[32840 32841 32842 32843 32844 "
               "32845 32846 32847 32848 32849 32850 32851 32852 32853 32854 32855] "
-              "Elevations[32865 32866 32867 32868 32869 32870]] " +
+              "Elevations[32865 32866 32867 32868 32869 32870] 32901 32902] " +
               kWindow +
               " Options[32782 32783 32784 32858 32785 - 32786 32787 32856 Draw Distances[32859 "
               "32872 32873 32874 32875 32876 32877 32878 32860 32879 32880] 32881 Sort Node "
-              "Repository[32882 32883] 32887 32888 32893 32900] " +
+              "Repository[32882 32883] 32887 32888 32893 32900 32903 32904] " +
               kHelp + " -"},
     };
     for (const Case& c : cases) {

@@ -143,3 +143,79 @@ TEST(TrackPlanView, PaintShowsThe3doOnlyWhenSwitchedOn) {
     view.OnCommand(32772); // show points
     EXPECT_EQ(rectangles(), trackOnly + 2);
 }
+
+namespace {
+// The screen points of the track's drawing (its blue centre line and the section squares),
+// without the axes, which run far beyond any track.
+std::vector<ScreenPoint> TrackOnScreen(TrackPlanView& view) {
+    RecordingCanvas2D canvas;
+    view.Paint(canvas);
+    std::vector<ScreenPoint> out;
+    for (const auto& op : canvas.m_Ops) {
+        const bool blue = op.pen == Pen::Solid(2, {0, 0, 255});
+        if (op.op == RecordingCanvas2D::Op::Rectangle || (blue && op.op == RecordingCanvas2D::Op::Line))
+            out.insert(out.end(), op.points.begin(), op.points.end());
+        if (blue && op.op == RecordingCanvas2D::Op::Arc) // its ends, not its circle's box
+            out.insert(out.end(), op.points.begin() + 2, op.points.end());
+    }
+    return out;
+}
+} // namespace
+
+TEST(TrackPlanView, FitToWindowShowsTheWholeTrackCentred) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    view.InitialUpdate();
+    for (auto [w, h] : {std::pair{400, 300}, std::pair{300, 900}, std::pair{1600, 1000}}) {
+        SCOPED_TRACE(w);
+        EXPECT_TRUE(view.FollowsWindowSize());
+        const int size = view.FitToWindow(w, h);
+        EXPECT_LE(size, std::min(w, h)); // nothing to scroll
+        auto points = TrackOnScreen(view);
+        ASSERT_FALSE(points.empty());
+        int minX = w, maxX = 0, minY = h, maxY = 0;
+        for (ScreenPoint p : points) {
+            EXPECT_TRUE(p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) << p.x << "," << p.y;
+            minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+            minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+        }
+        // Fills the window along one side at least, and sits in its middle.
+        EXPECT_TRUE(maxX - minX > 0.8 * w || maxY - minY > 0.8 * h);
+        EXPECT_NEAR((minX + maxX) / 2.0, w / 2.0, 0.1 * w);
+        EXPECT_NEAR((minY + maxY) / 2.0, h / 2.0, 0.1 * h);
+    }
+    EXPECT_EQ(view.FitToWindow(0, 0), 0); // not laid out yet: nothing changes
+}
+
+TEST(TrackPlanView, WheelZoomsAboutTheMouseAndMiddleDragPans) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    view.FitToWindow(400, 300);
+    const Painter2D& p = view.m_View.m_Painter;
+    auto world = [&](int x, int y) {
+        return std::pair{x / p.m_Scale + p.m_OffsetX, p.m_OffsetY - y / p.m_Scale};
+    };
+    const auto under = world(120, 80);
+    const double scale = p.m_Scale;
+    view.Wheel(120, 80, 2);
+    EXPECT_NEAR(p.m_Scale, scale * 1.44, 1e-9 * scale);
+    EXPECT_NEAR(world(120, 80).first, under.first, 0.01);
+    EXPECT_NEAR(world(120, 80).second, under.second, 0.01);
+    EXPECT_FALSE(view.FollowsWindowSize()); // the user's view from now on
+    view.Wheel(120, 80, -2);
+    EXPECT_NEAR(p.m_Scale, scale, 1e-9 * scale);
+
+    // A middle drag moves the world with the mouse and does not zoom out on release.
+    const auto grabbed = world(200, 150);
+    view.OnMiddleButtonDown(200, 150);
+    EXPECT_TRUE(view.OnMouseMove(230, 110));
+    EXPECT_FALSE(view.OnMiddleButtonUp(false));
+    EXPECT_NEAR(world(230, 110).first, grabbed.first, 0.01);
+    EXPECT_NEAR(world(230, 110).second, grabbed.second, 0.01);
+    EXPECT_NEAR(p.m_Scale, scale, 1e-9 * scale);
+    // A middle click that wanders a pixel or two is still the zoom out.
+    view.OnMiddleButtonDown(200, 150);
+    view.OnMouseMove(202, 151);
+    EXPECT_TRUE(view.OnMiddleButtonUp(false));
+    EXPECT_NEAR(p.m_Scale, scale * 0.8, 1e-9 * scale);
+}

@@ -74,9 +74,8 @@ TEST_F(View3doFixture, CheckMarksOfAFreshView) {
         EXPECT_TRUE(view.Enabled(id)) << id;
         EXPECT_EQ(view.Checked(id), checked) << id;
     }
-    // The elevations and vertex normals have no handler; the tree panel's command only when
-    // the panel is bound.
-    for (int id : {32865, 32866, 32867, 32868, 32869, 32870, 32897, 32825}) {
+    // Vertex normals have no handler; the tree panel's command only when the panel is bound.
+    for (int id : {32897, 32825}) {
         EXPECT_FALSE(view.Enabled(id)) << id;
         EXPECT_FALSE(view.Execute(id)) << id;
     }
@@ -198,13 +197,14 @@ TEST_F(View3doFixture, ProfileIsReadAndWrittenInTheViewsOrders) {
         "showCar", "showHorizon", "showCrowds", "showClouds", "showTrees", "showBillboard",
         "showBrakeMarks", "showVehicles", "showInfield", "showGrandstand", "showPeople",
         "showFence", "showCameraNumbers", "showPlanes", "showTrk", "showRooms", "showSubObjects",
-        "fullSceneWhileRotating", "sortRepositoryType"};
+        "fullSceneWhileRotating", "shadePolygons", "smoothTextures", "sortRepositoryType"};
     const std::vector<std::string> writes = {
         "showPoints", "showTextures", "showAxis", "CurrentViewType", "showPointNumbers",
         "showObjects", "showSrbs", "backgroundColor", "doubleBuffered", "showSubObjectLocations",
         "showCameraNumbers", "showCar", "showHorizon", "showCrowds", "showClouds", "showTrees",
         "showBillboard", "showBrakeMarks", "showVehicles", "showInfield", "showGrandstand",
-        "showPeople", "showFence", "showCameras", "fullSceneWhileRotating"};
+        "showPeople", "showFence", "showCameras", "fullSceneWhileRotating", "shadePolygons",
+        "smoothTextures"};
     EXPECT_EQ(ordered.reads, reads);
     EXPECT_EQ(ordered.writes, writes);
 }
