@@ -6,12 +6,13 @@
 // - a 1024 x 768 window at rest paints no frame over 2 s (limit: 0).
 // stradel-views-bench DEMO.dat; exits 1 when a limit is missed.
 #include "MainWindow.h"
+#include "foundations/Host.h"
+#include "track/TrackDocument.h"
+#include "track/TrackDocumentTypes.h"
 #include "views/OpenViews.h"
 #include "views/Scene3dWidget.h"
 #include "views/View3doWindow.h"
 
-#include "archive/Dat.h"
-#include "documents/FileKinds.h"
 #include "draw/RecordedScene.h"
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
@@ -82,11 +83,6 @@ private:
     std::vector<std::uint8_t> m_Col;
 };
 
-C3do* Main3do(CDat& dat) {
-    CRavolaFile* f = dat.FindMain3do();
-    return dynamic_cast<C3do*>(f);
-}
-
 template <class W> double Fps(W& widget, const std::function<void(int)>& step, int frames) {
     // Each frame is drawn and read back, on both sides alike.
     widget.grabFramebuffer();
@@ -109,6 +105,7 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
     MainWindow frame(settings);
+    RegisterTrackDocumentTypes(frame);
     RegisterViewDocumentTypes(frame);
     frame.resize(1400, 1000);
     frame.show();
@@ -118,10 +115,21 @@ int main(int argc, char** argv) {
     // explored), against what that frame needs: one recording of the walk and one replay of
     // it (drawn and read back, as the first frame is). Interleaved pairs: open, first frame,
     // one more frame (the replay), close; then a recording on its own.
-    CDat dat(CreateFileForName);
-    dat.Open(path);
-    C3do* file = Main3do(dat);
-    file->Load(0);
+    // The track opened as a user opens it, its node tree read: the window is one of the
+    // track document's, on its main 3DO.
+    struct : IMessages {
+        void MessageBox(const std::string&) override {}
+        bool AskYesNo(const std::string&, Question kind) override {
+            return kind == Question::ReadTrackTree;
+        }
+    } answers;
+    ScopedHost host(HostServices{&answers});
+    if (!frame.OpenDocumentFile(QString::fromStdString(path)))
+        return 2;
+    auto* track = dynamic_cast<TrackDocument*>(frame.ActiveDocument());
+    C3do* file = track ? dynamic_cast<C3do*>(track->Core().m_Main3do) : nullptr;
+    if (!file || !file->m_Root)
+        return 2;
     std::vector<double> firsts, needs;
     View3doWindow* view = nullptr;
     auto recordOnce = [&] {
@@ -139,8 +147,7 @@ int main(int argc, char** argv) {
     const int pairs = 3;
     for (int i = 0; i <= pairs; ++i) {
         if (view) {
-            for (EditorDocument* doc : frame.Documents())
-                frame.CloseDocumentWindows(*doc);
+            view->parentWidget()->close(); // the track's plan window stays
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QTest::qWait(200);
         }
