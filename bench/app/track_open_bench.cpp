@@ -1,8 +1,14 @@
-// Opening a track (the scale-900 demo) in the editor to its first painted 2D view, against
-// `stradel stats` on the same file. Limit: 1.3. Both sides warm, interleaved, medians.
+// Opening a track (the scale-900 demo) in the editor to its first painted 2D view, with its
+// node tree read, against `stradel stats` on the same file, which reads the tree too. Limit:
+// 1.3. Both sides warm, interleaved, medians with spreads; once with the editor opening in
+// this process again and again, once as the first open of a fresh editor process each time
+// (from making the frame; Qt's own start-up left out). Under xvfb-run, or offscreen when there is no display.
 //   track_open_bench DEMO.dat PATH/TO/stradel
 #include "MainWindow.h"
 #include "foundations/Host.h"
+#include "documents/DatDocument.h"
+#include "model3do/C3do.h"
+#include "track/TrackDocument.h"
 #include "track/TrackDocumentTypes.h"
 #include "track/TrackPlanWindow.h"
 
@@ -18,11 +24,14 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The node-tree question answered as the recommendation says: no.
+// The questions answered as `stradel` answers them: `stats` reads the node tree, so the
+// editor does too.
 class Answers : public IMessages {
 public:
     void MessageBox(const std::string&) override {}
-    bool AskYesNo(const std::string&, Question) override { return false; }
+    bool AskYesNo(const std::string&, Question kind) override {
+        return kind == Question::ReadTrackTree;
+    }
 };
 
 class FirstPaint : public QObject {
@@ -54,6 +63,13 @@ double Editor(const QString& path) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     double s = std::chrono::duration<double>(Clock::now() - start).count();
     view->Area().viewport()->removeEventFilter(&paint);
+    // Equal work: the main 3DO's node tree was read, as stats reads it.
+    auto* track = dynamic_cast<TrackDocument*>(window.ActiveDocument());
+    auto* main3do = track ? dynamic_cast<C3do*>(track->Core().m_Main3do) : nullptr;
+    if (!main3do || !main3do->m_Root) {
+        std::fprintf(stderr, "the node tree was not read\n");
+        return -1;
+    }
     return s;
 }
 
@@ -74,27 +90,56 @@ double Median(std::vector<double> v) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: track_open_bench DEMO.dat STRADEL\n");
         return 2;
     }
     QString path = argv[1], tool = argv[2];
+    if (argc > 3 && QByteArray(argv[3]) == "--fresh") {
+        // One side of the fresh-process figure: the frame made, the track opened, first paint.
+        const double s = Editor(path);
+        std::printf("%.6f\n", s);
+        std::fflush(stdout);
+        std::_Exit(s < 0 ? 2 : 0);
+    }
     if (Editor(path) < 0)
         return 2;
     Stats(tool, path);
-    std::vector<double> editor, stats;
-    for (int i = 0; i < 3; ++i) {
+    // A fresh editor process, its first open (the allocator has no pages of an earlier read to
+    // give back), as stats's read is its first; Qt's start-up is left out.
+    auto fresh = [&] {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QString::fromLocal8Bit(argv[0]), {path, tool, "--fresh"});
+        p.waitForFinished(-1);
+        const QByteArray out = p.readAllStandardOutput().trimmed();
+        return p.exitCode() == 0 ? out.split('\n').last().toDouble() : -1.0;
+    };
+    if (fresh() < 0)
+        return 2;
+    std::vector<double> editor, stats, freshEditor, freshStats;
+    for (int i = 0; i < 5; ++i) {
         editor.push_back(Editor(path));
+        if (editor.back() < 0)
+            return 2;
         stats.push_back(Stats(tool, path));
+        freshEditor.push_back(fresh());
+        freshStats.push_back(Stats(tool, path));
     }
     double e = Median(editor), s = Median(stats);
-    std::printf("open to first paint %.3f s (%.3f-%.3f), stradel stats %.3f s (%.3f-%.3f); "
-                "ratio %.2f (limit 1.3)\n",
-                e, *std::min_element(editor.begin(), editor.end()),
-                *std::max_element(editor.begin(), editor.end()), s,
-                *std::min_element(stats.begin(), stats.end()),
-                *std::max_element(stats.begin(), stats.end()), e / s);
-    return e / s <= 1.3 ? 0 : 1;
+    double fe = Median(freshEditor), fs = Median(freshStats);
+    auto spread = [](const std::vector<double>& v, double median) {
+        return 100 * (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) /
+               median;
+    };
+    std::printf("open with the node tree to first paint %.3f s (spread %.0f%%), stradel stats "
+                "%.3f s (spread %.0f%%); ratio %.2f (limit 1.3)\n",
+                e, spread(editor, e), s, spread(stats, s), e / s);
+    std::printf("the same in a fresh editor process (Qt's start-up left out): %.3f s (spread %.0f%%), "
+                "stradel stats %.3f s (spread %.0f%%); ratio %.2f (limit 1.3)\n",
+                fe, spread(freshEditor, fe), fs, spread(freshStats, fs), fe / fs);
+    return e / s <= 1.3 && fe / fs <= 1.3 ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include "track/QtTreePanel.h"
 
 #include <QApplication>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <algorithm>
 #include <chrono>
@@ -31,7 +32,8 @@ public:
 };
 
 double Panel(int n) {
-    QTreeWidget tree;
+    QTreeView tree;
+    tree.setHeaderHidden(true);
     tree.resize(300, 600);
     tree.show();
     QtTreePanel panel(tree);
@@ -41,7 +43,7 @@ double Panel(int n) {
     object.m_SubTreeItem = panel.AddItem(item, "", TreeImage::Value);
     QApplication::processEvents();
     Clock::time_point start = Clock::now();
-    tree.expandItem(panel.ItemOf(item));
+    tree.expand(panel.IndexOf(item));
     tree.repaint();
     return std::chrono::duration<double>(Clock::now() - start).count();
 }

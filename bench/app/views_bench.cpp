@@ -1,17 +1,18 @@
 // The 3DO window on the scale-900 demo (about a million nodes), under a real X server:
 // - rotating with the full scene on, frames per second against one bare glDrawArrays of the
 //   same triangles in a GL widget of the same size (limit: ratio >= 0.8);
-// - the first frame after opening against reading the 3DO plus one fast-path recording
-//   (limit: ratio <= 1.5);
+// - the first frame after opening the window on the read 3DO against one fast-path recording
+//   plus one replay (limit: ratio <= 1.2), interleaved pairs;
 // - a 1024 x 768 window at rest paints no frame over 2 s (limit: 0).
 // stradel-views-bench DEMO.dat; exits 1 when a limit is missed.
 #include "MainWindow.h"
+#include "foundations/Host.h"
+#include "track/TrackDocument.h"
+#include "track/TrackDocumentTypes.h"
 #include "views/OpenViews.h"
 #include "views/Scene3dWidget.h"
 #include "views/View3doWindow.h"
 
-#include "archive/Dat.h"
-#include "documents/FileKinds.h"
 #include "draw/RecordedScene.h"
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
@@ -27,6 +28,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -81,11 +83,6 @@ private:
     std::vector<std::uint8_t> m_Col;
 };
 
-C3do* Main3do(CDat& dat) {
-    CRavolaFile* f = dat.FindMain3do();
-    return dynamic_cast<C3do*>(f);
-}
-
 template <class W> double Fps(W& widget, const std::function<void(int)>& step, int frames) {
     // Each frame is drawn and read back, on both sides alike.
     widget.grabFramebuffer();
@@ -108,52 +105,90 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
     MainWindow frame(settings);
+    RegisterTrackDocumentTypes(frame);
     RegisterViewDocumentTypes(frame);
     frame.resize(1400, 1000);
     frame.show();
     QTest::qWaitForWindowExposed(&frame);
 
-    // The parts: reading the 3DO, and one recording of its walk.
-    double readTime = 0, recordTime = 0;
-    {
-        CDat dat(CreateFileForName);
-        dat.Open(path);
-        C3do* file = Main3do(dat);
-        if (!file)
-            return 2;
-        auto t = Clock::now();
-        file->Load(0);
-        readTime = Seconds(t);
+    // The window's first frame, the 3DO read beforehand (as a track's member is before it is
+    // explored), against what that frame needs: one recording of the walk and one replay of
+    // it (drawn and read back, as the first frame is). Interleaved pairs: open, first frame,
+    // one more frame (the replay), close; then a recording on its own.
+    // The track opened as a user opens it, its node tree read: the window is one of the
+    // track document's, on its main 3DO.
+    struct : IMessages {
+        void MessageBox(const std::string&) override {}
+        bool AskYesNo(const std::string&, Question kind) override {
+            return kind == Question::ReadTrackTree;
+        }
+    } answers;
+    ScopedHost host(HostServices{&answers});
+    if (!frame.OpenDocumentFile(QString::fromStdString(path)))
+        return 2;
+    auto* track = dynamic_cast<TrackDocument*>(frame.ActiveDocument());
+    C3do* file = track ? dynamic_cast<C3do*>(track->Core().m_Main3do) : nullptr;
+    if (!file || !file->m_Root)
+        return 2;
+    std::vector<double> firsts, needs;
+    View3doWindow* view = nullptr;
+    auto recordOnce = [&] {
         ViewSettings3d s;
         ViewCamera camera;
         SceneCaches caches;
         RecordedScene cache;
-        t = Clock::now();
+        auto t = Clock::now();
         cache.Update(SceneKey(s, camera, file, 0), false, [&](IDevice3D& d) {
             SceneContext ctx{d, s, camera, caches};
             DrawScene(ctx, file);
         });
-        recordTime = Seconds(t);
+        return Seconds(t);
+    };
+    const int pairs = 3;
+    for (int i = 0; i <= pairs; ++i) {
+        if (view) {
+            view->parentWidget()->close(); // the track's plan window stays
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QTest::qWait(200);
+        }
+        // As a user opens it: the event loop paints the window, nothing reads it back.
+        auto untilFrame = [&](std::int64_t frames) {
+            while (view->Scene().FrameCount() <= frames)
+                QApplication::processEvents(QEventLoop::AllEvents, 5);
+        };
+        auto t = Clock::now();
+        view = qobject_cast<View3doWindow*>(Open3doWindow(frame, *file));
+        if (!view)
+            return 2;
+        view->parentWidget()->showMaximized();
+        view->Scene().setFixedSize(1024, 768);
+        // The first frame at the window's final size: one drawn while the window was still
+        // being placed does not count.
+        untilFrame(view->Scene().FrameCount());
+        const double first = Seconds(t);
+        // Whatever the opening still asked for is painted before the replay is timed.
+        QTest::qWait(300);
+        const std::int64_t painted = view->Scene().FrameCount();
+        t = Clock::now();
+        view->Scene().update(); // the recording replayed
+        untilFrame(painted);
+        const double replay = Seconds(t);
+        const double record = recordOnce();
+        if (i == 0)
+            continue; // warm-up
+        firsts.push_back(first);
+        needs.push_back(record + replay);
+        std::printf("first frame %.3f s; recording %.3f s + replay %.3f s\n", first, record, replay);
     }
-
-    // The window: read, open, first frame.
-    CDat dat(CreateFileForName);
-    dat.Open(path);
-    C3do* file = Main3do(dat);
-    auto t = Clock::now();
-    file->Load(0);
-    const double tRead = Seconds(t);
-    auto* view = qobject_cast<View3doWindow*>(Open3doWindow(frame, *file));
-    const double tOpen = Seconds(t);
-    if (!view)
-        return 2;
-    view->parentWidget()->showMaximized();
-    view->Scene().setFixedSize(1024, 768);
-    const double tShown = Seconds(t);
-    view->Scene().grabFramebuffer();
-    const double firstFrame = Seconds(t);
-    std::printf("read %.3f open %.3f shown %.3f frame %.3f\n", tRead, tOpen, tShown, firstFrame);
-    const double firstRatio = firstFrame / (readTime + recordTime);
+    auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    auto spread = [](const std::vector<double>& v, double m) {
+        return 100 * (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) / m;
+    };
+    const double firstFrame = median(firsts), need = median(needs);
+    const double firstRatio = firstFrame / need;
 
     // At rest.
     // Let the paints the opening asked for finish.
@@ -189,8 +224,9 @@ int main(int argc, char** argv) {
     std::printf("vertices in the recording:    %d\n", view->Scene().Recording().VertexCount());
     std::printf("rotation, full scene:         %.1f fps; bare glDrawArrays %.1f fps; ratio %.2f (limit >= 0.8)\n",
                 viewFps, bareFps, fpsRatio);
-    std::printf("first frame:                  %.3f s; read %.3f s + recording %.3f s; ratio %.2f (limit <= 1.5)\n",
-                firstFrame, readTime, recordTime, firstRatio);
+    std::printf("first frame:                  %.3f s (spread %.0f%%); recording + replay %.3f s (spread "
+                "%.0f%%); ratio %.2f (limit <= 1.2)\n",
+                firstFrame, spread(firsts, firstFrame), need, spread(needs, need), firstRatio);
     std::printf("frames at rest over 2 s:      %lld (limit 0)\n", static_cast<long long>(idleFrames));
-    return fpsRatio >= 0.8 && firstRatio <= 1.5 && idleFrames == 0 ? 0 : 1;
+    return fpsRatio >= 0.8 && firstRatio <= 1.2 && idleFrames == 0 ? 0 : 1;
 }

@@ -10,7 +10,7 @@ class IProfile;
 class ITreePanel;
 class QPrinter;
 class QString;
-class QTreeWidget;
+class QTreeView;
 struct Change;
 
 // The tree panel and what acts on it, as documents and windows reach it through the frame.
@@ -48,7 +48,7 @@ public:
     virtual void UpdateCommandStates() = 0;
 
     // The tree panel: the frame's tree widget, and whoever binds the model to it.
-    virtual QTreeWidget* TreeWidget() const = 0;
+    virtual QTreeView* TreeWidget() const = 0;
     virtual ITreeHost& Tree() = 0;
     // Null: the frame's own quiet tree again.
     virtual void SetTreeHost(ITreeHost* host) = 0;

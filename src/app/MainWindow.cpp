@@ -23,7 +23,7 @@
 #include "FirstStartLayout.h"
 
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -168,7 +168,7 @@ void MainWindow::CreatePanels() {
     auto* holder = new QWidget(m_TreePanel);
     auto* layout = new QVBoxLayout(holder);
     layout->setContentsMargins(4, 4, 4, 4);
-    m_Tree = new QTreeWidget(holder);
+    m_Tree = new QTreeView(holder);
     m_Tree->setAccessibleName("Object tree");
     m_Tree->setHeaderHidden(true);
     m_Tree->setIconSize(QSize(16, 15));

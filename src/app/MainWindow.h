@@ -24,7 +24,7 @@ class QMdiSubWindow;
 class QSettings;
 class QTimer;
 class QToolBar;
-class QTreeWidget;
+class QTreeView;
 
 // The editor's main frame: toolbars, status bar, the tree panel (left), the output panel
 // (bottom), the child windows of the documents, and the menus of the active window's type.
@@ -71,7 +71,7 @@ public:
     void UpdateCommandStates() override;
     // The first pane of the status bar (a view's position text).
     void SetStatusText(const QString& text) override;
-    QTreeWidget* TreeWidget() const override { return m_Tree; }
+    QTreeView* TreeWidget() const override { return m_Tree; }
     OutputPanel* Output() const { return m_Output; }
     IProfile& Profile() override { return m_Host.Profile(); }
     QtProgress& Progress() { return m_Host.Progress(); }
@@ -152,7 +152,7 @@ private:
     CommandHandlers m_FrameCommands;
     std::map<int, QAction*> m_Actions;
     QMdiArea* m_Mdi = nullptr;
-    QTreeWidget* m_Tree = nullptr;
+    QTreeView* m_Tree = nullptr;
     QDockWidget* m_TreePanel = nullptr;
     QToolBar* m_MainToolbar = nullptr;
     QToolBar* m_ViewToolbar = nullptr;

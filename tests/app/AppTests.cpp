@@ -19,7 +19,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <functional>
 #include <sys/stat.h>

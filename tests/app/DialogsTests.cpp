@@ -38,7 +38,7 @@
 #include <QMenu>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -369,7 +369,7 @@ void DialogsTest::TreeMenuEditIsOneUndoStepOfTheTrack() {
     C3do* file = node->GetTop()->GetFile();
     QVERIFY(file);
     const std::string before = Saved(*file);
-    window.TreeWidget()->setCurrentItem(panel.ItemOf(item));
+    window.TreeWidget()->setCurrentIndex(panel.IndexOf(item));
 
     QStringList texts;
     QTimer::singleShot(0, [&] {

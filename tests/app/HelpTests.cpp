@@ -11,8 +11,9 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QItemSelectionModel>
 #include <QTextBrowser>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 // F1, Shift+F1 and Help Topics open the bundled manual at the page of where the user is.
@@ -121,7 +122,8 @@ private slots:
         QVERIFY(Help(w) && Help(w)->isVisible());
         QCOMPARE(Help(w)->CurrentPage(), std::string("tree-panel.md"));
         QCOMPARE(QApplication::overrideCursor(), nullptr);
-        QCOMPARE(w.TreeWidget()->selectedItems().size(), 0); // the click was only for help
+        const QItemSelectionModel* selection = w.TreeWidget()->selectionModel();
+        QVERIFY(!selection || !selection->hasSelection()); // the click was only for help
 
         // Esc leaves the mode; the next click is an ordinary one.
         Help(w)->hide();

@@ -35,6 +35,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include <filesystem>
@@ -311,7 +312,7 @@ private slots:
             r.Float(1) = 42.5f;
             return true;
         };
-        emit panel.Widget().itemDoubleClicked(panel.ItemOf(camera), 0);
+        emit panel.View().doubleClicked(panel.IndexOf(camera));
         QCOMPARE(track->UndoStack().undoText(), QString("Edit Camera"));
         // Listed again: the same objects open, the same one selected, its new value shown.
         TreeItem again = panel.GetSelectedItem();
@@ -432,7 +433,7 @@ private slots:
             v[0] = -3;
             return true;
         };
-        emit panel.Widget().itemDoubleClicked(panel.ItemOf(item), 0);
+        emit panel.View().doubleClicked(panel.IndexOf(item));
         QCOMPARE(plane->m_Values[0].m_Value, -3.0);
         QCOMPARE(track->UndoStack().count(), 5);
         QVERIFY(f.host.log.str().find("Do not know how to show") == std::string::npos);

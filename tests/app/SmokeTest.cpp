@@ -6,7 +6,7 @@
 #include "support/Fixtures.h"
 #include "track/TrackDocumentTypes.h"
 
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <QMenuBar>
 #include <QSettings>
@@ -29,7 +29,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QVERIFY(w.OpenDocumentFile(dir.filePath("demo/demo.dat")));
-        QCOMPARE(w.TreeWidget()->topLevelItem(0)->child(0)->text(0),
+        QAbstractItemModel* rows = w.TreeWidget()->model();
+        QCOMPARE(rows->index(0, 0, rows->index(0, 0)).data().toString(),
                  "TrackFile File " + dir.filePath("demo/demo.dat"));
         QTest::qWait(50);
         QImage shot = w.grab().toImage();

@@ -38,7 +38,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <filesystem>
 #include <functional>
@@ -184,24 +184,122 @@ private slots:
             TreeItem model = FindItem(qt, qt.GetRootItem(), "stand.3do");
             TreeItem memoryModel = FindItem(memory, memory.GetRootItem(), "stand.3do");
             QVERIFY(model && memoryModel);
-            QTreeWidgetItem* widgetItem = qt.ItemOf(model);
+            const QModelIndex row = qt.IndexOf(model);
+            QAbstractItemModel& rows = qt.Model();
             int lazy = 0; // the placeholder and the repository's item
             for (TreeItem c = memory.GetChildItem(memoryModel); c; c = memory.GetNextSiblingItem(c))
                 ++lazy;
-            QCOMPARE(widgetItem->childCount(), lazy);
+            QCOMPARE(rows.rowCount(row), lazy);
             const std::string before = Print(qt);
             // The user's expansion, through the widget's own signal.
-            f.window.TreeWidget()->expandItem(widgetItem);
+            f.window.TreeWidget()->expand(row);
             TreeItemExpanding(memory, memoryModel);
-            QVERIFY(widgetItem->childCount() > lazy);
+            QVERIFY(rows.rowCount(row) > lazy);
             QVERIFY(Print(qt) != before);
             QCOMPARE(Print(qt), Print(memory));
             QCOMPARE(qt.GetItemText(qt.GetChildItem(model)), memory.GetItemText(memory.GetChildItem(memoryModel)));
         }
         QVERIFY(f.window.close());
         // Closing the document took its items away; "All Objects" stays.
-        QCOMPARE(f.window.TreeWidget()->topLevelItemCount(), 1);
-        QTRY_COMPARE(f.window.TreeWidget()->topLevelItem(0)->childCount(), 0);
+        QAbstractItemModel* rows = f.window.TreeWidget()->model();
+        QCOMPARE(rows->rowCount(), 1);
+        QTRY_COMPARE(rows->rowCount(rows->index(0, 0)), 0);
+    }
+
+    // A row the view showed before its item had children gets its expand button when they
+    // come: the file's item, shown as the document adds it, shows one and opens.
+    void rowsShownBeforeTheirChildrenCanBeOpened() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        QTreeView* tree = f.window.TreeWidget();
+        const QModelIndex file = qt.IndexOf(qt.GetChildItem(qt.GetRootItem()));
+        QVERIFY(file.isValid());
+        QVERIFY(tree->isExpanded(file.parent()));
+        QVERIFY(!tree->isExpanded(file));
+        QApplication::processEvents();
+        const QImage shown = tree->viewport()->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        const QRect row = tree->visualRect(file);
+        QSet<QRgb> colours; // the button's, beside the background's
+        for (int x = row.left() - tree->indentation(); x < row.left(); ++x)
+            for (int y = row.top(); y <= row.bottom(); ++y)
+                colours.insert(shown.pixel(QPoint(x, y) * ratio));
+        QVERIFY(colours.size() > 1);
+        tree->setFocus();
+        tree->setCurrentIndex(file);
+        QTest::keyClick(tree, Qt::Key_Right);
+        QVERIFY(tree->isExpanded(file));
+        QVERIFY(qt.Model().rowCount(file) > 0);
+        QVERIFY(f.window.close());
+    }
+
+    // `*` on a 3DO's item expands everything below it: the view's rows, read back through its
+    // model, are the lines of the core's panel expanded item by item, and every row with
+    // children shows open. A second `*` changes nothing.
+    void starExpandsTheWholeFileAsTheCoreLists() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        QTreeView* tree = f.window.TreeWidget();
+        const TreeItem model = FindItem(qt, qt.GetRootItem(), "stand.3do");
+        QVERIFY(model);
+
+        MemoryTreePanel memory;
+        RecordingHost quiet;
+        quiet.readTrackTree = false;
+        CDatDocument expected(memory);
+        QVERIFY(expected.Open(m_DemoDat.toStdString()));
+        const TreeItem memoryModel = FindItem(memory, memory.GetRootItem(), "stand.3do");
+        QVERIFY(memoryModel);
+        std::ostringstream want;
+        std::function<void(TreeItem, int)> list = [&](TreeItem item, int depth) {
+            if (memory.GetChildItem(item))
+                TreeItemExpanding(memory, item);
+            for (TreeItem c = memory.GetChildItem(item); c; c = memory.GetNextSiblingItem(c)) {
+                want << std::string(static_cast<std::size_t>(depth) * 2, ' ')
+                     << memory.GetItemImage(c) << '|' << memory.GetItemText(c) << '\n';
+                list(c, depth + 1);
+            }
+        };
+        list(memoryModel, 0);
+
+        auto shown = [&] {
+            std::ostringstream out;
+            int closed = 0;
+            QAbstractItemModel& rows = qt.Model();
+            std::function<void(const QModelIndex&, int)> walk = [&](const QModelIndex& at, int depth) {
+                if (rows.hasChildren(at) && !tree->isExpanded(at))
+                    ++closed;
+                for (int r = 0; r < rows.rowCount(at); ++r) {
+                    const QModelIndex c = rows.index(r, 0, at);
+                    out << std::string(static_cast<std::size_t>(depth) * 2, ' ')
+                        << qt.GetItemImage(qt.HandleOf(c)) << '|' << c.data().toString().toStdString()
+                        << '\n';
+                    walk(c, depth + 1);
+                }
+            };
+            walk(qt.IndexOf(model), 0);
+            return std::make_pair(out.str(), closed);
+        };
+        tree->setFocus();
+        tree->setCurrentIndex(qt.IndexOf(model));
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        const auto [lines, closed] = shown();
+        QVERIFY(lines.size() > 1000);
+        QCOMPARE(lines, want.str());
+        QCOMPARE(closed, 0);
+        QTest::keyClick(tree, Qt::Key_Asterisk);
+        QCOMPARE(shown().first, lines);
+        QVERIFY(f.window.close());
     }
 
     // Zoom commands, Ctrl+click, the status text, a point drag as one undoable edit, and the
@@ -271,9 +369,9 @@ private slots:
         QVERIFY(picked);
         Point3D& point = *picked;
         const double x0 = point.m_X, y0 = point.m_Y;
-        QTreeWidgetItem* pointItem = panel.ItemOf(point.m_TreeItem);
-        QVERIFY(pointItem);
-        const QString textBefore = pointItem->text(0);
+        const QPersistentModelIndex pointItem = panel.IndexOf(point.m_TreeItem);
+        QVERIFY(pointItem.isValid());
+        const QString textBefore = pointItem.data().toString();
         const TreeItem sectionItem = panel.GetParentItem(point.m_TreeItem);
         QMouseEvent move(QEvent::MouseMove, client + QPoint(30, 0),
                          viewport->mapToGlobal(client + QPoint(30, 0)), Qt::NoButton,
@@ -288,15 +386,15 @@ private slots:
         QCOMPARE(track.UndoStack().text(0), QString("Move Point"));
         QVERIFY(track.IsModified());
         // The same widget item, with the point's new text; the table's items were not rebuilt.
-        QCOMPARE(panel.ItemOf(point.m_TreeItem), pointItem);
-        QCOMPARE(pointItem->text(0), QString::fromStdString(point.TreeText()));
-        QVERIFY(pointItem->text(0) != textBefore);
+        QCOMPARE(QPersistentModelIndex(panel.IndexOf(point.m_TreeItem)), pointItem);
+        QCOMPARE(pointItem.data().toString(), QString::fromStdString(point.TreeText()));
+        QVERIFY(pointItem.data().toString() != textBefore);
         QCOMPARE(panel.GetParentItem(point.m_TreeItem), sectionItem);
 
         QVERIFY(f.window.ExecuteCommand(cmd::Undo));
         QCOMPARE(point.m_X, x0);
         QVERIFY(!track.IsModified());
-        QCOMPARE(pointItem->text(0), textBefore);
+        QCOMPARE(pointItem.data().toString(), textBefore);
         QVERIFY(f.window.ExecuteCommand(cmd::Redo));
         QVERIFY(point.m_X > x0);
         QVERIFY(track.IsModified());
@@ -364,7 +462,7 @@ private slots:
         commands.Register(cmd::SelectPoint, [&](TreeItem s) { ran = s; });
         const TreeItem point = FindObject(panel, panel.GetRootItem(), model->m_Points[0].get());
         QVERIFY(point);
-        f.window.TreeWidget()->setCurrentItem(panel.ItemOf(point));
+        f.window.TreeWidget()->setCurrentIndex(panel.IndexOf(point));
         f.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.window));
         QString shown;
@@ -378,8 +476,8 @@ private slots:
             popup->close();
         });
         // Right-clicking the file's item still acts on the selected point.
-        QTreeWidget* tree = f.window.TreeWidget();
-        emit tree->customContextMenuRequested(tree->visualItemRect(panel.ItemOf(mip)).center());
+        QTreeView* tree = f.window.TreeWidget();
+        emit tree->customContextMenuRequested(tree->visualRect(panel.IndexOf(mip)).center());
         QCOMPARE(shown, QString("Tree Menu"));
         QCOMPARE(ran, point);
         QVERIFY(f.window.close());
@@ -409,7 +507,7 @@ private slots:
         QCOMPARE(track->UndoStack().count(), 1);
         QCOMPARE(track->UndoStack().text(0), QString("Remove Node"));
         QVERIFY(holder->m_Children[1] != removed);
-        QVERIFY(!removed->m_TreeItem || !panel.ItemOf(removed->m_TreeItem));
+        QVERIFY(!removed->m_TreeItem || !panel.IndexOf(removed->m_TreeItem).isValid());
         const std::string afterRemove = NodeItems(panel, *model);
         QVERIFY(afterRemove.find("Empty Node") != std::string::npos);
         QVERIFY(track->IsModified());
@@ -455,8 +553,8 @@ private slots:
         QCOMPARE(child(0), second);
         QVERIFY(child(1) != second); // an empty node where it was cut
         // The pasted node is shown.
-        QVERIFY(second->m_TreeItem && panel.ItemOf(second->m_TreeItem));
-        QVERIFY(panel.ItemOf(second->m_TreeItem)->parent()->isExpanded());
+        QVERIFY(second->m_TreeItem && panel.IndexOf(second->m_TreeItem).isValid());
+        QVERIFY(f.window.TreeWidget()->isExpanded(panel.IndexOf(second->m_TreeItem).parent()));
 
         Node* third = child(2);
         QVERIFY(menu.Execute(cmd::CopyNode, itemOf(third)));

@@ -323,6 +323,23 @@ private slots:
         QCOMPARE(b->Model().File()->m_SelectedPoint, square.file.m_Points[1].get());
     }
 
+    // A window opened into a maximised workspace is painted while it is shown, before it has
+    // its place and size: its scene is walked once, when the event loop draws the final size.
+    void aWindowOpenedMaximisedRecordsItsSceneOnce() {
+        Square square;
+        View3doWindow* first = Open(square.file);
+        QVERIFY(first);
+        first->parentWidget()->showMaximized();
+        QTest::qWait(20);
+        auto* view = qobject_cast<View3doWindow*>(Open3doWindow(*m_Frame, square.file));
+        QVERIFY(view && view != first);
+        QCOMPARE(view->Scene().RecordCount(), 0);
+        QTRY_VERIFY(view->Scene().FrameCount() > 0);
+        QTest::qWait(50);
+        QCOMPARE(view->Scene().RecordCount(), 1);
+        QCOMPARE(Frame(*view).size(), view->Scene().size() * view->Scene().devicePixelRatio());
+    }
+
     void aViewAtRestPaintsNothing() {
         Square& square = Keep<Square>();
         View3doWindow* view = Open(square.file);

@@ -3,259 +3,531 @@
 #include "TreeImages.h"
 #include "OutOfMemory.h"
 
+#include <QAbstractItemModel>
+#include <QKeyEvent>
 #include <QScrollBar>
-#include <QTreeWidget>
+#include <QTreeView>
 
-class QtTreePanel::PanelItem : public QTreeWidgetItem {
+#include <cstring>
+
+// The rows of the view. An index's internal id is its parent's slot, so a row stays the same
+// index while its siblings come and go around it.
+class QtTreePanel::ItemModel : public QAbstractItemModel {
 public:
-    PanelItem(TreeItem handle, TreeItem parent, std::string_view text, int image)
-        : QTreeWidgetItem(QTreeWidgetItem::UserType), m_Handle(handle), m_Parent(parent),
-          m_Image(image) {
-        setText(0, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
-        setIcon(0, TreeIconByIndex(image));
+    explicit ItemModel(const QtTreePanel& panel) : m_Panel(panel) {}
+
+    // The view hashes an index by its row plus its internal id: ids of consecutive slots,
+    // spread over 64 bits, keep the rows of different parents apart (the expanded set of a
+    // whole tree would otherwise pile up in a few hash buckets).
+    static constexpr quint64 kSpread = 0x9E3779B97F4A7C15ull;
+    static constexpr quint64 kUnspread = 0xF1DE83E19937733Dull; // kSpread * kUnspread == 1
+    static quintptr IdOf(Slot parent) { return static_cast<quintptr>(parent * kSpread); }
+    static Slot ParentOf(const QModelIndex& index) {
+        return static_cast<Slot>(static_cast<quint64>(index.internalId()) * kUnspread);
     }
-    TreeItem m_Handle;
-    TreeItem m_Parent;
-    int m_Image;
-    Observer* m_Object = nullptr;
+
+    Slot SlotOfIndex(const QModelIndex& index) const {
+        if (!index.isValid())
+            return 0;
+        const std::vector<Slot>* list = m_Panel.Children(ParentOf(index));
+        return list && index.row() < static_cast<int>(list->size()) ? (*list)[index.row()] : 0;
+    }
+    QModelIndex IndexOfSlot(Slot slot) const {
+        if (!slot)
+            return {};
+        const Item& item = m_Panel.m_Items[slot];
+        return createIndex(static_cast<int>(item.row), 0, IdOf(item.parent));
+    }
+
+    QModelIndex index(int row, int column, const QModelIndex& parent) const override {
+        if (column != 0 || row < 0)
+            return {};
+        Slot p = SlotOfIndex(parent);
+        if (parent.isValid() && !p)
+            return {};
+        m_Panel.Announce(p);
+        const std::vector<Slot>* list = m_Panel.Children(p);
+        if (!list || row >= static_cast<int>(list->size()))
+            return {};
+        return createIndex(row, 0, IdOf(p));
+    }
+    QModelIndex parent(const QModelIndex& child) const override {
+        return child.isValid() ? IndexOfSlot(ParentOf(child)) : QModelIndex();
+    }
+    int rowCount(const QModelIndex& parent) const override {
+        if (parent.column() > 0)
+            return 0;
+        Slot p = SlotOfIndex(parent);
+        if (parent.isValid() && !p)
+            return 0;
+        m_Panel.Announce(p);
+        const std::vector<Slot>* list = m_Panel.Children(p);
+        return list ? static_cast<int>(list->size()) : 0;
+    }
+    int columnCount(const QModelIndex&) const override { return 1; }
+    bool hasChildren(const QModelIndex& parent) const override {
+        Slot p = SlotOfIndex(parent);
+        if (parent.isValid() && !p)
+            return false;
+        return HasChildren(p);
+    }
+    bool HasChildren(Slot p) const {
+        const Item& item = m_Panel.m_Items[p];
+        if (item.pending)
+            return true;
+        const std::vector<Slot>* list = m_Panel.Children(p);
+        return (list && !list->empty()) || (m_Panel.m_BatchParent == p && !m_Panel.m_Batch.empty());
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Slot s = SlotOfIndex(index);
+        if (!s)
+            return Qt::NoItemFlags;
+        Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        // The view keeps no expanded state for a leaf: expanding everything stays linear.
+        if (!HasChildren(s))
+            f |= Qt::ItemNeverHasChildren;
+        return f;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        Slot s = SlotOfIndex(index);
+        if (!s)
+            return {};
+        const Item& item = m_Panel.m_Items[s];
+        switch (role) {
+        case Qt::DisplayRole:
+            return QString::fromUtf8(item.text, static_cast<qsizetype>(item.length));
+        case Qt::DecorationRole:
+            return TreeIconByIndex(item.image);
+        default:
+            return {};
+        }
+    }
+
+    // The model's notifications, for the panel.
+    using QAbstractItemModel::beginInsertRows;
+    using QAbstractItemModel::beginRemoveRows;
+    using QAbstractItemModel::dataChanged;
+    using QAbstractItemModel::endInsertRows;
+    using QAbstractItemModel::endRemoveRows;
+
+private:
+    const QtTreePanel& m_Panel;
 };
 
-QtTreePanel::QtTreePanel(QTreeWidget& tree) : m_Tree(tree) {
+QtTreePanel::QtTreePanel(QTreeView& tree) : m_Tree(tree) {
+    m_Items.emplace_back(); // slot 0: the view's invisible root
+    m_Items[0].live = true;
+    m_Items[0].announced = true;
+    m_Lists.emplace_back(); // list 0: none
+    m_Model = std::make_unique<ItemModel>(*this);
+    m_Tree.setModel(m_Model.get());
     m_Tree.setIconSize(QSize(16, 15));
     m_Tree.setUniformRowHeights(true); // long lists lay out without measuring every row
     m_Tree.setExpandsOnDoubleClick(false); // a double click explores
     m_Root = AddItem(kNoItem, "All Objects", TreeImage::Object3do);
-    connect(&m_Tree, &QTreeWidget::itemExpanded, this, &QtTreePanel::OnExpanded);
+    connect(&m_Tree, &QTreeView::expanded, this, &QtTreePanel::OnExpanded);
+    m_Tree.installEventFilter(this);
+}
+
+bool QtTreePanel::eventFilter(QObject* watched, QEvent* event) {
+    // `*` expands everything below the current item. The view would then also search every
+    // item's text for one starting with "*", as if it had been typed: a second walk of the
+    // whole tree, which finds nothing.
+    if (watched == &m_Tree && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Asterisk &&
+        !(static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier)) {
+        ExpandAll(m_Tree.currentIndex());
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void QtTreePanel::ExpandAll(const QModelIndex& top) {
+    if (!top.isValid())
+        return;
+    // Depth 0 expands the item and puts the view's layout off until the loop is done.
+    m_Tree.expandRecursively(top, 0);
+    // The view's own walk keeps an expanded mark for every leaf too: only items with children
+    // are expanded here. Each expansion makes its children before they are walked.
+    std::vector<QModelIndex> stack{top};
+    while (!stack.empty()) {
+        const QModelIndex parent = stack.back();
+        stack.pop_back();
+        const int rows = m_Model->rowCount(parent);
+        for (int row = 0; row < rows; ++row) {
+            const QModelIndex child = m_Model->index(row, 0, parent);
+            if (!m_Model->HasChildren(m_Model->SlotOfIndex(child)))
+                continue;
+            stack.push_back(child);
+            m_Tree.expand(child);
+        }
+    }
 }
 
 QtTreePanel::~QtTreePanel() {
     disconnect(&m_Tree, nullptr, this, nullptr);
-    Flush();
-    // The widget may outlive the panel: the items it shows name objects no more.
-    if (PanelItem* root = Find(m_Root)) {
-        Forget(root);
-        delete root;
+    // The view may outlive the panel: it shows nothing once its rows' objects are gone.
+    m_Tree.setModel(nullptr);
+    for (std::size_t i = 0; i < m_Items.size(); ++i)
+        if (m_Items[i].length > TextPool::kLargest)
+            delete[] m_Items[i].text;
+}
+
+QAbstractItemModel& QtTreePanel::Model() const {
+    return *m_Model;
+}
+
+QtTreePanel::Slot QtTreePanel::SlotOf(TreeItem item) const {
+    auto slot = static_cast<Slot>(item);
+    if (slot == 0 || slot >= m_Items.size())
+        return 0;
+    const Item& i = m_Items[slot];
+    return i.live && i.generation == static_cast<std::uint32_t>(item >> 32) ? slot : 0;
+}
+
+TreeItem QtTreePanel::HandleOfSlot(Slot slot) const {
+    return slot ? (static_cast<TreeItem>(m_Items[slot].generation) << 32) | slot : kNoItem;
+}
+
+const std::vector<QtTreePanel::Slot>* QtTreePanel::Children(Slot slot) const {
+    std::uint32_t list = m_Items[slot].children;
+    return list ? &m_Lists[list] : nullptr;
+}
+
+std::vector<QtTreePanel::Slot>& QtTreePanel::ChildrenForAdding(Slot slot) {
+    Item& item = m_Items[slot];
+    if (!item.children) {
+        if (!m_FreeLists.empty()) {
+            item.children = m_FreeLists.back();
+            m_FreeLists.pop_back();
+        } else {
+            item.children = static_cast<std::uint32_t>(m_Lists.size());
+            m_Lists.emplace_back();
+        }
     }
-    qDeleteAll(m_Batch);
+    return m_Lists[item.children];
 }
 
-QtTreePanel::PanelItem* QtTreePanel::Find(TreeItem item) const {
-    auto it = m_Items.find(item);
-    return it == m_Items.end() ? nullptr : it->second;
-}
-
-TreeItem QtTreePanel::HandleOf(const QTreeWidgetItem* item) const {
-    if (!item || item->type() != QTreeWidgetItem::UserType)
+TreeItem QtTreePanel::HandleOf(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != m_Model.get())
         return kNoItem;
-    TreeItem handle = static_cast<const PanelItem*>(item)->m_Handle;
-    return Find(handle) == item ? handle : kNoItem;
+    return HandleOfSlot(m_Model->SlotOfIndex(index));
 }
 
-QTreeWidgetItem* QtTreePanel::ItemOf(TreeItem handle) const {
+QModelIndex QtTreePanel::IndexOfSlot(Slot slot) const {
+    if (!slot)
+        return {};
     Flush();
-    return Find(handle);
+    Announce(m_Items[slot].parent);
+    return m_Model->IndexOfSlot(slot);
+}
+
+QModelIndex QtTreePanel::IndexOf(TreeItem handle) const {
+    return IndexOfSlot(SlotOf(handle));
 }
 
 TreeItem QtTreePanel::Selected() const {
     Flush();
-    return HandleOf(m_Tree.currentItem());
+    return HandleOf(m_Tree.currentIndex());
+}
+
+void QtTreePanel::Announce(Slot slot) const {
+    if (m_Items[slot].announced)
+        return;
+    // The ancestors first: the view reaches an item only through them.
+    Announce(m_Items[slot].parent);
+    FillNow(slot);
+    if (m_BatchParent == slot)
+        Flush();
+    m_Items[slot].announced = true;
 }
 
 void QtTreePanel::Flush() const {
-    if (!m_BatchParent)
+    if (m_BatchParent == kNoBatch)
         return;
-    QTreeWidgetItem* parent = m_BatchParent;
-    m_BatchParent = nullptr;
-    parent->addChildren(m_Batch);
-    m_Batch.clear();
+    Slot parent = m_BatchParent;
+    m_BatchParent = kNoBatch;
+    std::vector<Slot> batch;
+    batch.swap(m_Batch);
+    auto& self = const_cast<QtTreePanel&>(*this);
+    std::vector<Slot>& list = self.ChildrenForAdding(parent);
+    const int first = static_cast<int>(list.size());
+    m_Model->beginInsertRows(m_Model->IndexOfSlot(parent), first,
+                             first + static_cast<int>(batch.size()) - 1);
+    list.insert(list.end(), batch.begin(), batch.end());
+    m_Model->endInsertRows();
+    batch.clear();
+    m_Batch.swap(batch); // keeps its room for the next batch
 }
 
-void QtTreePanel::FillNow(TreeItem item) const {
-    if (m_Pending.empty())
+void QtTreePanel::FillNow(Slot slot) const {
+    if (!slot || !m_Items[slot].pending)
         return;
-    auto it = m_Pending.find(item);
-    if (it == m_Pending.end())
-        return;
+    auto it = m_Pending.find(slot);
     Fill fill = std::move(it->second);
     m_Pending.erase(it);
-    if (PanelItem* i = Find(item))
-        i->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    fill(const_cast<QtTreePanel&>(*this), item);
+    m_Items[slot].pending = false;
+    fill(const_cast<QtTreePanel&>(*this), HandleOfSlot(slot));
+}
+
+void QtTreePanel::SetText(Item& item, std::string_view text) {
+    if (item.length > TextPool::kLargest)
+        delete[] item.text;
+    else if (item.length)
+        m_Texts.Give(item.text, item.length);
+    item.length = static_cast<std::uint32_t>(text.size());
+    if (text.empty())
+        item.text = nullptr;
+    else {
+        item.text = text.size() > TextPool::kLargest ? new char[text.size()] : m_Texts.Take(text.size());
+        std::memcpy(item.text, text.data(), text.size());
+    }
 }
 
 TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage image) {
     // Before Qt allocates: a failure inside it cannot be survived.
     MemoryReserve::ThrowIfShort();
-    PanelItem* p = nullptr;
+    Slot p = 0;
     if (parent) {
-        FillNow(parent); // held children come first
-        p = Find(parent);
+        p = SlotOf(parent);
         if (!p)
             return kNoItem;
+        FillNow(p); // held children come first
     }
-    TreeItem handle = m_Next++;
-    auto* item = new PanelItem(handle, parent, text, TreeImageIndex(image));
-    m_Items.emplace(handle, item);
-    if (!p) {
-        Flush();
-        m_Tree.addTopLevelItem(item);
+    Slot slot;
+    if (!m_FreeSlots.empty()) {
+        slot = m_FreeSlots.back();
+        m_FreeSlots.pop_back();
+    } else {
+        slot = static_cast<Slot>(m_Items.size());
+        m_Items.emplace_back();
+    }
+    Item& item = m_Items[slot];
+    item.live = true;
+    item.parent = p;
+    item.image = static_cast<std::int16_t>(TreeImageIndex(image));
+    SetText(item, text);
+    ++m_Live;
+    if (!m_Items[p].announced) {
+        std::vector<Slot>& list = ChildrenForAdding(p);
+        item.row = static_cast<std::uint32_t>(list.size());
+        list.push_back(slot);
+        if (list.size() == 1 && !m_Items[p].pending)
+            HasChildrenChanged(p);
     } else {
         if (m_BatchParent != p)
             Flush();
+        const std::vector<Slot>* list = Children(p);
+        item.row = static_cast<std::uint32_t>((list ? list->size() : 0) + m_Batch.size());
         m_BatchParent = p;
-        m_Batch.append(item);
+        m_Batch.push_back(slot);
+        // Outside an expansion or a batch the core brackets with SetRedraw, the view sees
+        // each item at once.
+        if (!m_Batching)
+            Flush();
     }
+    TreeItem handle = HandleOfSlot(slot);
     // "All Objects" opens with its first child (a childless item cannot show open); later
     // the user decides.
     if (!m_RootOpened && m_Root && parent == m_Root) {
         m_RootOpened = true;
-        Flush();
-        m_Expanding = true;
-        Find(m_Root)->setExpanded(true);
-        m_Expanding = false;
+        Expand(m_Root);
     }
     return handle;
 }
 
 void QtTreePanel::SetItemObject(TreeItem item, Observer* object) {
-    if (PanelItem* i = Find(item))
-        i->m_Object = object;
+    if (Slot s = SlotOf(item))
+        m_Items[s].object = object;
 }
 
 Observer* QtTreePanel::GetItemObject(TreeItem item) const {
-    PanelItem* i = Find(item);
-    return i ? i->m_Object : nullptr;
+    Slot s = SlotOf(item);
+    return s ? m_Items[s].object : nullptr;
 }
 
-void QtTreePanel::Forget(QTreeWidgetItem* item) {
+void QtTreePanel::Free(Slot slot) {
     // Without recursion: node trees can be thousands of levels deep.
-    std::vector<QTreeWidgetItem*> stack{item};
+    std::vector<Slot> stack{slot};
     while (!stack.empty()) {
-        QTreeWidgetItem* cur = stack.back();
+        Slot cur = stack.back();
         stack.pop_back();
-        for (int i = 0; i < cur->childCount(); ++i)
-            stack.push_back(cur->child(i));
-        TreeItem handle = HandleOf(cur);
-        m_Items.erase(handle);
-        if (!m_Pending.empty())
-            m_Pending.erase(handle);
+        Item& item = m_Items[cur];
+        if (item.children) {
+            std::vector<Slot>& list = m_Lists[item.children];
+            stack.insert(stack.end(), list.begin(), list.end());
+            std::vector<Slot>().swap(list);
+            m_FreeLists.push_back(item.children);
+        }
+        if (item.pending)
+            m_Pending.erase(cur);
+        SetText(item, {});
+        const std::uint32_t generation = item.generation + 1;
+        item = Item();
+        item.generation = generation;
+        m_FreeSlots.push_back(cur);
+        --m_Live;
     }
 }
 
 void QtTreePanel::DeleteItem(TreeItem item) {
     Flush();
-    PanelItem* i = Find(item);
-    if (!i)
+    Slot s = SlotOf(item);
+    if (!s)
         return;
     if (item == m_Root)
         m_Root = kNoItem;
-    Forget(i);
-    // Deleting a deep subtree item by item would let the widget walk it once per level.
-    QList<QTreeWidgetItem*> children = i->takeChildren();
-    delete i;
-    while (!children.isEmpty()) {
-        QTreeWidgetItem* c = children.takeLast();
-        children.append(c->takeChildren());
-        delete c;
-    }
+    const Slot p = m_Items[s].parent;
+    const bool shown = m_Items[p].announced;
+    const int row = static_cast<int>(m_Items[s].row);
+    if (shown)
+        m_Model->beginRemoveRows(m_Model->IndexOfSlot(p), row, row);
+    std::vector<Slot>& list = m_Lists[m_Items[p].children];
+    list.erase(list.begin() + row);
+    for (std::size_t r = row; r < list.size(); ++r)
+        m_Items[list[r]].row = static_cast<std::uint32_t>(r);
+    Free(s);
+    if (shown)
+        m_Model->endRemoveRows();
+    else if (list.empty() && !m_Items[p].pending)
+        HasChildrenChanged(p);
+}
+
+void QtTreePanel::HasChildrenChanged(Slot slot) {
+    // The view may show the item's row without having asked for its children: its expand
+    // button follows. The item being expanded is told once, when its expansion is done.
+    if (slot == m_ExpandingSlot || !m_Items[m_Items[slot].parent].announced)
+        return;
+    Flush();
+    const QModelIndex index = m_Model->IndexOfSlot(slot);
+    emit m_Model->dataChanged(index, index);
 }
 
 void QtTreePanel::SetRedraw(bool on) {
     Flush();
+    m_Batching = !on || m_InExpansion;
     m_Tree.setUpdatesEnabled(on);
 }
 
 void QtTreePanel::Expand(TreeItem item) {
-    Flush();
-    if (PanelItem* i = Find(item)) {
-        // Expanding from the model is no user's expansion: it asks no object for children.
-        m_Expanding = true;
-        i->setExpanded(true);
-        m_Expanding = false;
-    }
+    Slot s = SlotOf(item);
+    if (!s)
+        return;
+    // Expanding from the model is no user's expansion: it asks no object for children.
+    QModelIndex index = IndexOfSlot(s);
+    m_Expanding = true;
+    m_Tree.expand(index);
+    m_Expanding = false;
 }
 
 void QtTreePanel::EnsureVisible(TreeItem item) {
-    Flush();
-    if (PanelItem* i = Find(item)) {
-        m_Expanding = true;
-        for (QTreeWidgetItem* p = i->parent(); p; p = p->parent())
-            p->setExpanded(true);
-        m_Expanding = false;
-        m_Tree.scrollToItem(i);
-    }
+    Slot s = SlotOf(item);
+    if (!s)
+        return;
+    QModelIndex index = IndexOfSlot(s);
+    m_Expanding = true;
+    for (QModelIndex p = index.parent(); p.isValid(); p = p.parent())
+        m_Tree.expand(p);
+    m_Expanding = false;
+    m_Tree.scrollTo(index);
 }
 
 TreeItem QtTreePanel::GetParentItem(TreeItem item) const {
-    PanelItem* i = Find(item);
-    return i ? i->m_Parent : kNoItem;
+    Slot s = SlotOf(item);
+    return s ? HandleOfSlot(m_Items[s].parent) : kNoItem;
 }
 
 TreeItem QtTreePanel::GetChildItem(TreeItem item) const {
-    FillNow(item);
+    Slot s = SlotOf(item);
+    if (!s)
+        return kNoItem;
+    FillNow(s);
     Flush();
-    PanelItem* i = Find(item);
-    return i && i->childCount() ? HandleOf(i->child(0)) : kNoItem;
+    const std::vector<Slot>* list = Children(s);
+    return list && !list->empty() ? HandleOfSlot(list->front()) : kNoItem;
 }
 
 TreeItem QtTreePanel::GetNextSiblingItem(TreeItem item) const {
-    Flush();
-    PanelItem* i = Find(item);
-    if (!i)
+    Slot s = SlotOf(item);
+    if (!s)
         return kNoItem;
-    QTreeWidgetItem* parent = i->parent();
-    if (!parent) {
-        int index = m_Tree.indexOfTopLevelItem(i);
-        return index >= 0 ? HandleOf(m_Tree.topLevelItem(index + 1)) : kNoItem;
-    }
-    return HandleOf(parent->child(parent->indexOfChild(i) + 1));
+    Flush();
+    const Item& i = m_Items[s];
+    const std::vector<Slot>& list = m_Lists[m_Items[i.parent].children];
+    return i.row + 1 < list.size() ? HandleOfSlot(list[i.row + 1]) : kNoItem;
 }
 
 std::string QtTreePanel::GetItemText(TreeItem item) const {
-    PanelItem* i = Find(item);
-    return i ? i->text(0).toStdString() : std::string();
+    Slot s = SlotOf(item);
+    return s ? std::string(m_Items[s].text, m_Items[s].length) : std::string();
 }
 
 void QtTreePanel::SetItemText(TreeItem item, const std::string& text) {
-    if (PanelItem* i = Find(item))
-        i->setText(0, QString::fromStdString(text));
+    Slot s = SlotOf(item);
+    if (!s)
+        return;
+    Flush();
+    SetText(m_Items[s], text);
+    if (m_Items[m_Items[s].parent].announced) {
+        QModelIndex index = m_Model->IndexOfSlot(s);
+        emit m_Model->dataChanged(index, index);
+    }
 }
 
 int QtTreePanel::GetItemImage(TreeItem item) const {
-    PanelItem* i = Find(item);
-    return i ? i->m_Image : -1;
+    Slot s = SlotOf(item);
+    return s ? m_Items[s].image : -1;
 }
 
 void QtTreePanel::AddChildrenLater(TreeItem item, Fill fill) {
-    PanelItem* i = Find(item);
-    if (!i || !fill)
+    Slot s = SlotOf(item);
+    if (!s || !fill)
         return;
-    m_Pending[item] = std::move(fill);
-    i->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    m_Pending[s] = std::move(fill);
+    if (!m_Items[s].pending) {
+        m_Items[s].pending = true;
+        if (m_Items[m_Items[s].parent].announced) {
+            // Its expand button appears.
+            Flush();
+            QModelIndex index = m_Model->IndexOfSlot(s);
+            emit m_Model->dataChanged(index, index);
+        }
+    }
 }
 
-void QtTreePanel::OnExpanded(QTreeWidgetItem* item) {
+void QtTreePanel::OnExpanded(const QModelIndex& index) {
     if (m_Expanding)
         return;
-    TreeItem handle = HandleOf(item);
-    if (!handle)
+    Slot s = m_Model->SlotOfIndex(index);
+    if (!s)
         return;
-    FillNow(handle);
-    m_Tree.setUpdatesEnabled(false);
-    TreeItemExpanding(*this, handle);
+    FillNow(s);
+    // The new children reach the view in one insertion, which repaints it once.
+    const bool batching = m_Batching, had = m_Model->HasChildren(s);
+    const Slot outer = m_ExpandingSlot;
+    m_InExpansion = m_Batching = true;
+    m_ExpandingSlot = s;
+    TreeItemExpanding(*this, HandleOfSlot(s));
+    m_ExpandingSlot = outer;
+    m_InExpansion = false;
+    m_Batching = batching;
     Flush();
-    m_Tree.setUpdatesEnabled(true);
+    if (m_Items[s].live && m_Model->HasChildren(s) != had)
+        HasChildrenChanged(s);
 }
 
 bool QtTreePanel::IsExpanded(TreeItem item) const {
-    PanelItem* i = Find(item);
-    return i && i->isExpanded();
+    Slot s = SlotOf(item);
+    // A row the view was never shown cannot be open in it.
+    if (!s || !m_Items[m_Items[s].parent].announced)
+        return false;
+    Flush();
+    return m_Tree.isExpanded(m_Model->IndexOfSlot(s));
 }
 
 void QtTreePanel::SelectItem(TreeItem item) {
-    Flush();
-    if (PanelItem* i = Find(item))
-        m_Tree.setCurrentItem(i);
+    if (Slot s = SlotOf(item))
+        m_Tree.setCurrentIndex(IndexOfSlot(s));
 }
 
 int QtTreePanel::GetScrollPosition() const {

@@ -1,22 +1,29 @@
 #pragma once
 
+#include "foundations/TextPool.h"
 #include "foundations/TreePanel.h"
 
+#include <QModelIndex>
 #include <QObject>
-#include <QTreeWidgetItem>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
-class QTreeWidget;
+class QAbstractItemModel;
+class QTreeView;
 
-// The core's tree panel on the frame's QTreeWidget. Handles are numbers that never name a
-// later item; each item keeps its object and image. Children held back by AddChildrenLater
-// are filled when the item is first expanded or looked at, so a long list costs nothing until
-// the user opens it.
+// The core's tree panel on the frame's QTreeView, through a model over the panel's own items:
+// the view makes a row only when it shows one, so millions of items cost a few dozen bytes each.
+// Handles are numbers that never name a later item; each item keeps its object and image.
+// Children held back by AddChildrenLater are filled when the item is first expanded or looked
+// at, so a long list costs nothing until the user opens it. An item's children are announced to
+// the view only once the view asks for them: an expansion that replaces a placeholder by the
+// real children then tells the view nothing but the result (a removed row would make the view's
+// model walk every expanded item, once per expansion).
 class QtTreePanel : public QObject, public ITreePanel {
     Q_OBJECT
 public:
-    explicit QtTreePanel(QTreeWidget& tree);
+    explicit QtTreePanel(QTreeView& tree);
     ~QtTreePanel() override;
 
     TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) override;
@@ -40,29 +47,86 @@ public:
     int GetScrollPosition() const override;
     void SetScrollPosition(int rows) override;
 
-    QTreeWidget& Widget() const { return m_Tree; }
-    // The handle of a widget item (kNoItem for one this panel did not make), and back.
-    TreeItem HandleOf(const QTreeWidgetItem* item) const;
-    QTreeWidgetItem* ItemOf(TreeItem handle) const;
+    QTreeView& View() const { return m_Tree; }
+    QAbstractItemModel& Model() const;
+    // The handle of a row (kNoItem for none), and the row of a handle (invalid for no item).
+    TreeItem HandleOf(const QModelIndex& index) const;
+    QModelIndex IndexOf(TreeItem handle) const;
     TreeItem Selected() const;
+    // Items alive now (the root included).
+    std::size_t ItemCount() const { return m_Live; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    class PanelItem;
-    PanelItem* Find(TreeItem item) const;
-    // Puts the children waiting for a parent into the widget, one insertion for all of them.
-    void Flush() const;
-    void FillNow(TreeItem item) const;
-    void Forget(QTreeWidgetItem* item);
-    void OnExpanded(QTreeWidgetItem* item);
+    class ItemModel;
+    friend class ItemModel;
+    struct Item {
+        Observer* object = nullptr;
+        char* text = nullptr;
+        std::uint32_t length = 0;
+        std::uint32_t parent = 0; // slot; 0 is the view's invisible root
+        std::uint32_t row = 0;
+        std::uint32_t children = 0; // index into m_Lists, 0 for none
+        std::uint32_t generation = 0;
+        std::int16_t image = 0;
+        bool live = false;
+        bool announced = false; // the view has been told this item's children
+        bool pending = false;   // a fill is held in m_Pending
+    };
+    using Slot = std::uint32_t;
 
-    QTreeWidget& m_Tree;
-    std::unordered_map<TreeItem, PanelItem*> m_Items;
-    mutable std::unordered_map<TreeItem, Fill> m_Pending;
-    // New children not yet in the widget: appended in a batch (the widget's own per-item
-    // insertion tells its model once per item).
-    mutable QTreeWidgetItem* m_BatchParent = nullptr;
-    mutable QList<QTreeWidgetItem*> m_Batch;
-    TreeItem m_Next = 1;
+    Slot SlotOf(TreeItem item) const;
+    TreeItem HandleOfSlot(Slot slot) const;
+    const std::vector<Slot>* Children(Slot slot) const;
+    std::vector<Slot>& ChildrenForAdding(Slot slot);
+    QModelIndex IndexOfSlot(Slot slot) const;
+    // Lets the view see the slot's children (running a held fill first), and its ancestors'.
+    void Announce(Slot slot) const;
+    // Puts the children waiting for a parent into the view, one insertion for all of them.
+    void Flush() const;
+    void FillNow(Slot slot) const;
+    void SetText(Item& item, std::string_view text);
+    void Free(Slot slot);
+    void OnExpanded(const QModelIndex& index);
+    void HasChildrenChanged(Slot slot);
+    // What `*` does: the item and everything below it expanded, laid out once.
+    void ExpandAll(const QModelIndex& top);
+
+    QTreeView& m_Tree;
+    std::unique_ptr<ItemModel> m_Model;
+    // In fixed chunks: a fill run while an item is being added must not move it, and an
+    // index is found by a shift and a mask (the view asks about rows millions of times).
+    template <typename T> class Chunked {
+    public:
+        T& operator[](std::size_t i) const { return m_Chunks[i >> kShift][i & kMask]; }
+        std::size_t size() const { return m_Size; }
+        T& emplace_back() {
+            if ((m_Size >> kShift) == m_Chunks.size())
+                m_Chunks.push_back(std::make_unique<T[]>(kMask + 1));
+            return (*this)[m_Size++];
+        }
+
+    private:
+        static constexpr std::size_t kShift = 12, kMask = (std::size_t(1) << kShift) - 1;
+        std::vector<std::unique_ptr<T[]>> m_Chunks;
+        std::size_t m_Size = 0;
+    };
+    mutable Chunked<Item> m_Items;
+    mutable Chunked<std::vector<Slot>> m_Lists;
+    std::vector<Slot> m_FreeSlots;
+    std::vector<std::uint32_t> m_FreeLists;
+    mutable std::unordered_map<Slot, Fill> m_Pending;
+    TextPool m_Texts;
+    // New children of an announced parent not yet in the view: appended in one insertion.
+    static constexpr Slot kNoBatch = ~Slot(0);
+    mutable Slot m_BatchParent = kNoBatch;
+    mutable std::vector<Slot> m_Batch;
+    bool m_Batching = false;
+    bool m_InExpansion = false;
+    Slot m_ExpandingSlot = kNoBatch;
+    std::size_t m_Live = 0;
     TreeItem m_Root = kNoItem;
     bool m_Expanding = false;
     bool m_RootOpened = false;

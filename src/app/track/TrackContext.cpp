@@ -6,7 +6,8 @@
 #include "model3do/C3do.h"
 
 #include <QMenu>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 TrackContext::TrackContext(IDocumentFrame& main)
     : m_Main(main), m_Panel(std::make_unique<QtTreePanel>(*main.TreeWidget())),
@@ -67,27 +68,27 @@ TrackContext::~TrackContext() {
     // Put back only what is still ours: services installed later restore their own.
     if (host.lastTreeRead == &m_LastTreeRead)
         host.lastTreeRead = m_PreviousTreeRead;
-    QTreeWidget* tree = m_Main.TreeWidget();
+    QTreeView* tree = m_Main.TreeWidget();
     QObject::disconnect(tree, nullptr, m_Panel.get(), nullptr);
 }
 
 void TrackContext::BindTreeWidget() {
-    QTreeWidget* tree = m_Main.TreeWidget();
+    QTreeView* tree = m_Main.TreeWidget();
     QtTreePanel* panel = m_Panel.get();
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     // A double click explores as the pop-up's "Explore" does: a table record's editor comes
     // back as an edit of its file's document.
-    QObject::connect(tree, &QTreeWidget::itemDoubleClicked, panel,
-                     [this, panel](QTreeWidgetItem* item) {
-                         m_TreeMenu->Execute(cmd::Explore, panel->HandleOf(item));
+    QObject::connect(tree, &QTreeView::doubleClicked, panel,
+                     [this, panel](const QModelIndex& index) {
+                         m_TreeMenu->Execute(cmd::Explore, panel->HandleOf(index));
                          m_Main.UpdateCommandStates();
                      });
-    QObject::connect(tree, &QTreeWidget::currentItemChanged, panel,
-                     [this, panel](QTreeWidgetItem* item) {
-                         TreeSelectionChanged(*panel, panel->HandleOf(item));
+    QObject::connect(tree->selectionModel(), &QItemSelectionModel::currentChanged, panel,
+                     [this, panel](const QModelIndex& index) {
+                         TreeSelectionChanged(*panel, panel->HandleOf(index));
                          m_Main.UpdateCommandStates(); // F2 follows the selection
                      });
-    QObject::connect(tree, &QTreeWidget::customContextMenuRequested, panel,
+    QObject::connect(tree, &QTreeView::customContextMenuRequested, panel,
                      [this, tree](const QPoint& at) { ShowPopupMenu(tree->viewport()->mapToGlobal(at)); });
 }
 

@@ -37,6 +37,12 @@ Scene3dWidget::Scene3dWidget(View3doModel& model, QWidget* parent)
     setAccessibleName("3D view");
     setFocusPolicy(Qt::StrongFocus);
     setMinimumSize(64, 64);
+    // A window opened into a maximised workspace is painted while it is being shown, before
+    // it is placed and sized: the scene waits for the event loop (see showEvent).
+    QTimer::singleShot(0, this, [this] {
+        m_Placing = false;
+        update();
+    });
 }
 
 Scene3dWidget::~Scene3dWidget() {
@@ -60,9 +66,14 @@ void Scene3dWidget::ReportNoContext() {
 }
 
 void Scene3dWidget::showEvent(QShowEvent* event) {
+    // A window shown into a maximised workspace paints at once, before it is placed and
+    // sized: the scene waits for the event loop, which draws it once, at the final size.
+    m_Placing = true;
     QOpenGLWidget::showEvent(event);
-    // A context that cannot be made leaves initializeGL uncalled: say so once shown.
     QTimer::singleShot(0, this, [this] {
+        m_Placing = false;
+        update();
+        // A context that cannot be made leaves initializeGL uncalled: say so once shown.
         if (!isValid() || !context() || !context()->isValid())
             ReportNoContext();
     });
@@ -89,6 +100,9 @@ void Scene3dWidget::resizeEvent(QResizeEvent* event) {
     m_InResize = true;
     QOpenGLWidget::resizeEvent(event);
     m_InResize = false;
+    // Asked for here, not by the paint inside the resize: an update asked for while a paint
+    // is under way comes back as a second full frame after the first.
+    update();
 }
 
 void Scene3dWidget::ResetPainterState() {
@@ -112,12 +126,11 @@ void Scene3dWidget::paintGL() {
         ResetPainterState();
         m_PainterUsed = false;
     }
-    if (m_InResize) {
+    if (m_InResize || m_Placing) {
         float r, g, b;
         m_Model.ClearColour(r, g, b);
         glClearColor(r, g, b, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        update();
         return;
     }
     ++m_Frames;

@@ -61,4 +61,5 @@ private:
     bool m_Reported = false;
     bool m_PainterUsed = false;
     bool m_InResize = false;
+    bool m_Placing = true; // made or shown, the event loop not yet run since
 };
