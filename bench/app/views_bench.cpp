@@ -3,7 +3,9 @@
 //   same triangles in a GL widget of the same size (limit: ratio >= 0.8);
 // - the first frame after opening the window on the read 3DO against one fast-path recording
 //   plus one replay (limit: ratio <= 1.2), interleaved pairs;
-// - a 1024 x 768 window at rest paints no frame over 2 s (limit: 0).
+// - a 1024 x 768 window at rest paints no frame over 2 s (limit: 0);
+// - undo and redo of a point move and of a Replace X's over a few hundred points, to the
+//   painted frame, against one replay of the recorded scene (limit: ratio <= 1.2).
 // stradel-views-bench DEMO.dat; exits 1 when a limit is missed.
 #include "MainWindow.h"
 #include "foundations/Host.h"
@@ -13,6 +15,7 @@
 #include "views/Scene3dWidget.h"
 #include "views/View3doWindow.h"
 
+#include "documents/PointEdits.h"
 #include "draw/RecordedScene.h"
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
@@ -25,12 +28,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUndoStack>
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -202,6 +207,71 @@ int main(int argc, char** argv) {
     QTest::qWait(2000);
     const auto idleFrames = view->Scene().FrameCount() - before;
 
+    // Undo and redo with the window open, to the painted frame (nothing read back), against
+    // one replay of the recorded scene (an update, painted the same way). Interleaved pairs
+    // after a warm-up; a point move and a Replace X's over a few hundred points.
+    auto paintedAfter = [&](const std::function<void()>& act) {
+        const std::int64_t painted = view->Scene().FrameCount();
+        const auto t = Clock::now();
+        act();
+        while (view->Scene().FrameCount() <= painted)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        return Seconds(t);
+    };
+    // An old value whose 0.01 on either side holds the most points, up to a few hundred.
+    std::vector<float> xs;
+    for (const auto& p : file->m_Points)
+        xs.push_back(static_cast<float>(p->m_X));
+    std::sort(xs.begin(), xs.end());
+    float sharedX = 0;
+    std::size_t shared = 0;
+    for (std::size_t i = 0, j = 0; i < xs.size(); ++i) {
+        while (j < xs.size() && xs[j] <= xs[i] + 0.02f)
+            ++j;
+        if (j - i > shared && j - i <= 600)
+            sharedX = xs[i] + 0.01f, shared = j - i;
+    }
+    struct UndoFigure {
+        const char* name;
+        std::vector<double> steps, replays;
+        std::size_t points = 0;
+    };
+    std::vector<UndoFigure> undoFigures(2);
+    undoFigures[0].name = "point move";
+    undoFigures[1].name = "Replace X's";
+    bool undoOk = true;
+    for (int kind = 0; kind < 2; ++kind) {
+        UndoFigure& figure = undoFigures[kind];
+        std::unique_ptr<CEdit> edit;
+        if (kind == 0) {
+            Point3D& p = *file->m_Points[file->m_Points.size() / 2];
+            edit = std::make_unique<CPointMoveEdit>("Move Point", p, PositionOf(p),
+                                                    PointXyz{p.m_X + 0.5, p.m_Y, p.m_Z});
+            figure.points = 1;
+        } else {
+            auto replace = std::make_unique<CReplaceCoordinatesEdit>(*file, 0, sharedX, sharedX + 0.5f);
+            figure.points = replace->Count();
+            edit = std::move(replace);
+        }
+        paintedAfter([&] { track->Core().Do(std::move(edit)); });
+        QUndoStack& stack = track->UndoStack();
+        const int steps = 6; // undo, redo, undo, ... ; the first pair is the warm-up
+        for (int i = 0; i <= steps; ++i) {
+            const double step = paintedAfter([&] {
+                if (i % 2 == 0)
+                    stack.undo();
+                else
+                    stack.redo();
+            });
+            const double replay = paintedAfter([&] { view->Scene().update(); });
+            if (i == 0)
+                continue;
+            figure.steps.push_back(step);
+            figure.replays.push_back(replay);
+        }
+        // The last step was an undo: the file is as it was read.
+    }
+
     // Rotating, full scene.
     View3doModel& model = view->Model();
     model.Execute(view3do::FullSceneWhileRotating);
@@ -228,5 +298,13 @@ int main(int argc, char** argv) {
                 "%.0f%%); ratio %.2f (limit <= 1.2)\n",
                 firstFrame, spread(firsts, firstFrame), need, spread(needs, need), firstRatio);
     std::printf("frames at rest over 2 s:      %lld (limit 0)\n", static_cast<long long>(idleFrames));
-    return fpsRatio >= 0.8 && firstRatio <= 1.2 && idleFrames == 0 ? 0 : 1;
+    for (const UndoFigure& f : undoFigures) {
+        const double step = median(f.steps), replay = median(f.replays);
+        std::printf("undo/redo, %s (%zu point%s): %.3f s (spread %.0f%%); one replay %.3f s "
+                    "(spread %.0f%%); ratio %.2f (limit <= 1.2)\n",
+                    f.name, f.points, f.points == 1 ? "" : "s", step, spread(f.steps, step),
+                    replay, spread(f.replays, replay), step / replay);
+        undoOk = undoOk && step / replay <= 1.2;
+    }
+    return fpsRatio >= 0.8 && firstRatio <= 1.2 && idleFrames == 0 && undoOk ? 0 : 1;
 }
