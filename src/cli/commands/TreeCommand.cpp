@@ -4,6 +4,7 @@
 #include "foundations/Host.h"
 #include "foundations/Log.h"
 #include "foundations/Profile.h"
+#include "model3do/Polygons.h"
 
 void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
     struct Options {
@@ -39,6 +40,8 @@ void RegisterTreeCommand(CLI::App& app, CliContext& ctx) {
             return;
         }
         ctx.status = WithOutput(ctx, opts->output, [&](std::ostream& out) {
+            // Nothing edits the files while they are listed.
+            PlaneMemoScope planes(doc.Models());
             PrintTree(doc.Panel(), out, opts->expand, opts->images, true);
             return kExitOk;
         });

@@ -27,12 +27,14 @@ protected:
 
 private:
     void Hand();
-    void WriteOut(const std::vector<char>& data);
+    void WriteOut(const char* data, std::size_t size);
     void Run();
 
     std::streambuf& m_Target;
+    // Two buffers of one size, swapped; never resized, so never zero-filled again.
     std::vector<char> m_Filling;
-    std::vector<char> m_Pending; // being written while not empty
+    std::vector<char> m_Pending;
+    std::size_t m_PendingSize = 0; // bytes of m_Pending being written while not 0
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
     bool m_Stop = false;
