@@ -1,5 +1,7 @@
 #include "foundations/MemoryTreePanel.h"
 
+#include "foundations/WriteBehind.h"
+
 #include <algorithm>
 #include <charconv>
 #include <type_traits>
@@ -253,12 +255,42 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
         lines.clear();
     };
+    // A file being made gets each line built in its buffer: the listing's bytes copied once
+    // less. Nothing else writes to such a target, so the order is the same.
+    WriteBehindBuf* direct = nullptr;
+    if constexpr (memory)
+        direct = dynamic_cast<WriteBehindBuf*>(out.rdbuf());
+    auto directLine = [&](std::size_t depth, const MemoryTreePanel::LineView& line) {
+        char number[16];
+        char* numberEnd = number;
+        if (images) {
+            numberEnd = std::to_chars(number, number + sizeof number, line.image).ptr;
+            *numberEnd++ = '|';
+        }
+        const std::size_t indent = depth * 2;
+        const auto prefix = static_cast<std::size_t>(numberEnd - number);
+        const std::size_t n = indent + prefix + line.text.size() + 1;
+        if (n > direct->Capacity()) {
+            for (std::size_t i = 0; i < indent; ++i)
+                direct->sputc(' ');
+            direct->sputn(number, static_cast<std::streamsize>(prefix));
+            direct->sputn(line.text.data(), static_cast<std::streamsize>(line.text.size()));
+            direct->sputc('\n');
+            return;
+        }
+        char* p = direct->Room(n);
+        std::memset(p, ' ', indent);
+        p += indent;
+        std::memcpy(p, number, prefix);
+        p += prefix;
+        std::memcpy(p, line.text.data(), line.text.size());
+        p[line.text.size()] = '\n';
+        direct->Wrote(n);
+    };
     for (TreeItem top = panel.GetRootItem(); top; top = panel.GetNextSiblingItem(top)) {
         TreeItem item = top;
         std::size_t depth = 0;
         while (item) {
-            lines.append(depth * 2, ' ');
-            bool held = true;
             auto image = [&](int index) {
                 char number[16];
                 lines.append(number, std::to_chars(number, number + sizeof number, index).ptr);
@@ -266,18 +298,25 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
             };
             if constexpr (memory) {
                 MemoryTreePanel::LineView line = panel.Line(item);
-                if (images)
-                    image(line.image);
-                lines += line.text;
-                held = line.held;
+                if (direct) {
+                    directLine(depth, line);
+                } else {
+                    lines.append(depth * 2, ' ');
+                    if (images)
+                        image(line.image);
+                    lines += line.text;
+                    lines += '\n';
+                    if (lines.size() >= kChunk || line.held)
+                        flush();
+                }
             } else {
+                lines.append(depth * 2, ' ');
                 if (images)
                     image(panel.GetItemImage(item));
                 lines += panel.GetItemText(item);
+                lines += '\n';
+                flush(); // another panel's questions may log
             }
-            lines += '\n';
-            if (lines.size() >= kChunk || held)
-                flush();
             if (expand && panel.GetChildItem(item)) {
                 flush();
                 TreeItemExpanding(panel, item);

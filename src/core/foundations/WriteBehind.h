@@ -19,6 +19,16 @@ public:
     // Whether the target took less than it was given.
     bool Failed();
 
+    // Room for n more bytes after what was written, n <= Capacity(): a caller that builds its
+    // text in place fills it and counts it with Wrote, sparing a copy through xsputn.
+    std::size_t Capacity() const { return m_Filling.size(); }
+    char* Room(std::size_t n) {
+        if (static_cast<std::size_t>(epptr() - pptr()) < n)
+            Hand();
+        return pptr();
+    }
+    void Wrote(std::size_t n) { pbump(static_cast<int>(n)); }
+
 protected:
     int overflow(int c) override;
     std::streamsize xsputn(const char* s, std::streamsize n) override;
