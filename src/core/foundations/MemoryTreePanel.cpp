@@ -232,7 +232,8 @@ namespace {
 
 // With the panel's own type, so that a MemoryTreePanel's calls are direct and inline.
 template <typename Panel>
-void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool release) {
+void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool release,
+                TreeItem only = kNoItem, std::size_t base = 0, const PrintAside* aside = nullptr) {
     // Depth-first without recursion: node trees can be thousands of levels deep. The stack holds
     // the path from the top: each frame is an item whose subtree is being printed. A child's
     // expansion only changes what lies below it, never its siblings, so the next sibling is
@@ -267,7 +268,7 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
             numberEnd = std::to_chars(number, number + sizeof number, line.image).ptr;
             *numberEnd++ = '|';
         }
-        const std::size_t indent = depth * 2;
+        const std::size_t indent = (base + depth) * 2;
         const auto prefix = static_cast<std::size_t>(numberEnd - number);
         const std::size_t n = indent + prefix + line.text.size() + 1;
         if (n > direct->Capacity()) {
@@ -287,10 +288,17 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
         p[line.text.size()] = '\n';
         direct->Wrote(n);
     };
-    for (TreeItem top = panel.GetRootItem(); top; top = panel.GetNextSiblingItem(top)) {
+    const TreeItem asideItem = aside && aside->print ? aside->item : kNoItem;
+    for (TreeItem top = only ? only : panel.GetRootItem(); top;
+         top = only ? kNoItem : panel.GetNextSiblingItem(top)) {
         TreeItem item = top;
         std::size_t depth = 0;
         while (item) {
+            if (item == asideItem && depth > 0) {
+                // Its line and subtree come from elsewhere, in their place.
+                flush();
+                aside->print(out);
+            } else {
             auto image = [&](int index) {
                 char number[16];
                 lines.append(number, std::to_chars(number, number + sizeof number, index).ptr);
@@ -301,7 +309,7 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
                 if (direct) {
                     directLine(depth, line);
                 } else {
-                    lines.append(depth * 2, ' ');
+                    lines.append((base + depth) * 2, ' ');
                     if (images)
                         image(line.image);
                     lines += line.text;
@@ -310,7 +318,7 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
                         flush();
                 }
             } else {
-                lines.append(depth * 2, ' ');
+                lines.append((base + depth) * 2, ' ');
                 if (images)
                     image(panel.GetItemImage(item));
                 lines += panel.GetItemText(item);
@@ -327,6 +335,7 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
                 item = child;
                 ++depth;
                 continue;
+            }
             }
             // Done with a leaf: go to the next sibling of it or of the nearest ancestor.
             for (;;) {
@@ -352,11 +361,18 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
 
 } // namespace
 
-void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release) {
+void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release,
+               const PrintAside& aside) {
     if (auto* memory = dynamic_cast<MemoryTreePanel*>(&panel))
-        PrintItems(*memory, out, expand, images, release);
+        PrintItems(*memory, out, expand, images, release, kNoItem, 0, &aside);
     else
-        PrintItems(panel, out, expand, images, release);
+        PrintItems(panel, out, expand, images, release, kNoItem, 0, &aside);
+}
+
+void PrintSubtree(MemoryTreePanel& panel, TreeItem item, std::size_t depth, std::ostream& out,
+                  bool expand, bool images) {
+    if (item)
+        PrintItems(panel, out, expand, images, true, item, depth);
 }
 
 void MemoryTreePanel::SetItemText(TreeItem item, const std::string& text) {

@@ -1,8 +1,10 @@
 #include "foundations/WriteBehind.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
@@ -42,16 +44,51 @@ void WriteBehindBuf::WriteOut(const char* data, std::size_t size) {
     }
 }
 
+void WriteBehindBuf::CopyOut(int fd) {
+    std::vector<char> buffer(kBufferSize);
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Failed = true;
+        }
+        if (n <= 0)
+            return;
+        WriteOut(buffer.data(), static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+void WriteBehindBuf::AppendFile(int fd) {
+    Hand();
+    if (!m_Writer.joinable()) {
+        CopyOut(fd);
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return Idle(); });
+        m_PendingFd = fd;
+    }
+    m_Changed.notify_all();
+}
+
 void WriteBehindBuf::Run() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-        m_Changed.wait(lock, [this] { return m_Stop || m_PendingSize != 0; });
-        if (m_PendingSize == 0)
+        m_Changed.wait(lock, [this] { return m_Stop || !Idle(); });
+        if (Idle())
             return;
         lock.unlock();
-        WriteOut(m_Pending.data(), m_PendingSize);
+        if (m_PendingSize != 0)
+            WriteOut(m_Pending.data(), m_PendingSize);
+        else
+            CopyOut(m_PendingFd);
         lock.lock();
         m_PendingSize = 0;
+        m_PendingFd = -1;
         m_Changed.notify_all();
     }
 }
@@ -63,7 +100,7 @@ void WriteBehindBuf::Hand() {
             WriteOut(m_Filling.data(), used);
         } else {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Changed.wait(lock, [this] { return m_PendingSize == 0; });
+            m_Changed.wait(lock, [this] { return Idle(); });
             m_Pending.swap(m_Filling);
             m_PendingSize = used;
             lock.unlock();
@@ -102,7 +139,7 @@ int WriteBehindBuf::sync() {
     Hand();
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Changed.wait(lock, [this] { return m_PendingSize == 0; });
+        m_Changed.wait(lock, [this] { return Idle(); });
     }
     bool failed = Failed();
     return m_Target.pubsync() == 0 && !failed ? 0 : -1;

@@ -28,6 +28,10 @@ public:
         return pptr();
     }
     void Wrote(std::size_t n) { pbump(static_cast<int>(n)); }
+    // Has the whole of the file `fd` (from its start) written after what was written so far,
+    // by the writing thread: the caller goes on meanwhile. The file must stay open and
+    // unchanged until sync or destruction.
+    void AppendFile(int fd);
 
 protected:
     int overflow(int c) override;
@@ -38,6 +42,8 @@ protected:
 private:
     void Hand();
     void WriteOut(const char* data, std::size_t size);
+    void CopyOut(int fd);
+    bool Idle() const { return m_PendingSize == 0 && m_PendingFd < 0; }
     void Run();
 
     std::streambuf& m_Target;
@@ -45,6 +51,7 @@ private:
     std::vector<char> m_Filling;
     std::vector<char> m_Pending;
     std::size_t m_PendingSize = 0; // bytes of m_Pending being written while not 0
+    int m_PendingFd = -1;          // a file being copied while not -1
     std::mutex m_Mutex;
     std::condition_variable m_Changed;
     bool m_Stop = false;
