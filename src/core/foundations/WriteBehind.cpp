@@ -63,6 +63,11 @@ void WriteBehindBuf::CopyOut(int fd) {
 
 void WriteBehindBuf::AppendFile(int fd) {
     Hand();
+    if (fd < 0) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Failed = true;
+        return;
+    }
     if (!m_Writer.joinable()) {
         CopyOut(fd);
         return;
