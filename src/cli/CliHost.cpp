@@ -2,22 +2,32 @@
 
 #include "foundations/Log.h"
 
+#include <mutex>
 #include <string>
 #include <unistd.h>
 
 // Draws "[#####     ]  45% text" on one terminal line; log text clears it first and the bar
-// comes back after each complete line.
+// comes back after each complete line. A listing may expand a file on a second thread, so the
+// bar and the log lines take turns (Lock).
 class CliHost::Progress : public IProgressDisplay {
 public:
     Progress(std::ostream& err, bool terminal) : m_Err(err), m_Terminal(terminal) {}
 
-    void Show() override { m_Visible = m_Terminal; }
+    std::unique_lock<std::recursive_mutex> Lock() {
+        return std::unique_lock<std::recursive_mutex>(m_Mutex);
+    }
+    void Show() override {
+        auto lock = Lock();
+        m_Visible = m_Terminal;
+    }
     void Set(const std::string& text, int position) override {
+        auto lock = Lock();
         m_Text = text;
         m_Position = position;
         Draw();
     }
     void Close() override {
+        auto lock = Lock();
         if (m_Visible)
             Clear();
         m_Visible = false;
@@ -42,6 +52,7 @@ public:
     bool Visible() const { return m_Visible; }
 
 private:
+    std::recursive_mutex m_Mutex;
     std::ostream& m_Err;
     bool m_Terminal;
     bool m_Visible = false;
@@ -63,6 +74,7 @@ protected:
         return xsputn(&ch, 1) == 1 ? c : traits_type::eof();
     }
     std::streamsize xsputn(const char* s, std::streamsize n) override {
+        auto lock = m_Progress.Lock();
         if (m_AtLineStart)
             m_Progress.Clear();
         m_Err.write(s, n);

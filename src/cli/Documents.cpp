@@ -11,6 +11,7 @@
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -138,4 +139,16 @@ bool CliDocument::OpenMember(const FileTarget& target) {
 
 CLpSet* CliDocument::Lines() const {
     return m_Lines ? &m_Lines->Lines() : nullptr;
+}
+
+std::vector<C3do*> CliDocument::Models() const {
+    std::vector<C3do*> models;
+    if (CDat* archive = Archive())
+        for (int i = 0; i < archive->GetCount(); ++i)
+            if (auto* model = dynamic_cast<C3do*>(archive->GetMember(i)))
+                models.push_back(model);
+    if (auto* model = dynamic_cast<C3do*>(m_File);
+        model && std::find(models.begin(), models.end(), model) == models.end())
+        models.push_back(model);
+    return models;
 }

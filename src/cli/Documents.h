@@ -5,8 +5,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CDat;
+class C3do;
 class CDatDocument;
 class CLpDocument;
 class CLpSet;
@@ -51,6 +53,8 @@ public:
     CRavolaFile* File() const { return m_File; }
     // The AI lines of an opened .lp file.
     CLpSet* Lines() const;
+    // Every 3DO file the document holds, loaded or not: the archive's members, or the one file.
+    std::vector<C3do*> Models() const;
 
 private:
     bool OpenMember(const FileTarget& target);

@@ -39,6 +39,17 @@ TEST(DemoCommand, MakesATrackEveryCommandWorksOn) {
 
     for (const char* line : {"      demo.3do\n", "      stand.3do\n", "      hut.3do\n"})
         EXPECT_NE(tree.out.find(line), std::string::npos) << line;
+    // Into a file, the TRK's items are listed on a second thread and put in at their place.
+    for (bool images : {false, true}) {
+        std::vector<std::string> args = {"tree", "track/demo.dat", "--expand", "-o", "t.txt"};
+        if (images)
+            args.push_back("--images");
+        CliResult toFile = RunStradel(args, dir.path());
+        ASSERT_EQ(toFile.status, 0) << toFile.err;
+        args.erase(args.begin() + 3, args.begin() + 5);
+        CliResult toOut = images ? RunStradel(args, dir.path()) : tree;
+        EXPECT_EQ(Text(dir / "t.txt"), toOut.out) << images;
+    }
 
     CliResult stats = RunStradel({"stats", "track/demo.dat"}, dir.path());
     EXPECT_EQ(stats.status, 0) << stats.err;

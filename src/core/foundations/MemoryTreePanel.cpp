@@ -1,5 +1,7 @@
 #include "foundations/MemoryTreePanel.h"
 
+#include "foundations/WriteBehind.h"
+
 #include <algorithm>
 #include <charconv>
 #include <type_traits>
@@ -230,7 +232,8 @@ namespace {
 
 // With the panel's own type, so that a MemoryTreePanel's calls are direct and inline.
 template <typename Panel>
-void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool release) {
+void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool release,
+                TreeItem only = kNoItem, std::size_t base = 0, const PrintAside* aside = nullptr) {
     // Depth-first without recursion: node trees can be thousands of levels deep. The stack holds
     // the path from the top: each frame is an item whose subtree is being printed. A child's
     // expansion only changes what lies below it, never its siblings, so the next sibling is
@@ -253,12 +256,49 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
         out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
         lines.clear();
     };
-    for (TreeItem top = panel.GetRootItem(); top; top = panel.GetNextSiblingItem(top)) {
+    // A file being made gets each line built in its buffer: the listing's bytes copied once
+    // less. Nothing else writes to such a target, so the order is the same.
+    WriteBehindBuf* direct = nullptr;
+    if constexpr (memory)
+        direct = dynamic_cast<WriteBehindBuf*>(out.rdbuf());
+    auto directLine = [&](std::size_t depth, const MemoryTreePanel::LineView& line) {
+        char number[16];
+        char* numberEnd = number;
+        if (images) {
+            numberEnd = std::to_chars(number, number + sizeof number, line.image).ptr;
+            *numberEnd++ = '|';
+        }
+        const std::size_t indent = (base + depth) * 2;
+        const auto prefix = static_cast<std::size_t>(numberEnd - number);
+        const std::size_t n = indent + prefix + line.text.size() + 1;
+        if (n > direct->Capacity()) {
+            for (std::size_t i = 0; i < indent; ++i)
+                direct->sputc(' ');
+            direct->sputn(number, static_cast<std::streamsize>(prefix));
+            direct->sputn(line.text.data(), static_cast<std::streamsize>(line.text.size()));
+            direct->sputc('\n');
+            return;
+        }
+        char* p = direct->Room(n);
+        std::memset(p, ' ', indent);
+        p += indent;
+        std::memcpy(p, number, prefix);
+        p += prefix;
+        std::memcpy(p, line.text.data(), line.text.size());
+        p[line.text.size()] = '\n';
+        direct->Wrote(n);
+    };
+    const TreeItem asideItem = aside && aside->print ? aside->item : kNoItem;
+    for (TreeItem top = only ? only : panel.GetRootItem(); top;
+         top = only ? kNoItem : panel.GetNextSiblingItem(top)) {
         TreeItem item = top;
         std::size_t depth = 0;
         while (item) {
-            lines.append(depth * 2, ' ');
-            bool held = true;
+            if (item == asideItem && depth > 0) {
+                // Its line and subtree come from elsewhere, in their place.
+                flush();
+                aside->print(out);
+            } else {
             auto image = [&](int index) {
                 char number[16];
                 lines.append(number, std::to_chars(number, number + sizeof number, index).ptr);
@@ -266,18 +306,25 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
             };
             if constexpr (memory) {
                 MemoryTreePanel::LineView line = panel.Line(item);
-                if (images)
-                    image(line.image);
-                lines += line.text;
-                held = line.held;
+                if (direct) {
+                    directLine(depth, line);
+                } else {
+                    lines.append((base + depth) * 2, ' ');
+                    if (images)
+                        image(line.image);
+                    lines += line.text;
+                    lines += '\n';
+                    if (lines.size() >= kChunk || line.held)
+                        flush();
+                }
             } else {
+                lines.append((base + depth) * 2, ' ');
                 if (images)
                     image(panel.GetItemImage(item));
                 lines += panel.GetItemText(item);
+                lines += '\n';
+                flush(); // another panel's questions may log
             }
-            lines += '\n';
-            if (lines.size() >= kChunk || held)
-                flush();
             if (expand && panel.GetChildItem(item)) {
                 flush();
                 TreeItemExpanding(panel, item);
@@ -288,6 +335,7 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
                 item = child;
                 ++depth;
                 continue;
+            }
             }
             // Done with a leaf: go to the next sibling of it or of the nearest ancestor.
             for (;;) {
@@ -313,11 +361,18 @@ void PrintItems(Panel& panel, std::ostream& out, bool expand, bool images, bool 
 
 } // namespace
 
-void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release) {
+void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images, bool release,
+               const PrintAside& aside) {
     if (auto* memory = dynamic_cast<MemoryTreePanel*>(&panel))
-        PrintItems(*memory, out, expand, images, release);
+        PrintItems(*memory, out, expand, images, release, kNoItem, 0, &aside);
     else
-        PrintItems(panel, out, expand, images, release);
+        PrintItems(panel, out, expand, images, release, kNoItem, 0, &aside);
+}
+
+void PrintSubtree(MemoryTreePanel& panel, TreeItem item, std::size_t depth, std::ostream& out,
+                  bool expand, bool images) {
+    if (item)
+        PrintItems(panel, out, expand, images, true, item, depth);
 }
 
 void MemoryTreePanel::SetItemText(TreeItem item, const std::string& text) {

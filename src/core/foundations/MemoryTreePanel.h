@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string_view>
@@ -147,5 +148,15 @@ private:
 // each line is the indentation, the image index, '|' and the text. With `release`, every item
 // below the top level is deleted once it and its subtree are printed, so a tree expanded in
 // full is never held whole; the lines are the same.
+// With `aside`, the line of aside.item and its subtree are not printed from the panel: in their
+// place, aside.print writes them (as they were printed elsewhere, from another panel).
+struct PrintAside {
+    TreeItem item = kNoItem;
+    std::function<void(std::ostream&)> print;
+};
 void PrintTree(ITreePanel& panel, std::ostream& out, bool expand, bool images,
-               bool release = false);
+               bool release = false, const PrintAside& aside = {});
+// Prints `item` and its subtree as PrintTree prints them where the item stands `depth` levels
+// below the top; the items below it are deleted once printed.
+void PrintSubtree(MemoryTreePanel& panel, TreeItem item, std::size_t depth, std::ostream& out,
+                  bool expand, bool images);

@@ -1,15 +1,17 @@
 #include "foundations/WriteBehind.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <unistd.h>
 
 namespace {
 constexpr std::size_t kBufferSize = 1 << 20;
 }
 
-WriteBehindBuf::WriteBehindBuf(std::streambuf& target) : m_Target(target), m_Filling(kBufferSize) {
-    m_Pending.reserve(kBufferSize);
+WriteBehindBuf::WriteBehindBuf(std::streambuf& target)
+    : m_Target(target), m_Filling(kBufferSize), m_Pending(kBufferSize) {
     setp(m_Filling.data(), m_Filling.data() + m_Filling.size());
     try {
         m_Writer = std::thread([this] { Run(); });
@@ -34,24 +36,64 @@ bool WriteBehindBuf::Failed() {
     return m_Failed;
 }
 
-void WriteBehindBuf::WriteOut(const std::vector<char>& data) {
-    auto n = static_cast<std::streamsize>(data.size());
-    if (m_Target.sputn(data.data(), n) != n) {
+void WriteBehindBuf::WriteOut(const char* data, std::size_t size) {
+    auto n = static_cast<std::streamsize>(size);
+    if (m_Target.sputn(data, n) != n) {
         std::lock_guard<std::mutex> lock(m_Mutex);
         m_Failed = true;
     }
 }
 
+void WriteBehindBuf::CopyOut(int fd) {
+    std::vector<char> buffer(kBufferSize);
+    for (off_t at = 0;;) {
+        ssize_t n = ::pread(fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Failed = true;
+        }
+        if (n <= 0)
+            return;
+        WriteOut(buffer.data(), static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+void WriteBehindBuf::AppendFile(int fd) {
+    Hand();
+    if (fd < 0) {
+        std::lock_guard<std::mutex> lock(m_Mutex);
+        m_Failed = true;
+        return;
+    }
+    if (!m_Writer.joinable()) {
+        CopyOut(fd);
+        return;
+    }
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Changed.wait(lock, [this] { return Idle(); });
+        m_PendingFd = fd;
+    }
+    m_Changed.notify_all();
+}
+
 void WriteBehindBuf::Run() {
     std::unique_lock<std::mutex> lock(m_Mutex);
     for (;;) {
-        m_Changed.wait(lock, [this] { return m_Stop || !m_Pending.empty(); });
-        if (m_Pending.empty())
+        m_Changed.wait(lock, [this] { return m_Stop || !Idle(); });
+        if (Idle())
             return;
         lock.unlock();
-        WriteOut(m_Pending);
+        if (m_PendingSize != 0)
+            WriteOut(m_Pending.data(), m_PendingSize);
+        else
+            CopyOut(m_PendingFd);
         lock.lock();
-        m_Pending.clear();
+        m_PendingSize = 0;
+        m_PendingFd = -1;
         m_Changed.notify_all();
     }
 }
@@ -59,17 +101,16 @@ void WriteBehindBuf::Run() {
 void WriteBehindBuf::Hand() {
     auto used = static_cast<std::size_t>(pptr() - pbase());
     if (used > 0) {
-        m_Filling.resize(used);
         if (!m_Writer.joinable()) {
-            WriteOut(m_Filling);
+            WriteOut(m_Filling.data(), used);
         } else {
             std::unique_lock<std::mutex> lock(m_Mutex);
-            m_Changed.wait(lock, [this] { return m_Pending.empty(); });
+            m_Changed.wait(lock, [this] { return Idle(); });
             m_Pending.swap(m_Filling);
+            m_PendingSize = used;
             lock.unlock();
             m_Changed.notify_all();
         }
-        m_Filling.resize(kBufferSize);
     }
     setp(m_Filling.data(), m_Filling.data() + m_Filling.size());
 }
@@ -103,7 +144,7 @@ int WriteBehindBuf::sync() {
     Hand();
     {
         std::unique_lock<std::mutex> lock(m_Mutex);
-        m_Changed.wait(lock, [this] { return m_Pending.empty(); });
+        m_Changed.wait(lock, [this] { return Idle(); });
     }
     bool failed = Failed();
     return m_Target.pubsync() == 0 && !failed ? 0 : -1;

@@ -455,8 +455,10 @@ CSrb* C3do::LocalSprite(const std::string& name) {
 }
 
 int C3do::IndexOfStringOffset(std::int32_t offset) const {
+    // Asked for every texture and sprite line of a listing: the entries are all CImageFile
+    // (AddString, the string edits), so no checked cast per entry.
     for (int i = 0; i < m_Strings.GetCount(); ++i)
-        if (StringEntry(i)->m_StringOffset == offset)
+        if (static_cast<const CImageFile*>(m_Strings.GetAt(i))->m_StringOffset == offset)
             return i;
     return -1;
 }

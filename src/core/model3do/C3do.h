@@ -114,6 +114,9 @@ public:
     NodeArena m_PointArena;
     std::vector<std::unique_ptr<Point3D>> m_Points;
     int m_PointCount = 0;
+    // Nonzero while a PlaneMemoScope holds the file; m_PlaneMemos numbers the scopes.
+    std::uint32_t m_PlaneMemo = 0;
+    std::uint32_t m_PlaneMemos = 0;
     Point3D* m_SelectedPoint = nullptr;
     int m_BoundsDirty = 1;
     double m_BoundsMin[3] = {0, 0, 0};

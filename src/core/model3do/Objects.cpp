@@ -196,7 +196,8 @@ TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
     panel.SetItemObject(item, this);
     m_TreeItem = item;
-    LoadSprite();
+    if (!m_SpriteTried) // once tried, LoadSprite only looks its index up again
+        LoadSprite();
     if (m_Sprite && !m_SpriteIsLocal)
         m_Sprite->Load(1);
     if (m_Sprite)

@@ -139,8 +139,13 @@ std::string NodePolygon::PlaneText(const char* kind, bool colored) {
 
 void NodePolygon::AppendPlaneText(TextBuilder& out, const char* kind, bool colored) {
     // "%s Polygon (%x) Color=(%d,%d,%d) %s=%d (ABCD=%f,%f,%f,%f)", built directly: the
-    // commonest line of a large listing.
-    ComputePlane();
+    // commonest line of a large listing. A listing describes each polygon twice (the node
+    // repository, then the tree): under a plane memo the second reuses the first's plane.
+    const C3do* file = GetFile();
+    if (!file || file->m_PlaneMemo == 0 || m_PlaneMemo != file->m_PlaneMemo) {
+        ComputePlane();
+        m_PlaneMemo = file ? file->m_PlaneMemo : 0;
+    }
     out << kind << " Polygon (";
     out.Hex(static_cast<std::uint32_t>(m_Flavor));
     out << ") Color=(";
@@ -176,6 +181,19 @@ int NodePolygon::InitNew() {
     for (int i = 0; i < 4; ++i)
         m_Vertices[i] = i;
     return 1;
+}
+
+PlaneMemoScope::PlaneMemoScope(std::vector<C3do*> files) : m_Files(std::move(files)) {
+    for (C3do* file : m_Files) {
+        if (++file->m_PlaneMemos == 0) // never 0, which means no memo
+            file->m_PlaneMemos = 1;
+        file->m_PlaneMemo = file->m_PlaneMemos;
+    }
+}
+
+PlaneMemoScope::~PlaneMemoScope() {
+    for (C3do* file : m_Files)
+        file->m_PlaneMemo = 0;
 }
 
 void NodePolygon::ComputePlane() {

@@ -6,8 +6,25 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
+class C3do;
 class CMip;
+
+// While one lives, a polygon of the given files describes its plane from the last time it
+// computed it under this scope: a listing that describes each polygon twice (the node
+// repository, then the tree) computes each plane once. Only for a listing that nothing edits
+// meanwhile (the command line's); everywhere else each description computes the plane anew.
+class PlaneMemoScope {
+public:
+    explicit PlaneMemoScope(std::vector<C3do*> files);
+    ~PlaneMemoScope();
+    PlaneMemoScope(const PlaneMemoScope&) = delete;
+    PlaneMemoScope& operator=(const PlaneMemoScope&) = delete;
+
+private:
+    std::vector<C3do*> m_Files;
+};
 
 // What a polygon record holds beyond its vertex indices, in file order.
 struct PolygonLayout {
@@ -39,6 +56,8 @@ public:
     std::int32_t m_TextureWord = 0;
     std::int32_t m_VertexCount = 0;
     std::int32_t m_Colour = 0;
+    // The file's plane memo under which m_Plane was last computed (see PlaneMemoScope).
+    std::uint32_t m_PlaneMemo = 0;
     std::int32_t* m_Vertices = nullptr;
     float* m_U = nullptr;
     float* m_V = nullptr;

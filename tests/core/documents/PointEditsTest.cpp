@@ -3,7 +3,10 @@
 #include "documents/PointEdits.h"
 #include "documents/PointsEditor.h"
 #include "foundations/MemoryTreePanel.h"
+#include "foundations/BinaryReader.h"
 #include "model3do/C3do.h"
+#include "model3do/Node.h"
+#include "model3do/Polygons.h"
 #include "support/Fixtures.h"
 #include "support/Model3doBuilder.h"
 
@@ -208,4 +211,52 @@ TEST(PointsEditor, ExploringAPointRunsItAsAValueDialog) {
     EXPECT_EQ(dialogs.shown[1].texts, (std::vector<std::string>{"7", "8", "9"}));
     EXPECT_EQ(t.point(0).m_X, 40);
     EXPECT_EQ(t.doc.NextUndo()->Text(), "Edit Point");
+}
+
+TEST(PointEdits, AListingsPlaneMemoNeverOutlivesItsScopeAcrossAnEdit) {
+    // A flat triangle on (0,0,0), (1,0,0), (0,1,0): its plane is z = 0.
+    TempDir dir;
+    RecordingHost host;
+    MemoryTreePanel panel;
+    CMy3DOEditorDoc doc{panel};
+    WriteFile(dir / "t.3do", SingleRecord3do(0, 0x81B, Ints({0x00102030, 3, 0, 1, 2})));
+    doc.OnOpenDocument(dir / "t.3do");
+    C3do& file = *doc.m_3do;
+    ASSERT_NE(file.m_Root, nullptr);
+    auto fresh = [&] { // the description a new read of the file as it stands gives
+        std::ostringstream out;
+        file.WriteToStream(out);
+        std::string s = out.str();
+        C3do again;
+        BinaryReader in = BinaryReader::FromBytes(std::vector<std::uint8_t>(s.begin(), s.end()));
+        again.ReadFromStream(in);
+        return again.m_Root ? again.m_Root->Describe() : std::string();
+    };
+
+    std::string before;
+    {
+        PlaneMemoScope memo({&file});
+        before = file.m_Root->Describe();
+        EXPECT_EQ(file.m_Root->Describe(), before); // the memo's second description
+    }
+    EXPECT_NE(before.find("(ABCD=0.000000,0.000000,1.000000,-0.000000)"), std::string::npos);
+
+    Point3D& moved = *file.m_Points[2];
+    doc.Do(std::make_unique<CPointMoveEdit>("Move Point", moved, PositionOf(moved),
+                                            PointXyz{0, 0, 1}));
+    const std::string after = file.m_Root->Describe();
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, fresh());
+    {
+        // A new listing after the edit computes the plane again, not the last listing's.
+        PlaneMemoScope memo({&file});
+        EXPECT_EQ(file.m_Root->Describe(), after);
+        EXPECT_EQ(file.m_Root->Describe(), after);
+    }
+    ASSERT_TRUE(doc.Undo());
+    {
+        PlaneMemoScope memo({&file});
+        EXPECT_EQ(file.m_Root->Describe(), before);
+    }
+    EXPECT_EQ(file.m_Root->Describe(), before);
 }

@@ -206,3 +206,40 @@ TEST(MemoryTreePanel, ListsMadeInBatchesComeWholeInOrderAndAreNeverHeldWhole) {
     PrintTree(kept, o2, false, false);
     EXPECT_EQ(o2.str(), expected.substr(0, expected.size() - 7) + "    added\n  last\n");
 }
+
+TEST(MemoryTreePanel, ASubtreePrintedAsideFromItsOwnPanelComesOutInItsPlace) {
+    // "a" (expanded into a deeper object) is listed from a panel of its own at its depth, and
+    // that text put in at its place: the lines are those of the whole tree printed at once.
+    auto build = [](MemoryTreePanel& panel, Deferred& a, Deferred& b) {
+        a.child = &b;
+        TreeItem group = panel.AddItem(panel.GetRootItem(), "group", TreeImage::NodeGroup);
+        panel.AddItem(group, "before", TreeImage::Value);
+        a.Attach(panel, group, "a");
+        panel.AddItem(group, "after", TreeImage::Value);
+        panel.AddItem(panel.GetRootItem(), "last", TreeImage::Object3do);
+    };
+    MemoryTreePanel whole, main, own;
+    Deferred a1, b1, a2, b2;
+    build(whole, a1, b1);
+    build(main, a2, b2);
+    const std::string expected = Print(whole, true, true);
+
+    // The item "a" of `main`, as its object made it; its twin in `own`, two levels down.
+    TreeItem a = main.GetNextSiblingItem(main.GetChildItem(main.GetChildItem(main.GetRootItem())));
+    ASSERT_EQ(main.ItemText(a), "a");
+    a2.Attach(own, own.GetRootItem(), "a");
+    std::ostringstream aside;
+    PrintSubtree(own, own.GetChildItem(own.GetRootItem()), 2, aside, true, true);
+    EXPECT_EQ(aside.str(), "    3|a\n      1|child 1\n      3|deeper\n        1|child 1\n"
+                           "        1|child 2\n      1|child 2\n");
+
+    std::ostringstream out;
+    int asked = 0;
+    PrintTree(main, out, true, true, true, {a, [&](std::ostream& o) {
+                                                ++asked;
+                                                o << aside.str();
+                                            }});
+    EXPECT_EQ(out.str(), expected);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(main.ItemCount(), 1u); // all but the top released, "a" and its placeholder too
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -79,3 +81,37 @@ TEST(WriteBehindBuf, ReportsATargetThatTookLess) {
 }
 
 } // namespace
+
+TEST(WriteBehindBuf, AppendsAWholeFileInItsPlaceAmongTheWrites) {
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    std::string middle(3 << 20, 'm'); // several of the writer's pieces
+    middle += "end of file";
+    ASSERT_EQ(std::fwrite(middle.data(), 1, middle.size(), file), middle.size());
+    ASSERT_EQ(std::fflush(file), 0);
+    Recorder target;
+    std::string expected;
+    {
+        WriteBehindBuf behind(target);
+        std::ostream out(&behind);
+        expected = WriteMixed(out);
+        behind.AppendFile(fileno(file));
+        char* room = behind.Room(5); // text built in place after it
+        std::memcpy(room, "after", 5);
+        behind.Wrote(5);
+        out << "tail";
+        out.flush();
+        EXPECT_FALSE(behind.Failed());
+    }
+    EXPECT_EQ(target.text, expected + middle + "aftertail");
+    std::fclose(file);
+
+    // A file that cannot be read makes the writing fail, as a target taking less does.
+    Recorder other;
+    WriteBehindBuf behind(other);
+    std::ostream out(&behind);
+    out << "before";
+    behind.AppendFile(-1);
+    out.flush();
+    EXPECT_TRUE(behind.Failed());
+}
