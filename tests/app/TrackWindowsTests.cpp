@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -698,6 +699,38 @@ private slots:
         QVERIFY(fs::exists(other));
         QCOMPARE(lone.Path(), other);
         QVERIFY(!lone.IsModified());
+    }
+
+    // After File > Save As a lone 3DO's windows are titled by the name it now has, so that
+    // the Window menu and the frames do not name the file it was read from.
+    void loneObjectWindowsTakeTheNameSavedAs() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("thing.3do").toStdString();
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        Frame f(dir);
+        RegisterViewDocumentTypes(f.window);
+        QVERIFY(f.window.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(f.window.ExecuteCommand(cmd::WindowNew));
+        struct Chosen : IFileDialogs {
+            std::optional<std::string> Run(const FileDialogRequest&) override { return answer; }
+            std::string answer;
+        } dialogs;
+        dialogs.answer = dir.filePath("renamed.3do").toStdString();
+        ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
+        QVERIFY(f.window.ExecuteCommand(cmd::SaveAs));
+        QVERIFY(fs::exists(dialogs.answer));
+        const QList<QMdiSubWindow*> windows = f.window.findChild<QMdiArea*>()->subWindowList();
+        QCOMPARE(windows.size(), 2);
+        for (QMdiSubWindow* w : windows)
+            QCOMPARE(w->windowTitle(), QString("renamed.3do"));
+        QVERIFY(f.window.close());
     }
 
     // A tree edit of a track's 3DO member reaches the member's 3DO document too, so that its
