@@ -701,6 +701,33 @@ private slots:
         QVERIFY(!lone.IsModified());
     }
 
+    // File > Save of a project builds its archive: like Build, it asks before replacing the
+    // archive that is there, and a No keeps that archive and the edits unsaved.
+    void savingAProjectAsksBeforeReplacingItsArchive() {
+        QTemporaryDir dir;
+        QVERIFY(MakeDemoTrack(dir.path().toStdString(), DemoOptions{}, nullptr));
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(dir.filePath("demo.dat").toStdString()));
+            QVERIFY(dat.UnpackAll());
+        }
+        const std::string archive = dir.filePath("demo.dat").toStdString();
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << "the archive the user keeps";
+        Frame f(dir);
+        QVERIFY(f.window.OpenDocumentFile(dir.filePath("Temp/demo.pck")));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track && track->Core().m_Dat && track->Core().m_Dat->IsProject());
+        f.host->questions.clear();
+        QVERIFY(!track->Save()); // answered no
+        QCOMPARE(f.host->questions.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(f.host->questions[0]),
+                 QString("demo.dat already exists.\nDo you want to replace it?"));
+        std::ifstream in(archive, std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}),
+                 std::string("the archive the user keeps"));
+        QVERIFY(f.window.close());
+    }
+
     // After File > Save As a lone 3DO's windows are titled by the name it now has, so that
     // the Window menu and the frames do not name the file it was read from.
     void loneObjectWindowsTakeTheNameSavedAs() {
