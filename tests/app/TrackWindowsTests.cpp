@@ -347,6 +347,11 @@ private slots:
         QString status = f.window.StatusPane(0)->text();
         QVERIFY2(status.endsWith(" = Pt[0]"), qPrintable(status));
         QCOMPARE(status.toStdString(), view->Plan().StatusText(10, 20));
+        // The position is the pointer's over the view: once it leaves, the pane says no
+        // position (it would otherwise stay after the window closed).
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(viewport, &leave);
+        QCOMPARE(f.window.StatusPane(0)->text(), QString("For Help, press F1"));
 
         // Show the points and drag the first one 30 pixels to the right.
         if (!view->Plan().IsChecked(32793))
