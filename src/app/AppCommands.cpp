@@ -101,8 +101,8 @@ void MainWindow::AddDocumentFrameCommands() {
         request.save = true;
         request.initialName = doc->Path();
         request.filter = doc->SaveAsFilter();
-        if (auto path = Host().fileDialogs->Run(request))
-            doc->SaveAs(*path);
+        if (auto path = Host().fileDialogs->Run(request); path && doc->SaveAs(*path))
+            RetitleDocumentWindows(*doc);
     }, [this] {
         EditorDocument* doc = ActiveDocument();
         return CommandState{doc && !doc->SaveAsFilter().empty(), false};

@@ -132,6 +132,12 @@ void MainWindow::CloseDocumentWindows(EditorDocument& document) {
         }
 }
 
+void MainWindow::RetitleDocumentWindows(EditorDocument& document) {
+    for (QMdiSubWindow* w : m_Mdi->subWindowList())
+        if (auto* view = qobject_cast<DocumentView*>(w->widget()); view && &view->Document() == &document)
+            w->setWindowTitle(QString::fromStdString(view->Title()));
+}
+
 DocumentView* MainWindow::ShowView(DocumentView* view) {
     view->m_MayClose = [this](DocumentView& v) {
         int views = 0;

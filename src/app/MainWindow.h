@@ -59,6 +59,8 @@ public:
     // Closes every window of the document without asking; the document goes once they are
     // deleted.
     void CloseDocumentWindows(EditorDocument& document);
+    // Titles the document's windows again (after Save As gave it another name).
+    void RetitleDocumentWindows(EditorDocument& document);
     // The one undo binding: the active window's document's history is the group's active
     // stack; Undo and Redo act on it.
     QUndoGroup& UndoGroup() { return m_UndoGroup; }

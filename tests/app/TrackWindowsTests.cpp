@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QApplication>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScrollBar>
@@ -346,6 +347,11 @@ private slots:
         QString status = f.window.StatusPane(0)->text();
         QVERIFY2(status.endsWith(" = Pt[0]"), qPrintable(status));
         QCOMPARE(status.toStdString(), view->Plan().StatusText(10, 20));
+        // The position is the pointer's over the view: once it leaves, the pane says no
+        // position (it would otherwise stay after the window closed).
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(viewport, &leave);
+        QCOMPARE(f.window.StatusPane(0)->text(), QString("For Help, press F1"));
 
         // Show the points and drag the first one 30 pixels to the right.
         if (!view->Plan().IsChecked(32793))
@@ -698,6 +704,65 @@ private slots:
         QVERIFY(fs::exists(other));
         QCOMPARE(lone.Path(), other);
         QVERIFY(!lone.IsModified());
+    }
+
+    // File > Save of a project builds its archive: like Build, it asks before replacing the
+    // archive that is there, and a No keeps that archive and the edits unsaved.
+    void savingAProjectAsksBeforeReplacingItsArchive() {
+        QTemporaryDir dir;
+        QVERIFY(MakeDemoTrack(dir.path().toStdString(), DemoOptions{}, nullptr));
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(dir.filePath("demo.dat").toStdString()));
+            QVERIFY(dat.UnpackAll());
+        }
+        const std::string archive = dir.filePath("demo.dat").toStdString();
+        std::ofstream(archive, std::ios::binary | std::ios::trunc) << "the archive the user keeps";
+        Frame f(dir);
+        QVERIFY(f.window.OpenDocumentFile(dir.filePath("Temp/demo.pck")));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track && track->Core().m_Dat && track->Core().m_Dat->IsProject());
+        f.host->questions.clear();
+        QVERIFY(!track->Save()); // answered no
+        QCOMPARE(f.host->questions.size(), std::size_t{1});
+        QCOMPARE(QString::fromStdString(f.host->questions[0]),
+                 QString("demo.dat already exists.\nDo you want to replace it?"));
+        std::ifstream in(archive, std::ios::binary);
+        QCOMPARE(std::string(std::istreambuf_iterator<char>(in), {}),
+                 std::string("the archive the user keeps"));
+        QVERIFY(f.window.close());
+    }
+
+    // After File > Save As a lone 3DO's windows are titled by the name it now has, so that
+    // the Window menu and the frames do not name the file it was read from.
+    void loneObjectWindowsTakeTheNameSavedAs() {
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("thing.3do").toStdString();
+        {
+            CDat dat(CreateFileForName);
+            QVERIFY(dat.Open(m_DemoDat.toStdString()));
+            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
+            QVERIFY(model);
+            model->Load(0);
+            model->SaveAs(&path);
+        }
+        Frame f(dir);
+        RegisterViewDocumentTypes(f.window);
+        QVERIFY(f.window.OpenDocumentFile(QString::fromStdString(path)));
+        QVERIFY(f.window.ExecuteCommand(cmd::WindowNew));
+        struct Chosen : IFileDialogs {
+            std::optional<std::string> Run(const FileDialogRequest&) override { return answer; }
+            std::string answer;
+        } dialogs;
+        dialogs.answer = dir.filePath("renamed.3do").toStdString();
+        ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
+        QVERIFY(f.window.ExecuteCommand(cmd::SaveAs));
+        QVERIFY(fs::exists(dialogs.answer));
+        const QList<QMdiSubWindow*> windows = f.window.findChild<QMdiArea*>()->subWindowList();
+        QCOMPARE(windows.size(), 2);
+        for (QMdiSubWindow* w : windows)
+            QCOMPARE(w->windowTitle(), QString("renamed.3do"));
+        QVERIFY(f.window.close());
     }
 
     // A tree edit of a track's 3DO member reaches the member's 3DO document too, so that its

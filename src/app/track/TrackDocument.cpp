@@ -86,8 +86,14 @@ void TrackDocument::MarkSaved() {
     m_Restored = false;
 }
 
+bool TrackDocument::MayReplaceBuiltArchive() const {
+    auto question = m_Doc.BuildReplaceQuestion();
+    return !question || AskYesNo(*question, Question::ReplaceFile);
+}
+
 bool TrackDocument::Save() {
-    if (!m_Doc.SaveInPlace())
+    // A project's Save builds its archive, as Build does.
+    if (!MayReplaceBuiltArchive() || !m_Doc.SaveInPlace())
         return false;
     MarkSaved();
     return true;
@@ -122,10 +128,7 @@ void TrackDocument::AddCommands() {
     }, hasDat);
     c.Add(cmd::UnpackAll, [this] { m_Doc.OnUnpackAll(); }, hasDat);
     c.Add(cmd::BuildTrack, [this] {
-        if (auto question = m_Doc.BuildReplaceQuestion();
-            question && !AskYesNo(*question, Question::ReplaceFile))
-            return;
-        if (m_Doc.OnBuildTrack())
+        if (MayReplaceBuiltArchive() && m_Doc.OnBuildTrack())
             MarkSaved();
     });
     c.Add(cmd::ProjectSettings, [this] { ShowProjectSettings(); });

@@ -46,6 +46,8 @@ public:
 private:
     void AddCommands();
     bool AnyMemberModified() const;
+    // The "replace it?" question before a build overwrites the project's archive.
+    bool MayReplaceBuiltArchive() const;
     void MarkSaved();
     void ShowProjectSettings();
 

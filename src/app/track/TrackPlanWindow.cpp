@@ -137,6 +137,13 @@ void TrackPlanArea::mouseMoveEvent(QMouseEvent* event) {
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
+bool TrackPlanArea::viewportEvent(QEvent* event) {
+    // The position shown is the pointer's over the view; away from it there is none.
+    if (event->type() == QEvent::Leave && m_StatusText)
+        m_StatusText(QString());
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
 void TrackPlanArea::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && m_DoubleClicked)
         m_DoubleClicked(ViewPosition(event->position().toPoint()));

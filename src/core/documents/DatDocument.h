@@ -78,6 +78,7 @@ public:
     struct MainMembersRename {
         std::string question;
         std::vector<std::pair<CRavolaFile*, std::string>> renames; // empty: cannot rename
+        std::string base; // the archive's base name they take
     };
     std::optional<MainMembersRename> MainMembersFor(const std::string& target) const;
     std::unique_ptr<CEdit> MakeMainMembersRename(const MainMembersRename& rename);

@@ -37,9 +37,10 @@ std::string ListOf(const std::vector<std::string>& names) {
 // Member names changed together, with their tree items' texts.
 class CRenameMembersEdit : public CEdit {
 public:
-    CRenameMembersEdit(ITreePanel& panel,
+    CRenameMembersEdit(ITreePanel& panel, CDat& dat, std::string base,
                        std::vector<std::pair<CRavolaFile*, std::string>> renames)
-        : CEdit("Rename Main Members", nullptr), m_Panel(panel) {
+        : CEdit("Rename Main Members", nullptr), m_Panel(panel), m_Dat(dat),
+          m_BaseBefore(dat.m_BaseName), m_BaseAfter(std::move(base)) {
         for (auto& [file, name] : renames)
             m_Renames.push_back({file, file->m_Name, std::move(name)});
     }
@@ -54,6 +55,8 @@ private:
         std::string before, after;
     };
     Change Set(bool after) {
+        // The archive finds its main members by its base name: it follows their names.
+        m_Dat.m_BaseName = after ? m_BaseAfter : m_BaseBefore;
         for (Rename& r : m_Renames) {
             r.file->m_Name = after ? r.after : r.before;
             if (r.file->m_TreeItem != kNoItem)
@@ -63,6 +66,8 @@ private:
                       m_Renames.empty() ? nullptr : m_Renames.front().file};
     }
     ITreePanel& m_Panel;
+    CDat& m_Dat;
+    std::string m_BaseBefore, m_BaseAfter;
     std::vector<Rename> m_Renames;
 };
 
@@ -83,6 +88,7 @@ CDatDocument::MainMembersFor(const std::string& target) const {
         return std::nullopt;
     const std::string base = SplitPath(target).base;
     MainMembersRename rename;
+    rename.base = base;
     std::vector<std::string> now, then;
     bool renamable = true;
     for (CRavolaFile* f : {m_Main3do, m_MainTrk, m_MainCam}) {
@@ -119,7 +125,7 @@ CDatDocument::MainMembersFor(const std::string& target) const {
 std::unique_ptr<CEdit> CDatDocument::MakeMainMembersRename(const MainMembersRename& rename) {
     if (rename.renames.empty())
         return nullptr;
-    return std::make_unique<CRenameMembersEdit>(m_Panel, rename.renames);
+    return std::make_unique<CRenameMembersEdit>(m_Panel, *m_Dat, rename.base, rename.renames);
 }
 
 bool CDatDocument::SaveAs(const std::string& chosen) {

@@ -87,11 +87,13 @@ int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
     m_3do->m_Loaded = 1;
     m_3do->ReadAliases(path);
     m_ReadLosses = LossesOf(*m_3do, *in);
-    if (m_ReadLosses)
+    if (m_ReadLosses) {
+        m_ReadLosses->path = path;
         LogErr() << StrFormat(kReadWithLossesNote, path.c_str(),
                               static_cast<unsigned long long>(m_ReadLosses->writtenBytes),
                               static_cast<unsigned long long>(m_ReadLosses->fileBytes))
                  << std::endl;
+    }
     m_OwnsFile = 1;
     m_3do->m_TreeItem = m_Panel.AddItem(
         m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), TreeImage::Object3do);
@@ -107,7 +109,7 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
     }
     m_3do->Load(1);
     std::error_code ec;
-    if (m_ReadLosses && std::filesystem::equivalent(path, m_3do->m_Name, ec) &&
+    if (m_ReadLosses && std::filesystem::equivalent(path, m_ReadLosses->path, ec) &&
         !AskYesNo(StrFormat(kSaveWithLossesQuestion, path.c_str(),
                             static_cast<unsigned long long>(m_ReadLosses->writtenBytes),
                             static_cast<unsigned long long>(m_ReadLosses->fileBytes)),
@@ -117,8 +119,14 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
     if (m_3do->SaveAs(&path)) {
         m_3do->m_Modified = 0;
         // The file now holds what the model has.
-        if (std::filesystem::equivalent(path, m_3do->m_Name, ec))
+        if (m_ReadLosses && std::filesystem::equivalent(path, m_ReadLosses->path, ec))
             m_ReadLosses.reset();
+        // A lone file is now the one saved: its name and its line in the tree say so.
+        if (m_OwnsFile && m_3do->m_Name != path) {
+            m_3do->m_Name = path;
+            if (m_3do->m_TreeItem != kNoItem)
+                m_Panel.SetItemText(m_3do->m_TreeItem, StrFormat("3DO File %s", path.c_str()));
+        }
     }
     return 0;
 }

@@ -43,6 +43,7 @@ public:
     struct ReadLosses {
         std::uint64_t fileBytes = 0;
         std::uint64_t writtenBytes = 0;
+        std::string path; // the file read with losses (a Save As elsewhere leaves it so)
     };
     std::optional<ReadLosses> m_ReadLosses;
 

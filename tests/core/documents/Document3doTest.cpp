@@ -59,4 +59,6 @@ TEST(Document3do, SavingClearsTheModifiedMarkOnlyWhenWritten) {
     doc.OnSaveDocument(dir / "saved.3do");
     EXPECT_TRUE(std::filesystem::exists(dir / "saved.3do"));
     EXPECT_EQ(file.m_Modified, 0);
+    // Its line in the tree names the file it was saved as, not the one it was read from.
+    EXPECT_EQ(panel.GetItemText(file.m_TreeItem), "3DO File " + dir / "saved.3do");
 }

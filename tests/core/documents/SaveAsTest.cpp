@@ -91,12 +91,19 @@ TEST(SaveAs, WritesExactlyTheNameAndOffersToRenameTheMainMembers) {
         EXPECT_NE(back.FindMainTrk(), nullptr);
         EXPECT_NE(back.FindMainCam(), nullptr);
     }
+    // The open track still finds its main members by name (the 3D windows draw its road and
+    // cameras through these lookups), renamed and after the rename's undo.
+    EXPECT_EQ(doc.m_Dat->FindMainTrk(), doc.m_MainTrk);
+    EXPECT_EQ(doc.m_Dat->FindMain3do(), doc.m_Main3do);
+    EXPECT_EQ(doc.m_Dat->FindMainCam(), doc.m_MainCam);
     ASSERT_NE(doc.NextUndo(), nullptr);
     EXPECT_EQ(doc.NextUndo()->Text(), "Rename Main Members");
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(doc.m_Main3do->m_Name, "demo.3do");
     EXPECT_EQ(doc.m_MainCam->m_Name, "demo.cam");
     EXPECT_EQ(panel.GetItemText(doc.m_MainTrk->m_TreeItem), "demo.trk");
+    EXPECT_EQ(doc.m_Dat->FindMainTrk(), doc.m_MainTrk);
+    EXPECT_EQ(doc.m_Dat->FindMainCam(), doc.m_MainCam);
 
     // Onto the opened archive: its .tmp, never the archive; no question (the names match).
     host.questions.clear();
