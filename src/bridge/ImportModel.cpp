@@ -1,0 +1,604 @@
+#include "bridge/ImportModel.h"
+
+#include "bridge/Axes.h"
+#include "bridge/Picture.h"
+#include "demo/ModelBuilder.h"
+#include "foundations/Log.h"
+#include "model3do/C3do.h"
+#include "model3do/Groups.h"
+#include "model3do/Objects.h"
+#include "model3do/Polygons.h"
+#include "model3do/Selectors.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/material.h>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <unordered_map>
+
+namespace fs = std::filesystem;
+
+namespace {
+// Imported objects are drawn with the class of buildings and other objects.
+constexpr std::int32_t kObjectDisplayClass = 3;
+// A node holds at most this many children; more go into groups below it.
+constexpr std::size_t kMaxGroupChildren = 1000;
+
+using Mat3 = std::array<std::array<double, 3>, 3>;
+
+struct Affine {
+    Mat3 m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    std::array<double, 3> t{0, 0, 0};
+
+    std::array<double, 3> Apply(const std::array<double, 3>& p) const {
+        std::array<double, 3> r{};
+        for (int i = 0; i < 3; ++i)
+            r[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + t[i];
+        return r;
+    }
+};
+
+Affine operator*(const Affine& a, const Affine& b) {
+    Affine r;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
+        r.t[i] = a.m[i][0] * b.t[0] + a.m[i][1] * b.t[1] + a.m[i][2] * b.t[2] + a.t[i];
+    }
+    return r;
+}
+
+// glTF's axes (which the importer hands every format in) to the game's, and back.
+Affine AxisMap(bool toGame) {
+    Affine a;
+    const AxisVector ex = toGame ? GltfToGame({1, 0, 0}) : GameToGltf({1, 0, 0});
+    const AxisVector ey = toGame ? GltfToGame({0, 1, 0}) : GameToGltf({0, 1, 0});
+    const AxisVector ez = toGame ? GltfToGame({0, 0, 1}) : GameToGltf({0, 0, 1});
+    const AxisVector cols[3] = {ex, ey, ez};
+    for (int j = 0; j < 3; ++j) {
+        a.m[0][j] = cols[j].x;
+        a.m[1][j] = cols[j].y;
+        a.m[2][j] = cols[j].z;
+    }
+    return a;
+}
+
+Affine FromAssimp(const aiMatrix4x4& m) {
+    Affine a;
+    const ai_real* rows[3] = {&m.a1, &m.b1, &m.c1};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j)
+            a.m[i][j] = rows[i][j];
+        a.t[i] = rows[i][3];
+    }
+    return a;
+}
+
+bool NearlyIdentity(const Mat3& m) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (std::abs(m[i][j] - (i == j ? 1.0 : 0.0)) > 1e-9)
+                return false;
+    return true;
+}
+
+// The rotation nearest the linear part (Gram-Schmidt on its columns, right-handed).
+Mat3 RotationOf(const Mat3& m) {
+    std::array<std::array<double, 3>, 3> c{};
+    for (int j = 0; j < 3; ++j)
+        c[j] = {m[0][j], m[1][j], m[2][j]};
+    auto dot = [](const auto& a, const auto& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    auto normalise = [&](auto& a) {
+        const double l = std::sqrt(dot(a, a));
+        if (l > 0)
+            for (double& v : a)
+                v /= l;
+        return l > 0;
+    };
+    Mat3 r{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    if (!normalise(c[0]))
+        return r;
+    const double d01 = dot(c[0], c[1]);
+    for (int i = 0; i < 3; ++i)
+        c[1][i] -= d01 * c[0][i];
+    if (!normalise(c[1]))
+        return r;
+    // The third column follows from the first two, so a mirror stays in the rest.
+    c[2] = {c[0][1] * c[1][2] - c[0][2] * c[1][1], c[0][2] * c[1][0] - c[0][0] * c[1][2],
+            c[0][0] * c[1][1] - c[0][1] * c[1][0]};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            r[i][j] = c[j][i];
+    return r;
+}
+
+// Angles of the transform node, which turns about x by b, then y by c, then z by a (degrees):
+// R = Rx(b) Ry(c) Rz(a).
+void EulerAngles(const Mat3& r, double& a, double& b, double& c) {
+    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
+    const double s = std::clamp(r[0][2], -1.0, 1.0);
+    c = std::asin(s);
+    if (std::abs(s) < 1 - 1e-12) {
+        b = std::atan2(-r[1][2], r[2][2]);
+        a = std::atan2(-r[0][1], r[0][0]);
+    } else {
+        a = 0;
+        b = std::atan2(r[2][1], r[1][1]);
+    }
+    a *= kDegrees;
+    b *= kDegrees;
+    c *= kDegrees;
+}
+
+// Points of one object, merged within the tolerance.
+class PointMerger {
+public:
+    PointMerger(ModelBuilder& builder, double tolerance)
+        : m_Builder(builder), m_Tolerance(tolerance > 0 ? tolerance : 0) {}
+
+    std::int32_t Add(const std::array<double, 3>& p) {
+        const Key key = KeyOf(p);
+        if (m_Tolerance > 0) {
+            for (std::int64_t dx = -1; dx <= 1; ++dx)
+                for (std::int64_t dy = -1; dy <= 1; ++dy)
+                    for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                        auto it = m_Cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
+                        if (it == m_Cells.end())
+                            continue;
+                        for (const auto& [q, index] : it->second)
+                            if (Distance2(p, q) <= m_Tolerance * m_Tolerance)
+                                return index;
+                    }
+        } else {
+            auto it = m_Cells.find(key);
+            if (it != m_Cells.end())
+                for (const auto& [q, index] : it->second)
+                    if (q == p)
+                        return index;
+        }
+        const std::int32_t index = m_Builder.Point(p[0], p[1], p[2]);
+        m_Cells[key].push_back({p, index});
+        return index;
+    }
+
+private:
+    using Key = std::array<std::int64_t, 3>;
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return static_cast<std::size_t>(k[0] * 73856093 ^ k[1] * 19349663 ^ k[2] * 83492791);
+        }
+    };
+    Key KeyOf(const std::array<double, 3>& p) const {
+        const double cell = m_Tolerance > 0 ? m_Tolerance : 1e-3;
+        return {static_cast<std::int64_t>(std::floor(p[0] / cell)),
+                static_cast<std::int64_t>(std::floor(p[1] / cell)),
+                static_cast<std::int64_t>(std::floor(p[2] / cell))};
+    }
+    static double Distance2(const std::array<double, 3>& a, const std::array<double, 3>& b) {
+        const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+        return dx * dx + dy * dy + dz * dz;
+    }
+
+    ModelBuilder& m_Builder;
+    double m_Tolerance;
+    std::unordered_map<Key, std::vector<std::pair<std::array<double, 3>, std::int32_t>>, KeyHash>
+        m_Cells;
+};
+
+// A name the string table and an archive can both hold: at most 8 letters, digits, '_' or '-'
+// (so that NAME.mip is a member name of 12 characters), lower case.
+std::string TextureNameFor(const std::string& wanted, std::set<std::string>& taken) {
+    std::string base;
+    for (char ch : fs::path(wanted).stem().string()) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '_' || c == '-')
+            base += static_cast<char>(std::tolower(c));
+        if (base.size() == 8)
+            break;
+    }
+    if (base.empty())
+        base = "texture";
+    base = base.substr(0, 8);
+    std::string name = base;
+    for (int n = 1; taken.count(name); ++n) {
+        const std::string suffix = std::to_string(n);
+        name = base.substr(0, 8 - suffix.size()) + suffix;
+    }
+    taken.insert(name);
+    return name;
+}
+
+int PowerOfTwoAtMost(int side) {
+    int p = 1;
+    while (p * 2 <= std::min(side, kMaxTextureSide))
+        p *= 2;
+    return p;
+}
+
+std::int32_t ColourWord(const aiColor4D& c) {
+    auto byte = [](float v) {
+        return static_cast<std::int32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    std::int32_t word = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
+    // Words 0 to 254 select the polygon palette; the fourth byte keeps a colour a colour.
+    if (word <= 254)
+        word |= static_cast<std::int32_t>(0xFF000000u);
+    return word;
+}
+
+class Importer {
+public:
+    Importer(const aiScene& scene, const fs::path& folder, const ImportModelOptions& options,
+             ImportedModel& out)
+        : m_Scene(scene), m_Folder(folder), m_Options(options), m_Out(out),
+          m_Builder(folder.filename().string()) {}
+
+    std::unique_ptr<C3do> Run(const std::string& name) {
+        m_Builder.Model().m_Name = name;
+        Node* root = m_Builder.Make<NodeFour>(nullptr);
+        const Affine toGame = AxisMap(true);
+        m_ToGltf = AxisMap(false);
+        m_ToGame = toGame;
+        AddNode(*m_Scene.mRootNode, root, FileUnits(), true);
+        for (NodePolygon* p : m_Polygons)
+            p->ComputePlane();
+        for (const auto& [name, node] : m_Handles)
+            m_Builder.AddHandle(name, node);
+        m_Builder.Finish(root);
+        return m_Builder.Release();
+    }
+
+    std::size_t PolygonCount() const { return m_Polygons.size(); }
+
+private:
+    struct Material {
+        std::int32_t colour = 0;
+        std::string texture; // the string-table name, empty for none
+    };
+
+    // Metres per unit of the file. FBX files say how many centimetres their unit is; the
+    // other formats count in metres (or the importer has already scaled them).
+    Affine FileUnits() const {
+        Affine scale;
+        double centimetres = 0;
+        if (m_Scene.mMetaData && m_Scene.mMetaData->Get("UnitScaleFactor", centimetres) &&
+            centimetres > 0)
+            for (int i = 0; i < 3; ++i)
+                scale.m[i][i] = centimetres / 100.0;
+        else if (float f = 0; m_Scene.mMetaData &&
+                              m_Scene.mMetaData->Get("UnitScaleFactor", f) && f > 0)
+            for (int i = 0; i < 3; ++i)
+                scale.m[i][i] = f / 100.0;
+        return scale;
+    }
+
+    bool HasMesh(const aiNode& node) const {
+        for (unsigned i = 0; i < node.mNumMeshes; ++i)
+            if (m_Scene.mMeshes[node.mMeshes[i]]->mNumFaces)
+                return true;
+        for (unsigned i = 0; i < node.mNumChildren; ++i)
+            if (HasMesh(*node.mChildren[i]))
+                return true;
+        return false;
+    }
+
+    // `pending` is what the parent's transform node could not hold (scale, shear, mirror),
+    // in the game's axes; it goes into this node's transform.
+    void AddNode(const aiNode& node, Node* parent, const Affine& pending, bool isRoot) {
+        if (!HasMesh(node))
+            return;
+        const Affine local = m_ToGame * FromAssimp(node.mTransformation) * m_ToGltf;
+        const Affine whole = pending * local;
+        const Mat3 rotation = RotationOf(whole.m);
+        Affine rest; // R^T times the linear part: what points and children still need
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j)
+                rest.m[i][j] = rotation[0][i] * whole.m[0][j] + rotation[1][i] * whole.m[1][j] +
+                               rotation[2][i] * whole.m[2][j];
+        Node* top = parent;
+        const bool moves = std::abs(whole.t[0]) > 1e-12 || std::abs(whole.t[1]) > 1e-12 ||
+                           std::abs(whole.t[2]) > 1e-12 || !NearlyIdentity(rotation);
+        Node* group;
+        if (moves) {
+            auto* transform = m_Builder.Make<NodeD>(parent);
+            transform->m_X = whole.t[0];
+            transform->m_Y = whole.t[1];
+            transform->m_Z = whole.t[2];
+            EulerAngles(rotation, transform->m_A, transform->m_B, transform->m_C);
+            transform->m_Scale = 1;
+            group = m_Builder.Make<NodeFour>(transform);
+            top = transform;
+        } else if (isRoot) {
+            group = parent; // the model's root group is the root node's group
+        } else {
+            group = m_Builder.Make<NodeFour>(parent);
+            top = group;
+        }
+        const std::string name = node.mName.C_Str();
+
+        std::vector<unsigned> meshes;
+        for (unsigned i = 0; i < node.mNumMeshes; ++i)
+            if (m_Scene.mMeshes[node.mMeshes[i]]->mNumFaces)
+                meshes.push_back(node.mMeshes[i]);
+        std::vector<const aiNode*> children;
+        for (unsigned i = 0; i < node.mNumChildren; ++i)
+            if (HasMesh(*node.mChildren[i]))
+                children.push_back(node.mChildren[i]);
+        Slots slots(m_Builder, group, meshes.size() + children.size());
+        PointMerger points(m_Builder, m_Options.mergeTolerance);
+        for (unsigned meshIndex : meshes)
+            AddMesh(*m_Scene.mMeshes[meshIndex], slots.Next(), rest, points, name);
+        for (const aiNode* child : children)
+            AddNode(*child, slots.Next(), rest, false);
+        // Handles are written in order, each with the records below it not yet written, so
+        // one inside another must come first. A root holding meshes itself is an object (a
+        // glTF scene of one object); other roots are the file's own frame.
+        if ((!isRoot || !meshes.empty()) && !name.empty())
+            m_Handles.push_back({name, top});
+    }
+
+    // Hands out the parents of a group's entries: the group itself, or groups of at most
+    // kMaxGroupChildren below it when there are more.
+    class Slots {
+    public:
+        Slots(ModelBuilder& builder, Node* group, std::size_t total)
+            : m_Builder(builder), m_Group(group), m_Split(total > kMaxGroupChildren) {}
+        Node* Next() {
+            if (!m_Split)
+                return m_Group;
+            if (!m_Current || m_Used == kMaxGroupChildren) {
+                m_Current = m_Builder.Make<NodeFour>(m_Group);
+                m_Used = 0;
+            }
+            ++m_Used;
+            return m_Current;
+        }
+
+    private:
+        ModelBuilder& m_Builder;
+        Node* m_Group;
+        bool m_Split;
+        Node* m_Current = nullptr;
+        std::size_t m_Used = 0;
+    };
+
+    void AddMesh(const aiMesh& mesh, Node* parent, const Affine& rest, PointMerger& points,
+                 const std::string& nodeName) {
+        const Material& material = MaterialOf(mesh.mMaterialIndex);
+        bool textured = !material.texture.empty();
+        const bool hasUv = mesh.HasTextureCoords(0);
+        if (textured && !hasUv) {
+            m_Out.report.Count(import_note::kNoTexCoords, mesh.mNumFaces);
+            textured = false;
+        }
+        Node* top;
+        Node* group;
+        if (textured) {
+            auto* selector = m_Builder.Make<NodeSelection5>(parent, -1);
+            selector->m_StringOffset = m_Builder.String(material.texture);
+            selector->m_DisplayClass = kObjectDisplayClass;
+            group = m_Builder.Make<NodeFour>(selector);
+            top = selector;
+        } else {
+            group = m_Builder.Make<NodeFour>(parent);
+            top = group;
+        }
+        const std::string meshName = mesh.mName.C_Str();
+        if (!meshName.empty() && meshName != nodeName)
+            m_Handles.push_back({meshName, top});
+
+        std::vector<std::int32_t> index(mesh.mNumVertices);
+        for (unsigned i = 0; i < mesh.mNumVertices; ++i) {
+            const aiVector3D& v = mesh.mVertices[i];
+            const std::array<double, 3> game = m_ToGame.Apply({v.x, v.y, v.z});
+            index[i] = points.Add(rest.Apply(game));
+        }
+        // Faces first, so that the groups below the mesh can be laid out for their count.
+        struct Face {
+            std::vector<unsigned> corners;
+        };
+        std::vector<Face> faces;
+        std::int64_t large = 0;
+        for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
+            const aiFace& face = mesh.mFaces[f];
+            const unsigned n = face.mNumIndices;
+            if (n < 3) {
+                m_Out.report.Count(import_note::kPointsAndLines);
+                continue;
+            }
+            if (n > static_cast<unsigned>(kMaxImportedPolygonVertices)) {
+                ++large;
+                for (unsigned k = 1; k + 1 < n; ++k)
+                    faces.push_back({{face.mIndices[0], face.mIndices[k], face.mIndices[k + 1]}});
+                continue;
+            }
+            faces.push_back({std::vector<unsigned>(face.mIndices, face.mIndices + n)});
+        }
+        if (large)
+            m_Out.report.Count(import_note::kLargeFaces, large);
+        std::vector<Face> kept;
+        for (Face& face : faces) {
+            // Corners merged into one point leave the polygon once.
+            std::vector<unsigned> corners;
+            for (unsigned c : face.corners)
+                if (c < mesh.mNumVertices &&
+                    (corners.empty() || index[corners.back()] != index[c]))
+                    corners.push_back(c);
+            while (corners.size() > 1 && index[corners.back()] == index[corners.front()])
+                corners.pop_back();
+            if (corners.size() < 3) {
+                m_Out.report.Count(import_note::kDegenerate);
+                continue;
+            }
+            kept.push_back({corners});
+        }
+        m_Builder.Fan(group, static_cast<std::int64_t>(kept.size()),
+                      [&](Node* at, std::int64_t i) {
+                          const Face& face = kept[static_cast<std::size_t>(i)];
+                          const auto n = static_cast<std::int32_t>(face.corners.size());
+                          NodePolygon* p;
+                          if (textured)
+                              p = m_Builder.Make<NodePolygonTexture81f>(at);
+                          else
+                              p = m_Builder.Make<NodePolygonFlat81b>(at);
+                          p->Allocate(n);
+                          p->m_Colour = material.colour;
+                          for (std::int32_t k = 0; k < n; ++k) {
+                              const unsigned c = face.corners[static_cast<std::size_t>(k)];
+                              p->m_Vertices[k] = index[c];
+                              if (textured) {
+                                  p->m_U[k] = mesh.mTextureCoords[0][c].x;
+                                  p->m_V[k] = 1.0f - mesh.mTextureCoords[0][c].y;
+                              }
+                          }
+                          m_Polygons.push_back(p);
+                      });
+    }
+
+    const Material& MaterialOf(unsigned materialIndex) {
+        auto it = m_Materials.find(materialIndex);
+        if (it != m_Materials.end())
+            return it->second;
+        Material m;
+        aiColor4D colour(0.8f, 0.8f, 0.8f, 1.0f);
+        if (materialIndex < m_Scene.mNumMaterials) {
+            const aiMaterial& mat = *m_Scene.mMaterials[materialIndex];
+            if (mat.Get(AI_MATKEY_BASE_COLOR, colour) != AI_SUCCESS)
+                mat.Get(AI_MATKEY_COLOR_DIFFUSE, colour);
+            aiString path;
+            if (mat.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS ||
+                mat.GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS)
+                m.texture = TextureFor(path.C_Str(), mat.GetName().C_Str());
+        }
+        m.colour = ColourWord(colour);
+        return m_Materials.emplace(materialIndex, m).first->second;
+    }
+
+    // The string-table name of the texture at `path`, made into a mip once; empty when it
+    // cannot be read.
+    std::string TextureFor(const std::string& path, const std::string& materialName) {
+        auto known = m_Textures.find(path);
+        if (known != m_Textures.end())
+            return known->second;
+        std::string error;
+        std::optional<RgbaPicture> picture;
+        std::string wanted = path;
+        if (const aiTexture* embedded = m_Scene.GetEmbeddedTexture(path.c_str())) {
+            if (embedded->mHeight == 0) {
+                const auto* bytes = reinterpret_cast<const std::uint8_t*>(embedded->pcData);
+                picture = DecodePng(std::vector<std::uint8_t>(bytes, bytes + embedded->mWidth),
+                                    error);
+            } else {
+                RgbaPicture p(static_cast<int>(embedded->mWidth),
+                              static_cast<int>(embedded->mHeight));
+                for (unsigned i = 0; i < embedded->mWidth * embedded->mHeight; ++i) {
+                    const aiTexel& t = embedded->pcData[i];
+                    p.rgba[4 * i] = t.r;
+                    p.rgba[4 * i + 1] = t.g;
+                    p.rgba[4 * i + 2] = t.b;
+                    p.rgba[4 * i + 3] = t.a;
+                }
+                picture = std::move(p);
+            }
+            const std::string original = embedded->mFilename.C_Str();
+            wanted = !original.empty() ? original : materialName;
+        } else {
+            std::string file = path;
+            std::replace(file.begin(), file.end(), '\\', '/');
+            fs::path p(file);
+            if (p.is_relative())
+                p = m_Folder / p;
+            picture = ReadPicture(p.string(), error);
+        }
+        std::string name;
+        if (picture) {
+            MipEncodeOptions mip = m_Options.texture;
+            if (mip.width <= 0 || mip.height <= 0) {
+                mip.width = PowerOfTwoAtMost(picture->width);
+                mip.height = PowerOfTwoAtMost(picture->height);
+            }
+            std::vector<std::uint8_t> bytes = EncodeMip(*picture, mip, error);
+            if (!bytes.empty()) {
+                name = TextureNameFor(wanted, m_TakenNames);
+                m_Out.textures.push_back({name, std::move(bytes)});
+            }
+        }
+        if (name.empty())
+            m_Out.report.Count(import_note::kUnreadableTexture);
+        m_Textures[path] = name;
+        return name;
+    }
+
+    const aiScene& m_Scene;
+    fs::path m_Folder;
+    const ImportModelOptions& m_Options;
+    ImportedModel& m_Out;
+    ModelBuilder m_Builder;
+    Affine m_ToGame, m_ToGltf;
+    std::map<unsigned, Material> m_Materials;
+    std::map<std::string, std::string> m_Textures;
+    std::set<std::string> m_TakenNames;
+    std::vector<std::pair<std::string, Node*>> m_Handles;
+    std::vector<NodePolygon*> m_Polygons;
+};
+} // namespace
+
+ImportedModel ImportModel(const std::string& path, const ImportModelOptions& options) {
+    ImportedModel out;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
+        out.error = "cannot open " + path;
+        return out;
+    }
+    Assimp::Importer importer;
+    // Points and lines come through as they are, so that they can be counted.
+    const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
+    if (!scene || !scene->mRootNode) {
+        std::string reason = importer.GetErrorString();
+        out.error = path + ": " + (reason.empty() ? "not a mesh file the importer knows" : reason);
+        return out;
+    }
+    if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
+        out.error = path + ": the file is incomplete";
+        return out;
+    }
+    Importer importing(*scene, fs::path(path).parent_path(), options, out);
+    std::unique_ptr<C3do> model = importing.Run(fs::path(path).stem().string() + ".3do");
+    if (importing.PolygonCount() == 0) {
+        out.error = path + " holds no triangle or quad to import";
+        out.textures.clear();
+        return out;
+    }
+    out.model = std::move(model);
+    return out;
+}
+
+std::vector<std::uint8_t> WriteImportedModel(C3do& model, std::string& error) {
+    std::ostringstream bytes;
+    std::ostringstream log;
+    bool written;
+    {
+        ScopedLogs logs(log);
+        written = WriteModel(model, bytes);
+    }
+    if (!written) {
+        error = log.str();
+        while (!error.empty() && (error.back() == '\n' || error.back() == ' '))
+            error.pop_back();
+        if (error.empty())
+            error = "the 3DO writer failed";
+        return {};
+    }
+    const std::string s = bytes.str();
+    return std::vector<std::uint8_t>(s.begin(), s.end());
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "bridge/ImportReport.h"
+#include "bridge/MipEncode.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class C3do;
+
+struct ImportModelOptions {
+    // Points of one object closer than this (in metres) become one point.
+    double mergeTolerance = 1e-4;
+    // How textures are made into mips (the size is each picture's own, in powers of two up to
+    // kMaxTextureSide, unless given here).
+    MipEncodeOptions texture;
+};
+
+constexpr int kMaxTextureSide = 256;
+// The most vertices a polygon of the 3DO takes from an import: triangles and quads.
+constexpr int kMaxImportedPolygonVertices = 4;
+
+// A texture the model names, made into a mip: `name` is its string-table entry, the file is
+// `name` + ".mip".
+struct ImportedTexture {
+    std::string name;
+    std::vector<std::uint8_t> mip;
+};
+
+struct ImportedModel {
+    std::unique_ptr<C3do> model; // null when nothing could be imported
+    std::vector<ImportedTexture> textures;
+    ImportReport report;
+    std::string error; // why `model` is null
+};
+
+// The texts of the report's kinds.
+namespace import_note {
+inline constexpr const char* kLargeFaces =
+    "%lld faces with more than 4 vertices were split into triangles";
+inline constexpr const char* kPointsAndLines =
+    "%lld point and line primitives were left out (a 3DO polygon has 3 or 4 vertices)";
+inline constexpr const char* kNoTexCoords =
+    "%lld faces of textured materials have no texture coordinates and came in untextured";
+inline constexpr const char* kUnreadableTexture =
+    "%lld textures could not be read and their faces came in untextured";
+inline constexpr const char* kDegenerate = "%lld faces without area were left out";
+} // namespace import_note
+
+// Reads a mesh file of any format the importer knows (glTF/GLB, OBJ, FBX, DAE, 3DS, PLY, …)
+// into a variant 0 3DO model named `name`: nodes as groups (a transform node where a node
+// moves or turns its content), meshes as groups of polygons under their material's texture,
+// node and mesh names as handles, points in the game's axes.
+ImportedModel ImportModel(const std::string& path, const ImportModelOptions& options = {});
+
+// The 3DO file's bytes of an imported model (through the model's own writer); empty when the
+// writer reports a fault, with it in `error`.
+std::vector<std::uint8_t> WriteImportedModel(C3do& model, std::string& error);
