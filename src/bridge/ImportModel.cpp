@@ -562,10 +562,26 @@ ImportedModel ImportModel(const std::string& path, const ImportModelOptions& opt
     }
     Assimp::Importer importer;
     // Points and lines come through as they are, so that they can be counted.
-    const aiScene* scene = importer.ReadFile(path, aiProcess_ValidateDataStructure);
-    if (!scene || !scene->mRootNode) {
+    const aiScene* scene = importer.ReadFile(path, 0);
+    auto failed = [&] {
         std::string reason = importer.GetErrorString();
         out.error = path + ": " + (reason.empty() ? "not a mesh file the importer knows" : reason);
+    };
+    if (!scene || !scene->mRootNode) {
+        failed();
+        return out;
+    }
+    std::size_t faces = 0;
+    for (unsigned i = 0; i < scene->mNumMeshes; ++i)
+        faces += scene->mMeshes[i] ? scene->mMeshes[i]->mNumFaces : 0;
+    if (faces == 0) {
+        out.error = path + " holds no triangle or quad to import";
+        return out;
+    }
+    // Every index the walk follows is checked here.
+    scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure);
+    if (!scene) {
+        failed();
         return out;
     }
     if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
