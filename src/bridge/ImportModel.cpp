@@ -1,6 +1,6 @@
 #include "bridge/ImportModel.h"
 
-#include "bridge/Axes.h"
+#include "bridge/AxisMapping.h"
 #include "bridge/Picture.h"
 #include "demo/ModelBuilder.h"
 #include "foundations/Log.h"
@@ -60,16 +60,11 @@ Affine operator*(const Affine& a, const Affine& b) {
 
 // glTF's axes (which the importer hands every format in) to the game's, and back.
 Affine AxisMap(bool toGame) {
+    const bridge::Mat4& m = toGame ? bridge::kGltfToGame : bridge::kGameToGltf;
     Affine a;
-    const AxisVector ex = toGame ? GltfToGame({1, 0, 0}) : GameToGltf({1, 0, 0});
-    const AxisVector ey = toGame ? GltfToGame({0, 1, 0}) : GameToGltf({0, 1, 0});
-    const AxisVector ez = toGame ? GltfToGame({0, 0, 1}) : GameToGltf({0, 0, 1});
-    const AxisVector cols[3] = {ex, ey, ez};
-    for (int j = 0; j < 3; ++j) {
-        a.m[0][j] = cols[j].x;
-        a.m[1][j] = cols[j].y;
-        a.m[2][j] = cols[j].z;
-    }
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            a.m[r][c] = m[c * 4 + r];
     return a;
 }
 
@@ -225,10 +220,10 @@ int PowerOfTwoAtMost(int side) {
     return p;
 }
 
+// Material colours are linear (glTF's factors, and what the exports write in the other
+// formats); the game's colour bytes are what the screen shows.
 std::int32_t ColourWord(const aiColor4D& c) {
-    auto byte = [](float v) {
-        return static_cast<std::int32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-    };
+    auto byte = [](float v) { return static_cast<std::int32_t>(bridge::LinearToByte(v)); };
     std::int32_t word = (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b);
     // Words 0 to 254 select the polygon palette; the fourth byte keeps a colour a colour.
     if (word <= 254)

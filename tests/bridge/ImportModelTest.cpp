@@ -1,4 +1,4 @@
-#include "bridge/Axes.h"
+#include "bridge/AxisMapping.h"
 #include "bridge/ImportModel.h"
 #include "foundations/BinaryReader.h"
 #include "model3do/C3do.h"
@@ -152,12 +152,7 @@ TEST_F(ImportFixture, PlanesAreComputedInTheGamesAxes) {
     EXPECT_NEAR(plane[2], 1, 1e-6);
     EXPECT_NEAR(plane[3], -2, 1e-6);
     const Point3D& p = *m.model->m_Points[static_cast<std::size_t>(polygons[0]->m_Vertices[2])];
-    EXPECT_EQ(AxisVector(p.m_X, p.m_Y, p.m_Z), GltfToGame({0, 2, -1}));
-}
-
-TEST(Axes, AKnownPointMapsBothWays) {
-    EXPECT_EQ(GltfToGame({1, 2, 3}), (AxisVector{1, -3, 2}));
-    EXPECT_EQ(GameToGltf({1, -3, 2}), (AxisVector{1, 2, 3}));
+    EXPECT_EQ((bridge::Vec3{p.m_X, p.m_Y, p.m_Z}), bridge::GltfToGame({0, 2, -1}));
 }
 
 TEST_F(ImportFixture, ColoursTexturesAndTextureCoordinates) {
@@ -186,8 +181,9 @@ TEST_F(ImportFixture, ColoursTexturesAndTextureCoordinates) {
         byObject[name] = p[0];
     }
     EXPECT_EQ(byObject["a"]->m_Colour, 0xFF0000);
-    // A colour that would read as a palette index keeps its fourth byte set.
-    EXPECT_EQ(static_cast<std::uint32_t>(byObject["b"]->m_Colour), 0xFF000080u);
+    // Linear 0.5 is the byte 188 on the screen; a colour that would read as a palette index
+    // keeps its fourth byte set.
+    EXPECT_EQ(static_cast<std::uint32_t>(byObject["b"]->m_Colour), 0xFF0000BCu);
     NodePolygon* brick = byObject["c"];
     ASSERT_TRUE(dynamic_cast<NodePolygonTexture81f*>(brick));
     EXPECT_EQ(m.model->GetStringAt(brick->FindSelectionValue()), "brickwal");
@@ -309,7 +305,7 @@ TEST_F(ImportFixture, ScaleStaysExactInThePoints) {
     std::vector<NodePolygon*> own = Polygons(HandleRoot(*m.model, "ParentMesh"));
     ASSERT_EQ(own.size(), 1u);
     const Point3D& p = *m.model->m_Points[static_cast<std::size_t>(own[0]->m_Vertices[1])];
-    EXPECT_EQ(AxisVector(p.m_X, p.m_Y, p.m_Z), GltfToGame({2, 0, 0}));
+    EXPECT_EQ((bridge::Vec3{p.m_X, p.m_Y, p.m_Z}), bridge::GltfToGame({2, 0, 0}));
 }
 
 TEST_F(ImportFixture, BadInputsSayWhyAndGiveNothing) {
