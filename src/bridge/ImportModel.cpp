@@ -3,6 +3,12 @@
 #include "bridge/AxisMapping.h"
 #include "bridge/Picture.h"
 #include "demo/ModelBuilder.h"
+#include "documents/ImportEdits.h"
+#include "documents/NodeEdits.h"
+#include "documents/TableEdits.h"
+#include "images/ImageFile.h"
+#include "model3do/Section.h"
+#include "model3do/Tables.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
@@ -18,10 +24,13 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <unordered_map>
@@ -135,10 +144,86 @@ void EulerAngles(const Mat3& r, double& a, double& b, double& c) {
     c *= kDegrees;
 }
 
+// Makes the nodes of a new object in the file (its repository owns them from the start) and
+// the records they refer to, numbered to follow the file's tables, kept aside until the edit
+// puts them in.
+class ObjectBuilder {
+public:
+    explicit ObjectBuilder(C3do& file)
+        : m_File(file), m_FirstPoint(static_cast<std::int32_t>(file.m_Points.size())),
+          m_NextOffset(NextStringOffset(file)) {
+        for (int i = 0; i < file.StringCount(); ++i)
+            m_Offsets.emplace(file.StringEntryName(i), file.StringEntry(i)->m_StringOffset);
+    }
+
+    C3do& File() { return m_File; }
+
+    std::int32_t Point(double x, double y, double z) {
+        auto p = std::make_unique<Point3D>(&m_File, 0);
+        p->m_X = static_cast<float>(x);
+        p->m_Y = static_cast<float>(y);
+        p->m_Z = static_cast<float>(z);
+        m_Object.points.push_back(std::move(p));
+        return m_FirstPoint + static_cast<std::int32_t>(m_Object.points.size()) - 1;
+    }
+
+    // The string offset of a text: the table's own entry, or a new one.
+    std::int32_t String(const std::string& text) {
+        auto it = m_Offsets.find(text);
+        if (it != m_Offsets.end())
+            return it->second;
+        const std::int32_t offset = m_NextOffset;
+        m_Object.strings.push_back({text, offset});
+        m_Offsets.emplace(text, offset);
+        m_NextOffset += static_cast<std::int32_t>(text.size()) + 1;
+        return offset;
+    }
+
+    template <class T, class... Args> T* Make(Node* parent, Args... args) {
+        auto* node = new T(0, parent, args...);
+        AdoptNode(m_File, node);
+        if (parent)
+            parent->AddChild(node);
+        return node;
+    }
+
+    void Handle(const std::string& name, Node* root) {
+        m_Object.handles.push_back({String(name), root});
+    }
+
+    // Calls make(group, i) for i in [0, n) under groups of at most 100 children each.
+    void Fan(Node* parent, std::int64_t from, std::int64_t to,
+             const std::function<void(Node*, std::int64_t)>& make) {
+        constexpr std::int64_t kFanOut = 100;
+        if (to - from <= kFanOut) {
+            for (std::int64_t i = from; i < to; ++i)
+                make(parent, i);
+            return;
+        }
+        std::int64_t span = kFanOut;
+        while (span * kFanOut < to - from)
+            span *= kFanOut;
+        for (std::int64_t start = from; start < to; start += span)
+            Fan(Make<NodeFour>(parent), start, std::min(to, start + span), make);
+    }
+
+    NewObject Take(Node* root) {
+        m_Object.root = root;
+        return std::move(m_Object);
+    }
+
+private:
+    C3do& m_File;
+    std::int32_t m_FirstPoint;
+    std::int32_t m_NextOffset;
+    std::map<std::string, std::int32_t> m_Offsets;
+    NewObject m_Object;
+};
+
 // Points of one object, merged within the tolerance.
 class PointMerger {
 public:
-    PointMerger(ModelBuilder& builder, double tolerance)
+    PointMerger(ObjectBuilder& builder, double tolerance)
         : m_Builder(builder), m_Tolerance(tolerance > 0 ? tolerance : 0) {}
 
     std::int32_t Add(const std::array<double, 3>& p) {
@@ -184,7 +269,7 @@ private:
         return dx * dx + dy * dy + dz * dz;
     }
 
-    ModelBuilder& m_Builder;
+    ObjectBuilder& m_Builder;
     double m_Tolerance;
     std::unordered_map<Key, std::vector<std::pair<std::array<double, 3>, std::int32_t>>, KeyHash>
         m_Cells;
@@ -192,7 +277,8 @@ private:
 
 // A name the string table and an archive can both hold: at most 8 letters, digits, '_' or '-'
 // (so that NAME.mip is a member name of 12 characters), lower case.
-std::string TextureNameFor(const std::string& wanted, std::set<std::string>& taken) {
+std::string TextureNameFor(const std::string& wanted, std::set<std::string>& taken,
+                           const std::function<bool(const std::string&)>& takenElsewhere) {
     std::string base;
     for (char ch : fs::path(wanted).stem().string()) {
         const unsigned char c = static_cast<unsigned char>(ch);
@@ -205,7 +291,7 @@ std::string TextureNameFor(const std::string& wanted, std::set<std::string>& tak
         base = "texture";
     base = base.substr(0, 8);
     std::string name = base;
-    for (int n = 1; taken.count(name); ++n) {
+    for (int n = 1; taken.count(name) || (takenElsewhere && takenElsewhere(name)); ++n) {
         const std::string suffix = std::to_string(n);
         name = base.substr(0, 8 - suffix.size()) + suffix;
     }
@@ -234,31 +320,26 @@ std::int32_t ColourWord(const aiColor4D& c) {
 class Importer {
 public:
     Importer(const aiScene& scene, const fs::path& folder, const ImportModelOptions& options,
-             ImportedModel& out)
-        : m_Scene(scene), m_Folder(folder), m_Options(options), m_Out(out),
-          m_Builder(folder.filename().string()) {}
+             ImportedModel& out, C3do& target)
+        : m_Scene(scene), m_Folder(folder), m_Options(options), m_Out(out), m_Builder(target) {}
 
-    std::unique_ptr<C3do> Run(const std::string& name) {
-        m_Builder.Model().m_Name = name;
-        Node* root = m_Builder.Make<NodeFour>(nullptr);
-        const Affine toGame = AxisMap(true);
+    NewObject Run() {
+        m_ToGame = AxisMap(true);
         m_ToGltf = AxisMap(false);
-        m_ToGame = toGame;
+        Node* root = m_Builder.Make<NodeFour>(nullptr);
         AddNode(*m_Scene.mRootNode, root, FileUnits(), true);
-        for (NodePolygon* p : m_Polygons)
-            p->ComputePlane();
         for (const auto& [name, node] : m_Handles)
-            m_Builder.AddHandle(name, node);
-        m_Builder.Finish(root);
-        return m_Builder.Release();
+            m_Builder.Handle(name, node);
+        return m_Builder.Take(root);
     }
 
-    std::size_t PolygonCount() const { return m_Polygons.size(); }
+    std::size_t PolygonCount() const { return m_PolygonCount; }
 
 private:
     struct Material {
         std::int32_t colour = 0;
         std::string texture; // the string-table name, empty for none
+        int width = 0, height = 0; // the texture's mip
     };
 
     // Metres per unit of the file. FBX files say how many centimetres their unit is; the
@@ -346,7 +427,7 @@ private:
     // kMaxGroupChildren below it when there are more.
     class Slots {
     public:
-        Slots(ModelBuilder& builder, Node* group, std::size_t total)
+        Slots(ObjectBuilder& builder, Node* group, std::size_t total)
             : m_Builder(builder), m_Group(group), m_Split(total > kMaxGroupChildren) {}
         Node* Next() {
             if (!m_Split)
@@ -360,7 +441,7 @@ private:
         }
 
     private:
-        ModelBuilder& m_Builder;
+        ObjectBuilder& m_Builder;
         Node* m_Group;
         bool m_Split;
         Node* m_Current = nullptr;
@@ -437,7 +518,11 @@ private:
             }
             kept.push_back({corners});
         }
-        m_Builder.Fan(group, static_cast<std::int64_t>(kept.size()),
+        // A file whose u/v count in pixels (variant 1) gets them so.
+        const bool pixels = m_Builder.File().m_Variant == 1;
+        const float uScale = pixels ? static_cast<float>(material.width) : 1.0f;
+        const float vScale = pixels ? static_cast<float>(material.height) : 1.0f;
+        m_Builder.Fan(group, 0, static_cast<std::int64_t>(kept.size()),
                       [&](Node* at, std::int64_t i) {
                           const Face& face = kept[static_cast<std::size_t>(i)];
                           const auto n = static_cast<std::int32_t>(face.corners.size());
@@ -452,11 +537,11 @@ private:
                               const unsigned c = face.corners[static_cast<std::size_t>(k)];
                               p->m_Vertices[k] = index[c];
                               if (textured) {
-                                  p->m_U[k] = mesh.mTextureCoords[0][c].x;
-                                  p->m_V[k] = 1.0f - mesh.mTextureCoords[0][c].y;
+                                  p->m_U[k] = mesh.mTextureCoords[0][c].x * uScale;
+                                  p->m_V[k] = (1.0f - mesh.mTextureCoords[0][c].y) * vScale;
                               }
                           }
-                          m_Polygons.push_back(p);
+                          ++m_PolygonCount;
                       });
     }
 
@@ -473,7 +558,7 @@ private:
             aiString path;
             if (mat.GetTexture(aiTextureType_BASE_COLOR, 0, &path) == AI_SUCCESS ||
                 mat.GetTexture(aiTextureType_DIFFUSE, 0, &path) == AI_SUCCESS)
-                m.texture = TextureFor(path.C_Str(), mat.GetName().C_Str());
+                m.texture = TextureFor(path.C_Str(), mat.GetName().C_Str(), m.width, m.height);
         }
         m.colour = ColourWord(colour);
         return m_Materials.emplace(materialIndex, m).first->second;
@@ -481,10 +566,14 @@ private:
 
     // The string-table name of the texture at `path`, made into a mip once; empty when it
     // cannot be read.
-    std::string TextureFor(const std::string& path, const std::string& materialName) {
+    std::string TextureFor(const std::string& path, const std::string& materialName, int& width,
+                           int& height) {
         auto known = m_Textures.find(path);
-        if (known != m_Textures.end())
-            return known->second;
+        if (known != m_Textures.end()) {
+            width = known->second.width;
+            height = known->second.height;
+            return known->second.name;
+        }
         std::string error;
         std::optional<RgbaPicture> picture;
         std::string wanted = path;
@@ -524,13 +613,15 @@ private:
             }
             std::vector<std::uint8_t> bytes = EncodeMip(*picture, mip, error);
             if (!bytes.empty()) {
-                name = TextureNameFor(wanted, m_TakenNames);
+                name = TextureNameFor(wanted, m_TakenNames, m_Options.nameTaken);
                 m_Out.textures.push_back({name, std::move(bytes)});
+                width = mip.width;
+                height = mip.height;
             }
         }
         if (name.empty())
             m_Out.report.Count(import_note::kUnreadableTexture);
-        m_Textures[path] = name;
+        m_Textures[path] = {name, width, height};
         return name;
     }
 
@@ -538,22 +629,29 @@ private:
     fs::path m_Folder;
     const ImportModelOptions& m_Options;
     ImportedModel& m_Out;
-    ModelBuilder m_Builder;
+    ObjectBuilder m_Builder;
     Affine m_ToGame, m_ToGltf;
     std::map<unsigned, Material> m_Materials;
-    std::map<std::string, std::string> m_Textures;
+    struct Texture {
+        std::string name;
+        int width = 0, height = 0;
+    };
+    std::map<std::string, Texture> m_Textures;
     std::set<std::string> m_TakenNames;
     std::vector<std::pair<std::string, Node*>> m_Handles;
-    std::vector<NodePolygon*> m_Polygons;
+    std::size_t m_PolygonCount = 0;
 };
 } // namespace
 
-ImportedModel ImportModel(const std::string& path, const ImportModelOptions& options) {
-    ImportedModel out;
+namespace {
+// The mesh file read and made into a new object of `target`; nullopt with the reason in
+// out.error.
+std::optional<NewObject> ReadInto(C3do& target, const std::string& path,
+                                  const ImportModelOptions& options, ImportedModel& out) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec) || !std::ifstream(path, std::ios::binary)) {
         out.error = "cannot open " + path;
-        return out;
+        return std::nullopt;
     }
     Assimp::Importer importer;
     // Points and lines come through as they are, so that they can be counted.
@@ -561,37 +659,62 @@ ImportedModel ImportModel(const std::string& path, const ImportModelOptions& opt
     auto failed = [&] {
         std::string reason = importer.GetErrorString();
         out.error = path + ": " + (reason.empty() ? "not a mesh file the importer knows" : reason);
+        return std::nullopt;
     };
-    if (!scene || !scene->mRootNode) {
-        failed();
-        return out;
-    }
+    if (!scene || !scene->mRootNode)
+        return failed();
     std::size_t faces = 0;
     for (unsigned i = 0; i < scene->mNumMeshes; ++i)
         faces += scene->mMeshes[i] ? scene->mMeshes[i]->mNumFaces : 0;
     if (faces == 0) {
         out.error = path + " holds no triangle or quad to import";
-        return out;
+        return std::nullopt;
     }
     // Every index the walk follows is checked here.
     scene = importer.ApplyPostProcessing(aiProcess_ValidateDataStructure);
-    if (!scene) {
-        failed();
-        return out;
-    }
+    if (!scene)
+        return failed();
     if (scene->mFlags & AI_SCENE_FLAGS_INCOMPLETE) {
         out.error = path + ": the file is incomplete";
-        return out;
+        return std::nullopt;
     }
-    Importer importing(*scene, fs::path(path).parent_path(), options, out);
-    std::unique_ptr<C3do> model = importing.Run(fs::path(path).stem().string() + ".3do");
+    Importer importing(*scene, fs::path(path).parent_path(), options, out, target);
+    NewObject object = importing.Run();
     if (importing.PolygonCount() == 0) {
         out.error = path + " holds no triangle or quad to import";
         out.textures.clear();
-        return out;
+        return std::nullopt;
     }
+    return object;
+}
+} // namespace
+
+ImportedModel ImportModel(const std::string& path, const ImportModelOptions& options) {
+    ImportedModel out;
+    auto model = std::make_unique<C3do>();
+    model->m_Name = fs::path(path).stem().string() + ".3do";
+    std::memcpy(model->m_Header.data(), "4OD3", 4);
+    for (const char* tag : {"SZYX", "NRTS", "MIRP", "DNAH"}) {
+        auto* section = new Section(model.get());
+        section->Init(tag, 0);
+        model->m_Sections.Add(section);
+    }
+    std::optional<NewObject> object = ReadInto(*model, path, options, out);
+    if (!object)
+        return out;
+    CAddObjectEdit("Import Model", *model, std::move(*object)).Apply();
     out.model = std::move(model);
     return out;
+}
+
+ImportedEdit ImportModelInto(C3do& file, const std::string& path,
+                             const ImportModelOptions& options) {
+    ImportedEdit result;
+    std::optional<NewObject> object = ReadInto(file, path, options, result.imported);
+    if (!object)
+        return result;
+    result.edit = std::make_unique<CAddObjectEdit>("Import Model", file, std::move(*object));
+    return result;
 }
 
 std::vector<std::uint8_t> WriteImportedModel(C3do& model, std::string& error) {

@@ -2,13 +2,16 @@
 
 #include "bridge/ImportReport.h"
 #include "bridge/MipEncode.h"
+#include "documents/Edit.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class C3do;
+class CEdit;
 
 struct ImportModelOptions {
     // Points of one object closer than this (in metres) become one point.
@@ -16,6 +19,9 @@ struct ImportModelOptions {
     // How textures are made into mips (the size is each picture's own, in powers of two up to
     // kMaxTextureSide, unless given here).
     MipEncodeOptions texture;
+    // Whether a texture name is used already (by another mip the file's 3DO would find); such
+    // a name gets a number.
+    std::function<bool(const std::string&)> nameTaken;
 };
 
 constexpr int kMaxTextureSide = 256;
@@ -54,6 +60,16 @@ inline constexpr const char* kDegenerate = "%lld faces without area were left ou
 // moves or turns its content), meshes as groups of polygons under their material's texture,
 // node and mesh names as handles, points in the game's axes.
 ImportedModel ImportModel(const std::string& path, const ImportModelOptions& options = {});
+
+// The mesh file made into a new object of an open 3DO file ("Import Model..."): the edit that
+// puts it in (null when nothing could be imported, with the reason in imported.error), and the
+// textures it names, which the caller writes beside the file. imported.model stays null.
+struct ImportedEdit {
+    std::unique_ptr<CEdit> edit;
+    ImportedModel imported;
+};
+ImportedEdit ImportModelInto(C3do& file, const std::string& path,
+                             const ImportModelOptions& options = {});
 
 // The 3DO file's bytes of an imported model (through the model's own writer); empty when the
 // writer reports a fault, with it in `error`.
