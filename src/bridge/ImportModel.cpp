@@ -448,6 +448,76 @@ private:
         std::size_t m_Used = 0;
     };
 
+    struct Face {
+        std::vector<unsigned> corners;
+        bool split = false; // a triangle of a larger face
+    };
+
+    // Two triangles in a row that are one planar, convex quad fanned from its first corner
+    // (as glTF, which has only triangles, holds a quad) come in as that quad.
+    std::vector<Face> JoinQuads(const aiMesh& mesh, const std::vector<std::int32_t>& index,
+                                const std::vector<Face>& faces) const {
+        auto same = [&](unsigned a, unsigned b) {
+            if (index[a] != index[b])
+                return false;
+            if (!mesh.HasTextureCoords(0))
+                return true;
+            return mesh.mTextureCoords[0][a] == mesh.mTextureCoords[0][b];
+        };
+        auto at = [&](unsigned c) {
+            const aiVector3D& v = mesh.mVertices[c];
+            return std::array<double, 3>{v.x, v.y, v.z};
+        };
+        auto sub = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+            return std::array<double, 3>{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+        };
+        auto cross = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+            return std::array<double, 3>{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2],
+                                         a[0] * b[1] - a[1] * b[0]};
+        };
+        auto dot = [](const std::array<double, 3>& a, const std::array<double, 3>& b) {
+            return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+        };
+        auto joinable = [&](const Face& f, const Face& g) {
+            if (f.split || g.split || f.corners.size() != 3 || g.corners.size() != 3)
+                return false;
+            const unsigned a = f.corners[0], b = f.corners[1], c = f.corners[2];
+            if (!same(a, g.corners[0]) || !same(c, g.corners[1]))
+                return false;
+            const unsigned d = g.corners[2];
+            if (index[d] == index[a] || index[d] == index[b] || index[d] == index[c])
+                return false;
+            const std::array<double, 3> q[4] = {at(a), at(b), at(c), at(d)};
+            const auto normal = cross(sub(q[1], q[0]), sub(q[2], q[0]));
+            const double area = std::sqrt(dot(normal, normal));
+            if (area == 0)
+                return false;
+            // Planar: d within a millionth of the quad's size from the first triangle's plane.
+            const double size = std::sqrt(std::max(dot(sub(q[2], q[0]), sub(q[2], q[0])),
+                                                   dot(sub(q[3], q[1]), sub(q[3], q[1]))));
+            if (std::abs(dot(normal, sub(q[3], q[0]))) / area > 1e-6 * size)
+                return false;
+            // Convex: every corner turns the same way as the first.
+            for (int k = 0; k < 4; ++k) {
+                const auto turn = cross(sub(q[(k + 1) % 4], q[k]), sub(q[(k + 2) % 4], q[(k + 1) % 4]));
+                if (dot(turn, normal) <= 0)
+                    return false;
+            }
+            return true;
+        };
+        std::vector<Face> out;
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            if (i + 1 < faces.size() && joinable(faces[i], faces[i + 1])) {
+                const Face& f = faces[i];
+                out.push_back({{f.corners[0], f.corners[1], f.corners[2], faces[i + 1].corners[2]}});
+                ++i;
+                continue;
+            }
+            out.push_back(faces[i]);
+        }
+        return out;
+    }
+
     void AddMesh(const aiMesh& mesh, Node* parent, const Affine& rest, PointMerger& points,
                  const std::string& nodeName) {
         const Material& material = MaterialOf(mesh.mMaterialIndex);
@@ -480,9 +550,6 @@ private:
             index[i] = points.Add(rest.Apply(game));
         }
         // Faces first, so that the groups below the mesh can be laid out for their count.
-        struct Face {
-            std::vector<unsigned> corners;
-        };
         std::vector<Face> faces;
         std::int64_t large = 0;
         for (unsigned f = 0; f < mesh.mNumFaces; ++f) {
@@ -495,7 +562,8 @@ private:
             if (n > static_cast<unsigned>(kMaxImportedPolygonVertices)) {
                 ++large;
                 for (unsigned k = 1; k + 1 < n; ++k)
-                    faces.push_back({{face.mIndices[0], face.mIndices[k], face.mIndices[k + 1]}});
+                    faces.push_back(
+                        {{face.mIndices[0], face.mIndices[k], face.mIndices[k + 1]}, true});
                 continue;
             }
             faces.push_back({std::vector<unsigned>(face.mIndices, face.mIndices + n)});
@@ -516,8 +584,9 @@ private:
                 m_Out.report.Count(import_note::kDegenerate);
                 continue;
             }
-            kept.push_back({corners});
+            kept.push_back({corners, face.split});
         }
+        kept = JoinQuads(mesh, index, kept);
         // A file whose u/v count in pixels (variant 1) gets them so.
         const bool pixels = m_Builder.File().m_Variant == 1;
         const float uScale = pixels ? static_cast<float>(material.width) : 1.0f;
@@ -611,6 +680,8 @@ private:
                 mip.width = PowerOfTwoAtMost(picture->width);
                 mip.height = PowerOfTwoAtMost(picture->height);
             }
+            if (mip.format < 0)
+                mip.format = ExactMipFormat(Resize(*picture, mip.width, mip.height));
             std::vector<std::uint8_t> bytes = EncodeMip(*picture, mip, error);
             if (!bytes.empty()) {
                 name = TextureNameFor(wanted, m_TakenNames, m_Options.nameTaken);

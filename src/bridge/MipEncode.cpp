@@ -1,6 +1,7 @@
 #include "bridge/MipEncode.h"
 
 #include <algorithm>
+#include <set>
 #include <cstring>
 
 namespace {
@@ -89,6 +90,28 @@ std::vector<std::uint8_t> EncodeDirect(const RgbaPicture& level, int format) {
 
 bool IsWritableMipFormat(int format) {
     return format >= 0 && format <= 5;
+}
+
+int ExactMipFormat(const RgbaPicture& picture) {
+    std::set<std::uint32_t> palette;
+    for (const Rgb& c : BuiltInPalette())
+        palette.insert((c.red << 16) | (c.green << 8) | c.blue);
+    std::set<std::uint32_t> colours;
+    bool inPalette = true, levels = true;
+    for (std::size_t i = 0; i + 3 < picture.rgba.size(); i += 4) {
+        const std::uint8_t r = picture.rgba[i], g = picture.rgba[i + 1], b = picture.rgba[i + 2];
+        const std::uint32_t key = (r << 16) | (g << 8) | b;
+        if (colours.size() <= 16)
+            colours.insert(key);
+        inPalette = inPalette && palette.count(key);
+        levels = levels && r % 7 == 0 && g % 7 == 0 && b % 7 == 0 && r <= 217 && g <= 217 &&
+                 b <= 217;
+    }
+    if (inPalette)
+        return 2;
+    if (colours.size() <= 16)
+        return 0;
+    return levels ? 4 : 2;
 }
 
 std::vector<std::uint8_t> EncodeMip(const RgbaPicture& picture, const MipEncodeOptions& options,

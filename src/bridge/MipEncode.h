@@ -19,6 +19,10 @@ struct MipEncodeOptions {
 };
 
 bool IsWritableMipFormat(int format);
+// The format that holds the picture exactly, where one does: 2 when every colour is one of the
+// built-in palette's, 0 for 16 colours or fewer, 4 when every channel is a level of its
+// (multiples of 7 up to 217); else 2, dithered.
+int ExactMipFormat(const RgbaPicture& picture);
 // The mip file's bytes; empty, with the reason in `error`, when it cannot be made.
 std::vector<std::uint8_t> EncodeMip(const RgbaPicture& picture, const MipEncodeOptions& options,
                                     std::string& error);

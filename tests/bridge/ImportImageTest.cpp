@@ -167,6 +167,44 @@ TEST(ImportImage, EveryFormatDecodesWithinItsError) {
     }
 }
 
+TEST(ImportImage, TheExactFormatHoldsThePictureAsItIs) {
+    auto filled = [](std::vector<std::array<std::uint8_t, 3>> colours) {
+        RgbaPicture p(8, 8);
+        for (int i = 0; i < 64; ++i) {
+            const auto& c = colours[static_cast<std::size_t>(i) % colours.size()];
+            std::copy(c.begin(), c.end(), p.At(i % 8, i / 8));
+            p.At(i % 8, i / 8)[3] = 255;
+        }
+        return p;
+    };
+    std::vector<std::array<std::uint8_t, 3>> levels, many;
+    for (int i = 0; i < 20; ++i) {
+        levels.push_back({static_cast<std::uint8_t>(7 * i), 14, 217});
+        many.push_back({static_cast<std::uint8_t>(3 + 5 * i), 1, 2});
+    }
+    struct Case {
+        RgbaPicture picture;
+        int format;
+    } cases[] = {
+        {filled({{51, 89, 124}, {255, 255, 255}, {107, 107, 107}}), 2},
+        {filled({{1, 2, 3}, {200, 100, 50}}), 0},
+        {filled(levels), 4},
+        {filled(many), 2},
+    };
+    for (const Case& c : cases) {
+        const int format = ExactMipFormat(c.picture);
+        EXPECT_EQ(format, c.format);
+        if (c.format == 2 && &c != &cases[0])
+            continue; // dithered: no exact answer
+        std::string error;
+        MipEncodeOptions options;
+        options.format = format;
+        int w = 0, h = 0;
+        EXPECT_EQ(PixelError(c.picture, Decode(EncodeMip(c.picture, options, error), w, h)), 0)
+            << format;
+    }
+}
+
 TEST(ImportImage, LevelsHalveDownToOnePixel) {
     std::string error;
     MipEncodeOptions options;

@@ -140,6 +140,24 @@ TEST_F(ImportFixture, TrianglesAndQuadsStayLargerFacesSplitPointsAndLinesCounted
                   "2 faces with more than 4 vertices were split into triangles"}));
 }
 
+TEST_F(ImportFixture, TrianglePairsThatAreAQuadComeInAsTheQuad) {
+    // As glTF holds quads: fanned from the first corner, one after the other. The second pair
+    // is bent, the third concave, the last two triangles do not share the fan's edge.
+    ImportedModel m = Obj("v 0 0 0\nv 1 0 0\nv 1 0 -1\nv 0 0 -1\nv 0 1 -1\nv 0.2 0 -0.2\n"
+                          "f 1 2 3\nf 1 3 4\n"
+                          "f 1 2 3\nf 1 3 5\n"
+                          "f 1 2 3\nf 1 3 6\n"
+                          "f 1 2 3\nf 2 3 4\n");
+    ASSERT_TRUE(m.model) << m.error;
+    EXPECT_EQ(VertexCounts(*m.model), (std::vector<int>{4, 3, 3, 3, 3, 3, 3}));
+    std::vector<NodePolygon*> polygons = Polygons(m.model->m_Root);
+    ASSERT_FALSE(polygons.empty());
+    // Corner order and so winding as the two triangles had them.
+    const auto& v = polygons[0]->m_Vertices;
+    EXPECT_EQ((std::vector<std::int32_t>{v[0], v[1], v[2], v[3]}),
+              (std::vector<std::int32_t>{0, 1, 2, 3}));
+}
+
 TEST_F(ImportFixture, PlanesAreComputedInTheGamesAxes) {
     // Counter-clockwise seen from above (+y in the file, +z in the game), 2 metres up.
     ImportedModel m = Obj("v 0 2 0\nv 1 2 0\nv 0 2 -1\nf 1 2 3\n");

@@ -115,7 +115,7 @@ void RegisterImportModel(CLI::App& app, CliContext& ctx) {
     struct Options {
         std::string mesh, output;
         double tolerance = ImportModelOptions{}.mergeTolerance;
-        int format = 2;
+        int format = -1;
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand(
@@ -125,8 +125,10 @@ void RegisterImportModel(CLI::App& app, CliContext& ctx) {
     cmd->add_option("-o,--output", opts->output, "The 3DO file to write")->required();
     cmd->add_option("--merge", opts->tolerance,
                     "Points of an object closer than this (metres) become one (default 0.0001)");
-    cmd->add_option("--texture-format", opts->format, "Mip format of the textures (0-5, default 2)")
-        ->check(CLI::Range(0, 5));
+    cmd->add_option("--texture-format", opts->format,
+                    "Mip format of the textures, 0-5 (default: the one that holds each picture "
+                    "exactly where one does, else 2)")
+        ->check(CLI::Range(-1, 5));
     cmd->callback([opts, &ctx] {
         ImportModelOptions options;
         options.mergeTolerance = opts->tolerance;
