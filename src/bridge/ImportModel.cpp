@@ -651,7 +651,7 @@ private:
                 const auto* bytes = reinterpret_cast<const std::uint8_t*>(embedded->pcData);
                 picture = DecodePng(std::vector<std::uint8_t>(bytes, bytes + embedded->mWidth),
                                     error);
-            } else {
+            } else if (PictureSizeAllowed(embedded->mWidth, embedded->mHeight)) {
                 RgbaPicture p(static_cast<int>(embedded->mWidth),
                               static_cast<int>(embedded->mHeight));
                 for (unsigned i = 0; i < embedded->mWidth * embedded->mHeight; ++i) {

@@ -126,7 +126,7 @@ std::vector<std::uint8_t> EncodeMip(const RgbaPicture& picture, const MipEncodeO
     }
     const int width = options.width > 0 ? options.width : picture.width;
     const int height = options.height > 0 ? options.height : picture.height;
-    if (width > kMaxPictureSide || height > kMaxPictureSide) {
+    if (!PictureSizeAllowed(width, height)) {
         error = "a mip of " + std::to_string(width) + " x " + std::to_string(height) +
                 " pixels is out of range";
         return {};

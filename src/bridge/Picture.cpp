@@ -24,8 +24,7 @@ std::optional<RgbaPicture> DecodePng(const std::vector<std::uint8_t>& bytes, std
         png_image_free(&image);
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxPictureSide ||
-        image.height > kMaxPictureSide) {
+    if (!PictureSizeAllowed(image.width, image.height)) {
         error = "a picture of " + std::to_string(image.width) + " x " +
                 std::to_string(image.height) + " pixels is out of range";
         png_image_free(&image);

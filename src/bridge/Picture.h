@@ -25,8 +25,14 @@ struct RgbaPicture {
     }
 };
 
-// The largest side a picture may have; larger ones are refused before any allocation.
-constexpr int kMaxPictureSide = 16384;
+// The largest side and size a picture may have; larger ones are refused before any
+// allocation (a small file can claim a huge picture).
+constexpr int kMaxPictureSide = 8192;
+constexpr std::int64_t kMaxPicturePixels = std::int64_t{1} << 25;
+inline bool PictureSizeAllowed(std::int64_t width, std::int64_t height) {
+    return width > 0 && height > 0 && width <= kMaxPictureSide && height <= kMaxPictureSide &&
+           width * height <= kMaxPicturePixels;
+}
 
 // A PNG file's picture (any bit depth or colour type), or nullopt with the reason in `error`.
 std::optional<RgbaPicture> DecodePng(const std::vector<std::uint8_t>& bytes, std::string& error);

@@ -46,6 +46,11 @@ std::unique_ptr<CEdit> ImportModelFromTree(C3do& file, std::optional<std::string
     if (!path)
         return nullptr;
     file.Load(1);
+    // A tree declined or unreadable is written back as its bytes were, without the object.
+    if (!file.m_Loaded || !file.m_TreeRead || !file.m_Root || file.m_Variant == 2) {
+        ShowMessage("Import Model needs the 3DO's node tree: open the file with its tree");
+        return nullptr;
+    }
     const fs::path folder = file.LookupFolder();
     ImportModelOptions options;
     options.nameTaken = [&file, &folder](const std::string& name) {

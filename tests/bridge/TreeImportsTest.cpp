@@ -155,6 +155,17 @@ TEST(TreeImports, ABadMeshSaysWhyAndChangesNothing) {
     // A cancelled dialog does nothing either.
     EXPECT_FALSE(ImportModelFromTree(file));
     EXPECT_EQ(host.messages.size(), 1u);
+
+    // A file whose tree was declined keeps its tree's bytes when saved: nothing can go in.
+    WriteTexturedObj(dir);
+    C3do declined;
+    declined.m_ReadOptions.readTree = false;
+    ASSERT_TRUE(declined.LoadFromPath(dir / "sample.3do"));
+    declined.m_Loaded = 1;
+    EXPECT_FALSE(ImportModelFromTree(declined, dir / "panel.obj"));
+    EXPECT_EQ(host.messages.back(),
+              "Import Model needs the 3DO's node tree: open the file with its tree");
+    EXPECT_FALSE(fs::exists(dir / "grass1.mip"));
 }
 
 TEST(TreeImports, ReplaceTextureKeepsTheMipsSizeAndFormatAndUndoes) {

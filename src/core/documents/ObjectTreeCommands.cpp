@@ -487,10 +487,10 @@ bool CObjectTreeCommands::Applies(int command, TreeItem selected) const {
     case cmd::Rename:
         return object && object->m_Kind == KIND_IMAGE;
     case cmd::ImportModel: {
-        // A file whose tree was declined would lose the object at its next save.
+        // The object goes under the tree's root: a file whose tree was declined or could not
+        // be read keeps its tree's bytes as they were, and would not write it.
         auto* file = dynamic_cast<C3do*>(object);
-        return file && file->m_Variant != 2 && (!file->m_Loaded || file->m_TreeRead ||
-                                                !file->m_Root);
+        return file && file->m_Variant != 2 && (!file->m_Loaded || file->m_Root);
     }
     case cmd::ReplaceTexture: {
         auto* mip = dynamic_cast<CMip*>(object);
