@@ -1,19 +1,17 @@
 #include "bridge/ImportModel.h"
 
 #include "bridge/AxisMapping.h"
+#include "bridge/ImportFrames.h"
+#include "bridge/ObjectBuilder.h"
 #include "bridge/Picture.h"
 #include "demo/ModelBuilder.h"
 #include "documents/ImportEdits.h"
-#include "documents/NodeEdits.h"
-#include "documents/TableEdits.h"
-#include "images/ImageFile.h"
-#include "model3do/Section.h"
-#include "model3do/Tables.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
 #include "model3do/Polygons.h"
+#include "model3do/Section.h"
 #include "model3do/Selectors.h"
 
 #include <assimp/Importer.hpp>
@@ -24,8 +22,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -33,7 +31,6 @@
 #include <optional>
 #include <set>
 #include <sstream>
-#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -42,41 +39,6 @@ namespace {
 constexpr std::int32_t kObjectDisplayClass = 3;
 // A node holds at most this many children; more go into groups below it.
 constexpr std::size_t kMaxGroupChildren = 1000;
-
-using Mat3 = std::array<std::array<double, 3>, 3>;
-
-struct Affine {
-    Mat3 m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    std::array<double, 3> t{0, 0, 0};
-
-    std::array<double, 3> Apply(const std::array<double, 3>& p) const {
-        std::array<double, 3> r{};
-        for (int i = 0; i < 3; ++i)
-            r[i] = m[i][0] * p[0] + m[i][1] * p[1] + m[i][2] * p[2] + t[i];
-        return r;
-    }
-};
-
-Affine operator*(const Affine& a, const Affine& b) {
-    Affine r;
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-        r.t[i] = a.m[i][0] * b.t[0] + a.m[i][1] * b.t[1] + a.m[i][2] * b.t[2] + a.t[i];
-    }
-    return r;
-}
-
-// glTF's axes (which the importer hands every format in) to the game's, and back.
-Affine AxisMap(bool toGame) {
-    const bridge::Mat4& m = toGame ? bridge::kGltfToGame : bridge::kGameToGltf;
-    Affine a;
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-            a.m[r][c] = m[c * 4 + r];
-    return a;
-}
-
 Affine FromAssimp(const aiMatrix4x4& m) {
     Affine a;
     const ai_real* rows[3] = {&m.a1, &m.b1, &m.c1};
@@ -87,193 +49,6 @@ Affine FromAssimp(const aiMatrix4x4& m) {
     }
     return a;
 }
-
-bool NearlyIdentity(const Mat3& m) {
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            if (std::abs(m[i][j] - (i == j ? 1.0 : 0.0)) > 1e-9)
-                return false;
-    return true;
-}
-
-// The rotation nearest the linear part (Gram-Schmidt on its columns, right-handed).
-Mat3 RotationOf(const Mat3& m) {
-    std::array<std::array<double, 3>, 3> c{};
-    for (int j = 0; j < 3; ++j)
-        c[j] = {m[0][j], m[1][j], m[2][j]};
-    auto dot = [](const auto& a, const auto& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
-    auto normalise = [&](auto& a) {
-        const double l = std::sqrt(dot(a, a));
-        if (l > 0)
-            for (double& v : a)
-                v /= l;
-        return l > 0;
-    };
-    Mat3 r{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-    if (!normalise(c[0]))
-        return r;
-    const double d01 = dot(c[0], c[1]);
-    for (int i = 0; i < 3; ++i)
-        c[1][i] -= d01 * c[0][i];
-    if (!normalise(c[1]))
-        return r;
-    // The third column follows from the first two, so a mirror stays in the rest.
-    c[2] = {c[0][1] * c[1][2] - c[0][2] * c[1][1], c[0][2] * c[1][0] - c[0][0] * c[1][2],
-            c[0][0] * c[1][1] - c[0][1] * c[1][0]};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j)
-            r[i][j] = c[j][i];
-    return r;
-}
-
-// Angles of the transform node, which turns about x by b, then y by c, then z by a (degrees):
-// R = Rx(b) Ry(c) Rz(a).
-void EulerAngles(const Mat3& r, double& a, double& b, double& c) {
-    constexpr double kDegrees = 180.0 / 3.14159265358979323846;
-    const double s = std::clamp(r[0][2], -1.0, 1.0);
-    c = std::asin(s);
-    if (std::abs(s) < 1 - 1e-12) {
-        b = std::atan2(-r[1][2], r[2][2]);
-        a = std::atan2(-r[0][1], r[0][0]);
-    } else {
-        a = 0;
-        b = std::atan2(r[2][1], r[1][1]);
-    }
-    a *= kDegrees;
-    b *= kDegrees;
-    c *= kDegrees;
-}
-
-// Makes the nodes of a new object in the file (its repository owns them from the start) and
-// the records they refer to, numbered to follow the file's tables, kept aside until the edit
-// puts them in.
-class ObjectBuilder {
-public:
-    explicit ObjectBuilder(C3do& file)
-        : m_File(file), m_FirstPoint(static_cast<std::int32_t>(file.m_Points.size())),
-          m_NextOffset(NextStringOffset(file)) {
-        for (int i = 0; i < file.StringCount(); ++i)
-            m_Offsets.emplace(file.StringEntryName(i), file.StringEntry(i)->m_StringOffset);
-    }
-
-    C3do& File() { return m_File; }
-
-    std::int32_t Point(double x, double y, double z) {
-        auto p = std::make_unique<Point3D>(&m_File, 0);
-        p->m_X = static_cast<float>(x);
-        p->m_Y = static_cast<float>(y);
-        p->m_Z = static_cast<float>(z);
-        m_Object.points.push_back(std::move(p));
-        return m_FirstPoint + static_cast<std::int32_t>(m_Object.points.size()) - 1;
-    }
-
-    // The string offset of a text: the table's own entry, or a new one.
-    std::int32_t String(const std::string& text) {
-        auto it = m_Offsets.find(text);
-        if (it != m_Offsets.end())
-            return it->second;
-        const std::int32_t offset = m_NextOffset;
-        m_Object.strings.push_back({text, offset});
-        m_Offsets.emplace(text, offset);
-        m_NextOffset += static_cast<std::int32_t>(text.size()) + 1;
-        return offset;
-    }
-
-    template <class T, class... Args> T* Make(Node* parent, Args... args) {
-        auto* node = new T(0, parent, args...);
-        AdoptNode(m_File, node);
-        if (parent)
-            parent->AddChild(node);
-        return node;
-    }
-
-    void Handle(const std::string& name, Node* root) {
-        m_Object.handles.push_back({String(name), root});
-    }
-
-    // Calls make(group, i) for i in [0, n) under groups of at most 100 children each.
-    void Fan(Node* parent, std::int64_t from, std::int64_t to,
-             const std::function<void(Node*, std::int64_t)>& make) {
-        constexpr std::int64_t kFanOut = 100;
-        if (to - from <= kFanOut) {
-            for (std::int64_t i = from; i < to; ++i)
-                make(parent, i);
-            return;
-        }
-        std::int64_t span = kFanOut;
-        while (span * kFanOut < to - from)
-            span *= kFanOut;
-        for (std::int64_t start = from; start < to; start += span)
-            Fan(Make<NodeFour>(parent), start, std::min(to, start + span), make);
-    }
-
-    NewObject Take(Node* root) {
-        m_Object.root = root;
-        return std::move(m_Object);
-    }
-
-private:
-    C3do& m_File;
-    std::int32_t m_FirstPoint;
-    std::int32_t m_NextOffset;
-    std::map<std::string, std::int32_t> m_Offsets;
-    NewObject m_Object;
-};
-
-// Points of one object, merged within the tolerance.
-class PointMerger {
-public:
-    PointMerger(ObjectBuilder& builder, double tolerance)
-        : m_Builder(builder), m_Tolerance(tolerance > 0 ? tolerance : 0) {}
-
-    std::int32_t Add(const std::array<double, 3>& p) {
-        const Key key = KeyOf(p);
-        if (m_Tolerance > 0) {
-            for (std::int64_t dx = -1; dx <= 1; ++dx)
-                for (std::int64_t dy = -1; dy <= 1; ++dy)
-                    for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                        auto it = m_Cells.find({key[0] + dx, key[1] + dy, key[2] + dz});
-                        if (it == m_Cells.end())
-                            continue;
-                        for (const auto& [q, index] : it->second)
-                            if (Distance2(p, q) <= m_Tolerance * m_Tolerance)
-                                return index;
-                    }
-        } else {
-            auto it = m_Cells.find(key);
-            if (it != m_Cells.end())
-                for (const auto& [q, index] : it->second)
-                    if (q == p)
-                        return index;
-        }
-        const std::int32_t index = m_Builder.Point(p[0], p[1], p[2]);
-        m_Cells[key].push_back({p, index});
-        return index;
-    }
-
-private:
-    using Key = std::array<std::int64_t, 3>;
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const {
-            return static_cast<std::size_t>(k[0] * 73856093 ^ k[1] * 19349663 ^ k[2] * 83492791);
-        }
-    };
-    Key KeyOf(const std::array<double, 3>& p) const {
-        const double cell = m_Tolerance > 0 ? m_Tolerance : 1e-3;
-        return {static_cast<std::int64_t>(std::floor(p[0] / cell)),
-                static_cast<std::int64_t>(std::floor(p[1] / cell)),
-                static_cast<std::int64_t>(std::floor(p[2] / cell))};
-    }
-    static double Distance2(const std::array<double, 3>& a, const std::array<double, 3>& b) {
-        const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-        return dx * dx + dy * dy + dz * dz;
-    }
-
-    ObjectBuilder& m_Builder;
-    double m_Tolerance;
-    std::unordered_map<Key, std::vector<std::pair<std::array<double, 3>, std::int32_t>>, KeyHash>
-        m_Cells;
-};
 
 // A name the string table and an archive can both hold: at most 8 letters, digits, '_' or '-'
 // (so that NAME.mip is a member name of 12 characters), lower case.

@@ -19,7 +19,11 @@ struct ImportModelOptions {
     // How textures are made into mips (the size is each picture's own, in powers of two up to
     // kMaxTextureSide, unless given here; format -1: the one that holds the picture exactly,
     // where one does, ExactMipFormat).
-    MipEncodeOptions texture{-1};
+    MipEncodeOptions texture = [] {
+        MipEncodeOptions o;
+        o.format = -1;
+        return o;
+    }();
     // Whether a texture name is used already (by another mip the file's 3DO would find); such
     // a name gets a number.
     std::function<bool(const std::string&)> nameTaken;

@@ -123,6 +123,11 @@ TEST_F(ImportFixture, SharedPointsMergeWithinTheTolerance) {
     ASSERT_TRUE(m.model);
     EXPECT_EQ(VertexCounts(*m.model), (std::vector<int>{3, 3}));
     EXPECT_EQ(m.report.Lines(), (std::vector<std::string>{"1 faces without area were left out"}));
+
+    // Coordinates far beyond any cell of the merger still come in, each its own point.
+    ImportedModel far = Obj("v 1e30 0 0\nv 1e30 1 0\nv -1e30 0 -1e30\nf 1 2 3\n");
+    ASSERT_TRUE(far.model) << far.error;
+    EXPECT_EQ(far.model->m_Points.size(), 3u);
 }
 
 TEST_F(ImportFixture, TrianglesAndQuadsStayLargerFacesSplitPointsAndLinesCounted) {
