@@ -1,7 +1,9 @@
 #pragma once
 
 #include "Documents.h"
+#include "images/Palette.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -55,6 +57,8 @@ public:
 
     virtual IProfile& Profile() = 0;
     virtual QPrinter& Printer() = 0;
+    // The palette "Import Palette" filled (the built-in one until then).
+    virtual std::array<Rgb, 256>& Palette() = 0;
     // The first pane of the status bar (a view's position text).
     virtual void SetStatusText(const QString& text) = 0;
     // The window dialogs open over, and what lives as long as the frame hangs from.

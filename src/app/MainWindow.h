@@ -78,7 +78,7 @@ public:
     IProfile& Profile() override { return m_Host.Profile(); }
     QtProgress& Progress() { return m_Host.Progress(); }
     QPrinter& Printer() override { return m_Printer; }
-    std::array<Rgb, 256>& Palette() { return m_Palette; }
+    std::array<Rgb, 256>& Palette() override { return m_Palette; }
     RecentFiles& Recent() { return m_Recent; }
     void AddRecentFile(const QString& path);
     // Crash safety: the store of recovery copies (in the user's data folder), the two-minute

@@ -46,6 +46,7 @@ void RegisterImageCommand(CLI::App& app, CliContext& ctx);
 void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterDemoCommand(CLI::App& app, CliContext& ctx);
 void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
+void RegisterImportCommands(CLI::App& app, CliContext& ctx);
 // The drawing commands, registered by stradel-draw.
 void RegisterRenderCommand(CLI::App& app, CliContext& ctx);
 void RegisterPlanCommand(CLI::App& app, CliContext& ctx);

@@ -89,6 +89,7 @@ int main(int argc, char** argv) {
     RegisterCreate3doCommand(app, ctx);
     RegisterDemoCommand(app, ctx);
     RegisterModel3doCommands(app, ctx);
+    RegisterImportCommands(app, ctx);
 #ifdef STRADEL_HAVE_RENDER
     // Listed here for --help; they run in stradel-draw.
     for (const DrawingCommand& c : kDrawingCommands)

@@ -9,6 +9,7 @@
 #include "documents/PointEdits.h"
 #include "documents/Recovery.h"
 #include "foundations/MemoryTreePanel.h"
+#include "images/Mip.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/Section.h"
@@ -26,6 +27,7 @@
 #endif
 
 #include <QAbstractButton>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
@@ -452,9 +454,10 @@ private slots:
               "Paste Node (off)", "-", "Insert Point (off)", "Insert Plane (off)",
               "Insert String (off)", "Insert Child Node (off)", "-", "Select Point (off)", "-",
               "View 3do Stats"}},
-            {mip, "File Menu", {"Explore", "-", "Save Selected File As..."}},
+            {mip, "File Menu", {"Explore", "-", "Save Selected File As...", "Replace Texture..."}},
             {file3do, "3do Menu",
-             {"Explore", "-", "Save Selected File As...", "Output Tree", "-", "View 3do Stats"}},
+             {"Explore", "-", "Save Selected File As...", "Output Tree", "-", "Import Model...",
+              "-", "View 3do Stats"}},
         };
         for (const Row& r : rows) {
             QMenu menu;
@@ -581,6 +584,57 @@ private slots:
         QCOMPARE(child(0), first);
         QCOMPARE(child(1), second);
         QVERIFY(Bytes(*model) == bytes);
+        QVERIFY(!track->IsModified());
+        QVERIFY(f.window.close());
+    }
+
+    // Import Model on a 3DO member and Replace Texture on a mip are one step each on the
+    // track's undo history; undoing both gives back the 3DO's bytes and the mip's picture.
+    void importModelAndReplaceTextureAreOneStepEach() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& panel = track->Context().Panel();
+        TreeCommandMenu& menu = track->Context().TreeMenu();
+        const TreeItem mipItem = FindItem(panel, panel.GetRootItem(), "asphalt.mip");
+        const TreeItem item3do = FindItem(panel, panel.GetRootItem(), "stand.3do");
+        auto* model = dynamic_cast<C3do*>(panel.GetItemObject(item3do));
+        auto* mip = dynamic_cast<CMip*>(panel.GetItemObject(mipItem));
+        QVERIFY(model && mip);
+        model->Load(1);
+        mip->Load(1);
+        const std::string before = Bytes(*model);
+        const std::size_t points = model->m_Points.size();
+        const std::vector<std::uint8_t> picture = mip->m_Image.TopDownRgb();
+
+        struct Answer : IFileDialogs {
+            std::string path;
+            std::optional<std::string> Run(const FileDialogRequest&) override { return path; }
+        } answer;
+        IFileDialogs* previous = Host().fileDialogs;
+        Host().fileDialogs = &answer;
+        answer.path = dir.filePath("quad.obj").toStdString();
+        WriteFile(answer.path, std::string("v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n"));
+        QVERIFY(menu.Execute(cmd::ImportModel, item3do));
+        QCOMPARE(model->m_Points.size(), points + 4);
+        answer.path = dir.filePath("red.png").toStdString();
+        QImage red(8, 8, QImage::Format_RGB32);
+        red.fill(QColor(255, 0, 0));
+        QVERIFY(red.save(QString::fromStdString(answer.path)));
+        QVERIFY(menu.Execute(cmd::ReplaceTexture, mipItem));
+        Host().fileDialogs = previous;
+        QVERIFY(mip->m_Image.TopDownRgb() != picture);
+        QCOMPARE(track->UndoStack().count(), 2);
+        QCOMPARE(track->UndoStack().text(0), QString("Import Model"));
+        QCOMPARE(track->UndoStack().text(1), QString("Replace Texture"));
+        QVERIFY(track->IsModified());
+
+        QVERIFY(f.window.ExecuteCommand(cmd::Undo));
+        QVERIFY(f.window.ExecuteCommand(cmd::Undo));
+        QVERIFY(Bytes(*model) == before);
+        QVERIFY(mip->m_Image.TopDownRgb() == picture);
         QVERIFY(!track->IsModified());
         QVERIFY(f.window.close());
     }

@@ -1,5 +1,6 @@
 #include "TrackContext.h"
 
+#include "ImportTreeCommands.h"
 #include "TrackDocument.h"
 #include "documents/Commands.h"
 #include "archive/Dat.h"
@@ -22,6 +23,7 @@ TrackContext::TrackContext(IDocumentFrame& main)
         return doc ? static_cast<CEditableDocument*>(&doc->Core()) : nullptr;
     });
     m_TreeMenu->m_After = [this] { m_Main.UpdateCommandStates(); };
+    RegisterImportTreeCommands(*m_TreeMenu, *m_Panel, m_Main);
     BindTreeWidget();
     // F2 acts on the tree's selected item, whichever window is active.
     m_Main.FrameCommands().Add(cmd::SetTopOfDrawingTree, [this] {

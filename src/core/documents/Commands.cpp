@@ -169,6 +169,11 @@ std::vector<CommandInfo> BuildTable() {
         Row(32863, "Copy Node"),
         Row(32864, "Paste Node"),
         Row(32884, "Select Point"),
+        Row(cmd::ImportModel, "Import Model...",
+            "Import a mesh (glTF, OBJ, FBX, ...) as a new object of the 3DO\nImport Model"),
+        Row(cmd::ReplaceTexture, "Replace Texture...",
+            "Replace the mip's picture with a PNG picture, in the track's palette\n"
+            "Replace Texture"),
     };
     return t;
 }

@@ -89,6 +89,9 @@ constexpr int CutNode = 32862;
 constexpr int CopyNode = 32863;
 constexpr int PasteNode = 32864;
 constexpr int SelectPoint = 32884;
+// The tree's imports from other tools: a mesh into a 3DO file, a picture into a mip.
+constexpr int ImportModel = 32906;
+constexpr int ReplaceTexture = 32907;
 } // namespace cmd
 
 const std::vector<CommandInfo>& CommandTable();

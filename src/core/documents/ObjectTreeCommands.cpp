@@ -15,6 +15,7 @@
 #include "foundations/Log.h"
 #include "foundations/Observer.h"
 #include "images/ImageFile.h"
+#include "images/Mip.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/NodeCopy.h"
@@ -48,9 +49,10 @@ const std::vector<int>& TreeMenuCommands(TreeMenu menu) {
                                           RemoveNode, ReplaceNode, 0, CutNode, CopyNode,
                                           PasteNode, 0, InsertPoint, InsertPlane, InsertString,
                                           InsertChildNode, 0, SelectPoint, 0, View3doStats};
-    static const std::vector<int> file = {Explore, 0, cmd::SaveSelectedFileAs};
+    static const std::vector<int> file = {Explore, 0, cmd::SaveSelectedFileAs,
+                                          cmd::ReplaceTexture};
     static const std::vector<int> file3do = {Explore, 0, cmd::SaveSelectedFileAs, OutputTree, 0,
-                                             View3doStats};
+                                             cmd::ImportModel, 0, View3doStats};
     static const std::vector<int> entry = {Explore, Rename};
     switch (menu) {
     case TreeMenu::File: return file;
@@ -121,6 +123,15 @@ CEdit* CObjectTreeCommands::Commit(CRavolaFile& file, std::unique_ptr<CEdit> edi
         edit->Apply();
         m_Unowned.push_back(std::move(edit));
     }
+    return done;
+}
+
+CEdit* CObjectTreeCommands::Apply(CRavolaFile& file, std::unique_ptr<CEdit> edit) {
+    if (!edit)
+        return nullptr;
+    CEdit* done = Commit(file, std::move(edit));
+    if (auto* model = dynamic_cast<C3do*>(&file))
+        RebuildFileItems(*model, m_Panel);
     return done;
 }
 
@@ -475,6 +486,16 @@ bool CObjectTreeCommands::Applies(int command, TreeItem selected) const {
     }
     case cmd::Rename:
         return object && object->m_Kind == KIND_IMAGE;
+    case cmd::ImportModel: {
+        // The object goes under the tree's root: a file whose tree was declined or could not
+        // be read keeps its tree's bytes as they were, and would not write it.
+        auto* file = dynamic_cast<C3do*>(object);
+        return file && file->m_Variant != 2 && (!file->m_Loaded || file->m_Root);
+    }
+    case cmd::ReplaceTexture: {
+        auto* mip = dynamic_cast<CMip*>(object);
+        return mip && mip->m_Variant != MipVariant::Hollo;
+    }
     default:
         return false;
     }

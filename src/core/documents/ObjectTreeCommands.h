@@ -54,6 +54,9 @@ public:
     CEdit* InsertString(TreeItem selected);
     CEdit* InsertChildNode(TreeItem selected);
     void SelectPoint(TreeItem selected);
+    // An edit made for the file by a command outside the core ("Import Model...", "Replace
+    // Texture..."): done through the file's document, and a 3DO's items listed again.
+    CEdit* Apply(CRavolaFile& file, std::unique_ptr<CEdit> edit);
     void View3doStats();
 
     // Runs a command of the pop-up menus by its id on the selected item; false for an id these

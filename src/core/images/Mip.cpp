@@ -95,6 +95,7 @@ void CMip::ReadChunks(BinaryReader& in) {
         } else if (TagIs(tag, "DHMB")) {
             in.Skip(kChunkHeader);
             format = ReadUInt8(in);
+            m_Format = format;
             width = ReadUInt32(in);
             height = ReadUInt32(in);
             in.Skip(7);
@@ -143,4 +144,35 @@ const std::vector<std::uint8_t>& CMip::TexturePixels() {
     if (m_TexturePixels.empty())
         m_TexturePixels = MakeTexturePixels(m_Image);
     return m_TexturePixels;
+}
+
+int CMip::WriteToStream(std::ostream& out) {
+    if (m_Replacement.empty())
+        return CRavolaFile::WriteToStream(out);
+    out.write(reinterpret_cast<const char*>(m_Replacement.data()),
+              static_cast<std::streamsize>(m_Replacement.size()));
+    return out ? 1 : 0;
+}
+
+CMip::Picture CMip::CurrentPicture() const {
+    return {m_Image, m_HeaderValues, m_Variant, m_Format, m_Replacement};
+}
+
+void CMip::PutPicture(Picture picture) {
+    m_Image = std::move(picture.image);
+    m_HeaderValues = picture.headerValues;
+    m_Variant = picture.variant;
+    m_Format = picture.format;
+    m_Replacement = std::move(picture.replacement);
+    m_TexturePixels.clear();
+    m_Loaded = 1;
+}
+
+void CMip::Replace(std::vector<std::uint8_t> bytes) {
+    PutPicture({});
+    m_Loaded = 0;
+    BinaryReader in = BinaryReader::FromBytes(bytes);
+    ReadFromStream(in);
+    m_Loaded = 1;
+    m_Replacement = std::move(bytes);
 }

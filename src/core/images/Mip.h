@@ -17,6 +17,22 @@ public:
     int LoadFromPath(const std::string& path) override;
     void Explore() override;
 
+    int WriteToStream(std::ostream& out) override;
+
+    // What "Replace Texture..." swaps: the decoded picture with its header, and the bytes of
+    // the replacement (empty while the mip is as read).
+    struct Picture {
+        BMP image;
+        std::array<std::int32_t, 5> headerValues{};
+        MipVariant variant = MipVariant::Ravola;
+        int format = -1;
+        std::vector<std::uint8_t> replacement;
+    };
+    Picture CurrentPicture() const;
+    void PutPicture(Picture picture);
+    // Reads the mip from the bytes of a whole mip file, which it writes as its own from then on.
+    void Replace(std::vector<std::uint8_t> bytes);
+
     // The image stretched onto 128 x 128 pixels, red, green, blue, bottom row first (the order
     // a texture upload takes); made on first use and kept.
     const std::vector<std::uint8_t>& TexturePixels();
@@ -25,6 +41,9 @@ public:
     std::array<std::int32_t, 5> m_HeaderValues{};
     MipVariant m_Variant = MipVariant::Ravola;
     std::vector<std::uint8_t> m_TexturePixels;
+    // The pixel format of the last bitmap header read; -1 before any.
+    int m_Format = -1;
+    std::vector<std::uint8_t> m_Replacement;
 
 private:
     void ReadHollo(BinaryReader& in);

@@ -134,3 +134,35 @@ TEST(ByteWriterTest, PatchesSkipsAndGrowsWithoutStaleBytes) {
 }
 
 } // namespace
+
+namespace {
+// Two handles, the first holding the second's root in its sub-tree, and a third sharing the
+// first's root: each is written with the offset of its own record.
+TEST(Save, HandlesInsideOtherHandlesNameTheirOwnRecords) {
+    RecordingHost host;
+    PrimBuilder prim(0);
+    std::int32_t tri = prim.Add(0x81B, Ints({5, 3, 0, 1, 2}));
+    std::int32_t inner = prim.Add(4, Ints({1, tri}));
+    std::int32_t outer = prim.Add(4, Ints({1, inner}));
+    prim.SetRoot(prim.Add(4, Ints({1, outer})));
+    std::vector<std::uint8_t> bytes =
+        Make3do(0, {{"PERP", PrepData({{0, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}})},
+                    {"NRTS", StrnData({"outer", "inner", "again"})},
+                    {"MIRP", prim.Data()},
+                    {"DNAH", Ints({0, outer, 6, inner, 12, outer}).data()}});
+    auto file = Read3do(bytes);
+    ASSERT_EQ(file->m_HandleRoots.size(), 3u);
+    Node* outerNode = file->m_HandleRoots[0];
+    Node* innerNode = file->m_HandleRoots[1];
+    ASSERT_NE(innerNode, nullptr);
+    auto back = Read3do(Write3do(*file));
+    ASSERT_EQ(back->m_HandleRoots.size(), 3u);
+    ASSERT_NE(back->m_HandleRoots[1], nullptr);
+    EXPECT_EQ(back->m_HandleRoots[1]->Describe().substr(back->m_HandleRoots[1]->Describe().find(']')),
+              innerNode->Describe().substr(innerNode->Describe().find(']')));
+    EXPECT_EQ(back->m_HandleRoots[0]->ChildCount(), outerNode->ChildCount());
+    EXPECT_EQ(back->m_HandleRoots[0]->m_Children[0], back->m_HandleRoots[1]);
+    EXPECT_EQ(back->m_HandleRoots[2], back->m_HandleRoots[0]);
+    EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+}
+} // namespace
