@@ -1,14 +1,17 @@
 // One side of bench/app/tree_expand_all.py: opens a track in the editor (its node tree read),
 // selects the item of the member named on the command line, presses `*` and waits for the
 // tree's next paint. Prints "expand SECONDS ITEMS_BEFORE ITEMS_AFTER"; the script takes the
-// process's peak memory from the system.
-//   tree_expand_all_bench DEMO.dat MEMBER
+// process's peak memory from the system. With FILTER, then types it into the tree's filter
+// box and presses F3, to the next paint: "filter SECONDS MATCHES" (every item expanded is
+// searched and every row the view knows is hidden or kept: the filter's worst case).
+//   tree_expand_all_bench DEMO.dat MEMBER [FILTER]
 #include "MainWindow.h"
 #include "foundations/Host.h"
 #include "track/QtTreePanel.h"
 #include "track/TrackContext.h"
 #include "track/TrackDocument.h"
 #include "track/TrackDocumentTypes.h"
+#include "track/TreeFilterBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -100,6 +103,20 @@ int main(int argc, char** argv) {
     tree.viewport()->removeEventFilter(&paint);
     std::printf("expand %.4f %zu %zu\n", s, before, panel.ItemCount());
     std::fflush(stdout);
+    if (argc > 3) {
+        TreeFilterBar& box = track->Context().Filter();
+        paint.painted = false;
+        tree.viewport()->installEventFilter(&paint);
+        start = Clock::now();
+        box.setText(QString::fromLocal8Bit(argv[3]));
+        QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+        QApplication::sendEvent(&box, &f3);
+        while (!paint.painted)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        const double f = std::chrono::duration<double>(Clock::now() - start).count();
+        std::printf("filter %.4f %zu\n", f, box.Matches().All().size());
+        std::fflush(stdout);
+    }
     // The figures are out: the rest of the process's life is not measured.
     std::_Exit(0);
 }

@@ -20,6 +20,8 @@
 #include "track/TrackDocument.h"
 #include "track/TrackDocumentTypes.h"
 #include "track/TrackPlanWindow.h"
+#include "track/TreeFilterBar.h"
+#include "foundations/TreeFilter.h"
 #include "track/TrackTableWindow.h"
 #ifdef STRADEL_HAVE_VIEWS
 #include "views/OpenViews.h"
@@ -239,6 +241,72 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Right);
         QVERIFY(tree->isExpanded(file));
         QVERIFY(qt.Model().rowCount(file) > 0);
+        QVERIFY(f.window.close());
+    }
+
+    // The filter box finds rows the view was never shown: typing hides the rows that neither
+    // match nor lead to a match, F3 reveals the match (its parents opened) and selects it,
+    // Shift+F3 steps back round, and emptying the box shows every row again.
+    void filterBoxRevealsAndSelectsMatchesNotYetShown() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        TreeFilterBar& box = track->Context().Filter();
+        QTreeView* tree = f.window.TreeWidget();
+        QCOMPARE(box.accessibleName(), QString("Filter the object tree"));
+        QVERIFY(box.isVisible());
+
+        // The archive's item, closed; its first group and that group's first file.
+        const TreeItem file = qt.GetChildItem(qt.GetRootItem());
+        const TreeItem group = qt.GetChildItem(file);
+        const TreeItem other = qt.GetNextSiblingItem(group);
+        const TreeItem inside = qt.GetChildItem(group);
+        QVERIFY(file && group && other && inside);
+        QVERIFY(!qt.IsExpanded(file));
+        const std::string name = qt.GetItemText(inside);
+        const std::string wanted = name.substr(0, name.find('.'));
+        QVERIFY(!wanted.empty());
+        QVERIFY(!FilterMatches(qt.GetItemText(other), wanted));
+
+        box.setFocus();
+        QTest::keyClicks(&box, QString::fromStdString(wanted).toUpper());
+        QTRY_VERIFY(!box.Matches().Empty());
+        QCOMPARE(box.Matches().All().front(), inside);
+        for (TreeItem m : box.Matches().All())
+            QVERIFY(FilterMatches(qt.GetItemText(m), wanted));
+        QVERIFY(!qt.IsExpanded(file)); // found without being shown
+
+        QTest::keyClick(&box, Qt::Key_F3);
+        QCOMPARE(box.Matches().Position(), 1u);
+        QCOMPARE(qt.Selected(), inside);
+        QVERIFY(qt.IsExpanded(file) && qt.IsExpanded(group));
+        const QModelIndex first = qt.IndexOf(inside);
+        QVERIFY(!tree->isRowHidden(first.row(), first.parent()));
+        QVERIFY(tree->visualRect(first).isValid());
+        // The rows the reveal showed follow the filter.
+        const QModelIndex otherRow = qt.IndexOf(other);
+        QVERIFY(tree->isRowHidden(otherRow.row(), otherRow.parent()));
+        const QModelIndex groupRow = qt.IndexOf(group);
+        QVERIFY(!tree->isRowHidden(groupRow.row(), groupRow.parent()));
+        QTest::keyClick(&box, Qt::Key_F3, Qt::ShiftModifier);
+        QCOMPARE(qt.Selected(), box.Matches().All().back());
+        QTest::keyClick(&box, Qt::Key_Return);
+        QCOMPARE(qt.Selected(), box.Matches().All().front());
+        // F3 steps from the tree as well.
+        QTest::keyClick(tree, Qt::Key_F3);
+        QCOMPARE(box.Matches().Position(), box.Matches().All().size() > 1 ? 2u : 1u);
+
+        const TreeItem chosen = qt.Selected();
+        box.clear();
+        box.Search();
+        QVERIFY(box.Matches().Empty());
+        QVERIFY(!tree->isRowHidden(otherRow.row(), otherRow.parent()));
+        QCOMPARE(qt.Selected(), chosen); // the match chosen stays selected, now among all rows
         QVERIFY(f.window.close());
     }
 

@@ -2,6 +2,7 @@
 
 #include "TreeImages.h"
 #include "OutOfMemory.h"
+#include "foundations/TreeFilter.h"
 
 #include <QAbstractItemModel>
 #include <QKeyEvent>
@@ -514,6 +515,9 @@ void QtTreePanel::OnExpanded(const QModelIndex& index) {
     Flush();
     if (m_Items[s].live && m_Model->HasChildren(s) != had)
         HasChildrenChanged(s);
+    // The rows it shows follow the filter.
+    if (m_Filtering)
+        HideUnkept();
 }
 
 bool QtTreePanel::IsExpanded(TreeItem item) const {
@@ -540,4 +544,73 @@ void QtTreePanel::SetScrollPosition(int rows) {
     m_Tree.updateGeometry();
     m_Tree.doItemsLayout();
     m_Tree.verticalScrollBar()->setValue(rows);
+}
+
+std::vector<TreeItem> QtTreePanel::FindItems(std::string_view filter) const {
+    Flush();
+    std::vector<TreeItem> found;
+    if (filter.empty())
+        return found;
+    // Depth first without recursion, children in row order: node trees can be thousands of
+    // levels deep.
+    std::vector<Slot> stack;
+    if (const std::vector<Slot>* top = Children(0))
+        stack.assign(top->rbegin(), top->rend());
+    while (!stack.empty()) {
+        const Slot s = stack.back();
+        stack.pop_back();
+        const Item& item = m_Items[s];
+        if (FilterMatches(std::string_view(item.text, item.length), filter))
+            found.push_back(HandleOfSlot(s));
+        if (const std::vector<Slot>* list = Children(s))
+            stack.insert(stack.end(), list->rbegin(), list->rend());
+    }
+    return found;
+}
+
+void QtTreePanel::ShowOnly(const std::unordered_set<TreeItem>* kept) {
+    Flush();
+    for (TreeItem h : m_Hidden)
+        if (Slot s = SlotOf(h); s && m_Items[m_Items[s].parent].announced)
+            m_Tree.setRowHidden(static_cast<int>(m_Items[s].row), m_Model->IndexOfSlot(m_Items[s].parent), false);
+    m_Hidden.clear();
+    m_Filtering = kept != nullptr;
+    m_Kept = kept ? *kept : std::unordered_set<TreeItem>();
+    if (m_Filtering)
+        HideUnkept();
+}
+
+void QtTreePanel::HideUnkept() {
+    // Only the rows the view knows: those below a parent it was never shown cost nothing.
+    std::vector<Slot> stack{0};
+    while (!stack.empty()) {
+        const Slot p = stack.back();
+        stack.pop_back();
+        const std::vector<Slot>* list = Children(p);
+        if (!list || !m_Items[p].announced)
+            continue;
+        const QModelIndex parent = m_Model->IndexOfSlot(p);
+        for (Slot c : *list) {
+            const TreeItem h = HandleOfSlot(c);
+            if (m_Kept.count(h)) {
+                stack.push_back(c);
+                continue;
+            }
+            const int row = static_cast<int>(m_Items[c].row);
+            if (!m_Tree.isRowHidden(row, parent)) {
+                m_Tree.setRowHidden(row, parent, true);
+                m_Hidden.push_back(h);
+            }
+        }
+    }
+}
+
+void QtTreePanel::Reveal(TreeItem item) {
+    if (!SlotOf(item))
+        return;
+    EnsureVisible(item);
+    if (m_Filtering)
+        HideUnkept();
+    SelectItem(item);
+    m_Tree.scrollTo(IndexOf(item));
 }

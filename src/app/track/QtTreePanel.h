@@ -6,7 +6,9 @@
 #include <QModelIndex>
 #include <QObject>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class QAbstractItemModel;
@@ -55,6 +57,17 @@ public:
     TreeItem Selected() const;
     // Items alive now (the root included).
     std::size_t ItemCount() const { return m_Live; }
+
+    // The items whose text holds the filter, in tree order: every item of the panel's tables,
+    // those the view has not been shown yet too. Children held back by AddChildrenLater are
+    // not made for it.
+    std::vector<TreeItem> FindItems(std::string_view filter) const;
+    // Hides the rows the view knows that are not kept (a filter's matches and their parents);
+    // nullptr shows every row again.
+    void ShowOnly(const std::unordered_set<TreeItem>* kept);
+    // Expands the item's parents, scrolls to it and makes it the current row; rows the
+    // expansion shows follow the filter.
+    void Reveal(TreeItem item);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,4 +143,8 @@ private:
     TreeItem m_Root = kNoItem;
     bool m_Expanding = false;
     bool m_RootOpened = false;
+    std::unordered_set<TreeItem> m_Kept;
+    bool m_Filtering = false;
+    std::vector<TreeItem> m_Hidden;
+    void HideUnkept();
 };

@@ -6,6 +6,7 @@
 #include "archive/Dat.h"
 #include "model3do/C3do.h"
 
+#include <QBoxLayout>
 #include <QMenu>
 #include <QItemSelectionModel>
 #include <QTreeView>
@@ -25,6 +26,11 @@ TrackContext::TrackContext(IDocumentFrame& main)
     m_TreeMenu->m_After = [this] { m_Main.UpdateCommandStates(); };
     RegisterImportTreeCommands(*m_TreeMenu, *m_Panel, m_Main);
     BindTreeWidget();
+    // The filter box sits over the tree, in the tree's own panel.
+    QTreeView* tree = main.TreeWidget();
+    m_Filter = new TreeFilterBar(*m_Panel, tree->parentWidget());
+    if (auto* box = qobject_cast<QBoxLayout*>(tree->parentWidget() ? tree->parentWidget()->layout() : nullptr))
+        box->insertWidget(box->indexOf(tree), m_Filter);
     // F2 acts on the tree's selected item, whichever window is active.
     m_Main.FrameCommands().Add(cmd::SetTopOfDrawingTree, [this] {
         m_TreeMenu->Execute(cmd::SetTopOfDrawingTree, m_Panel->Selected());
@@ -70,6 +76,7 @@ TrackContext::~TrackContext() {
     // Put back only what is still ours: services installed later restore their own.
     if (host.lastTreeRead == &m_LastTreeRead)
         host.lastTreeRead = m_PreviousTreeRead;
+    delete m_Filter; // before the panel it searches
     QTreeView* tree = m_Main.TreeWidget();
     QObject::disconnect(tree, nullptr, m_Panel.get(), nullptr);
 }

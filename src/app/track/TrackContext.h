@@ -3,9 +3,11 @@
 #include "DocumentFrame.h"
 #include "QtTreePanel.h"
 #include "TreeCommandMenu.h"
+#include "TreeFilterBar.h"
 #include "dialogs/QtDialogHost.h"
 #include "model3do/NodeStatistics.h"
 
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,7 @@ public:
     LastTreeRead& TreeReads() { return m_LastTreeRead; }
     // The tree panel's commands; register more by command id.
     TreeCommandMenu& TreeMenu() { return *m_TreeMenu; }
+    TreeFilterBar& Filter() { return *m_Filter; }
     // The open track documents: a tree command's edit goes to the one holding its file.
     void AddDocument(TrackDocument& document);
     void RemoveDocument(TrackDocument& document);
@@ -41,6 +44,7 @@ private:
     IDocumentFrame& m_Main;
     std::unique_ptr<QtTreePanel> m_Panel;
     std::unique_ptr<TreeCommandMenu> m_TreeMenu;
+    QPointer<TreeFilterBar> m_Filter; // in the tree's panel, which may go first
     std::vector<TrackDocument*> m_Documents;
     ScopedQtDialogs m_Dialogs;
     LastTreeRead m_LastTreeRead;
