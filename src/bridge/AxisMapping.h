@@ -24,10 +24,16 @@ using Vec3 = std::array<double, 3>;
 // Column-major, as glTF stores a node's matrix: element (row r, column c) at [c * 4 + r].
 using Mat4 = std::array<double, 16>;
 
-constexpr Vec3 GameToGltf(const Vec3& p) { return {p[0], p[2], -p[1]}; }
-constexpr Vec3 GltfToGame(const Vec3& p) { return {p[0], -p[2], p[1]}; }
+constexpr Vec3 GameToGltf(const Vec3& p) {
+    return {p[0], p[2], -p[1]};
+}
+constexpr Vec3 GltfToGame(const Vec3& p) {
+    return {p[0], -p[2], p[1]};
+}
 
-constexpr Mat4 Identity() { return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}; }
+constexpr Mat4 Identity() {
+    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}
 
 constexpr Mat4 Multiply(const Mat4& a, const Mat4& b) {
     Mat4 m{};

@@ -62,8 +62,7 @@ ExportResult ExportModel(C3do& file, const std::string& path, const ViewSettings
     // place before it, so a model never names a picture that is not there.
     std::vector<std::unique_ptr<AtomicFileWriter>> writers;
     for (const OutputFile& f : files) {
-        const std::string out =
-            f.name.empty() ? path : (target.parent_path() / f.name).string();
+        const std::string out = f.name.empty() ? path : (target.parent_path() / f.name).string();
         auto w = std::make_unique<AtomicFileWriter>(out);
         if (w->IsOpen())
             w->Stream().write(reinterpret_cast<const char*>(f.bytes.data()),

@@ -18,9 +18,9 @@ extern const char* const kExportModelFilter;
 
 struct ExportResult {
     bool ok = false;
-    std::string error;               // why nothing was written
-    std::vector<std::string> files;  // what was written: the model first, then beside it
-    std::vector<std::string> notes;  // what the file could not hold, one line per kind
+    std::string error;              // why nothing was written
+    std::vector<std::string> files; // what was written: the model first, then beside it
+    std::vector<std::string> notes; // what the file could not hold, one line per kind
 };
 
 // Writes the 3DO's tree as a glTF 2.0 binary (.glb, textures inside), glTF text (.gltf,

@@ -36,9 +36,9 @@ enum class PrimitiveKind { Polygons, Lines };
 struct Primitive {
     PrimitiveKind kind = PrimitiveKind::Polygons;
     int material = -1;
-    std::vector<Vec3> positions;               // game frame, metres
-    std::vector<std::array<float, 2>> uvs;     // one per position when textured, else empty
-    std::vector<std::uint32_t> faceSizes;      // corners per polygon (2 per line)
+    std::vector<Vec3> positions;           // game frame, metres
+    std::vector<std::array<float, 2>> uvs; // one per position when textured, else empty
+    std::vector<std::uint32_t> faceSizes;  // corners per polygon (2 per line)
 };
 
 struct Mesh {

@@ -24,9 +24,7 @@ bool KeepUri(const std::string*, const std::string*, const tinygltf::Image*, boo
 
 class Builder {
 public:
-    explicit Builder(tinygltf::Model& model) : m_Model(model) {
-        m_Model.buffers.emplace_back();
-    }
+    explicit Builder(tinygltf::Model& model) : m_Model(model) { m_Model.buffers.emplace_back(); }
 
     std::vector<unsigned char>& Data() { return m_Model.buffers[0].data; }
 
@@ -66,8 +64,10 @@ public:
             for (int i = 0; i < 3; ++i) {
                 const float f = static_cast<float>(g[static_cast<std::size_t>(i)]);
                 xyz.push_back(f);
-                lo[static_cast<std::size_t>(i)] = std::min<double>(lo[static_cast<std::size_t>(i)], f);
-                hi[static_cast<std::size_t>(i)] = std::max<double>(hi[static_cast<std::size_t>(i)], f);
+                lo[static_cast<std::size_t>(i)] =
+                    std::min<double>(lo[static_cast<std::size_t>(i)], f);
+                hi[static_cast<std::size_t>(i)] =
+                    std::max<double>(hi[static_cast<std::size_t>(i)], f);
             }
         }
         int a = Accessor(xyz.data(), positions.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
@@ -112,9 +112,13 @@ std::vector<std::uint32_t> IndicesOf(const Primitive& p) {
     return out;
 }
 
-std::vector<double> ToVector(const Mat4& m) { return std::vector<double>(m.begin(), m.end()); }
+std::vector<double> ToVector(const Mat4& m) {
+    return std::vector<double>(m.begin(), m.end());
+}
 
-bool IsIdentity(const Mat4& m) { return m == Identity(); }
+bool IsIdentity(const Mat4& m) {
+    return m == Identity();
+}
 
 } // namespace
 
@@ -173,9 +177,8 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName,
     for (const Material& m : scene.materials) {
         tinygltf::Material mat;
         mat.name = m.name;
-        mat.pbrMetallicRoughness.baseColorFactor = {ByteToLinear(m.colour[0]),
-                                                    ByteToLinear(m.colour[1]),
-                                                    ByteToLinear(m.colour[2]), 1.0};
+        mat.pbrMetallicRoughness.baseColorFactor = {
+            ByteToLinear(m.colour[0]), ByteToLinear(m.colour[1]), ByteToLinear(m.colour[2]), 1.0};
         mat.pbrMetallicRoughness.metallicFactor = 0;
         mat.pbrMetallicRoughness.roughnessFactor = 1;
         if (m.texture >= 0)
@@ -190,7 +193,8 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName,
         out.name = mesh.name;
         for (const Primitive& p : mesh.primitives) {
             tinygltf::Primitive prim;
-            prim.mode = p.kind == PrimitiveKind::Lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
+            prim.mode =
+                p.kind == PrimitiveKind::Lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
             prim.material = p.material;
             prim.attributes["POSITION"] = b.Positions(p.positions);
             if (!p.uvs.empty())

@@ -75,7 +75,9 @@ Mat4 Chain(std::initializer_list<Mat4> ms) {
 }
 
 // The view's angles go through single precision; the export rotates by the same values.
-double Angle(double a) { return static_cast<float>(a); }
+double Angle(double a) {
+    return static_cast<float>(a);
+}
 
 std::array<std::uint8_t, 3> Bytes(const RgbColour& c) {
     return {static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
@@ -128,8 +130,8 @@ public:
 
     void Finish() {
         for (const auto& [kind, count] : m_Dropped)
-            m_Scene.notes.push_back(StrFormat("%lld %s", static_cast<long long>(count),
-                                              kind.c_str()));
+            m_Scene.notes.push_back(
+                StrFormat("%lld %s", static_cast<long long>(count), kind.c_str()));
     }
 
 private:
@@ -204,8 +206,8 @@ private:
         }
         int index = TextureOf(mip, name);
         if (index == -1) {
-            LogErr() << "Failed to Find Image File (either in track or locally)" << name
-                     << ".mip" << std::endl;
+            LogErr() << "Failed to Find Image File (either in track or locally)" << name << ".mip"
+                     << std::endl;
             Drop("textures not found (their polygons keep their colours)");
         }
         m_TextureOfName.emplace(std::move(key), index);
@@ -219,10 +221,11 @@ private:
         Material m;
         m.colour = colour;
         m.texture = texture;
-        m.name = texture >= 0 ? StrFormat("%s_%02x%02x%02x", m_Scene.textures[static_cast<
-                                              std::size_t>(texture)].name.c_str(),
-                                          colour[0], colour[1], colour[2])
-                              : StrFormat("colour_%02x%02x%02x", colour[0], colour[1], colour[2]);
+        m.name = texture >= 0
+                     ? StrFormat("%s_%02x%02x%02x",
+                                 m_Scene.textures[static_cast<std::size_t>(texture)].name.c_str(),
+                                 colour[0], colour[1], colour[2])
+                     : StrFormat("colour_%02x%02x%02x", colour[0], colour[1], colour[2]);
         const int id = static_cast<int>(m_Scene.materials.size());
         m_Scene.materials.push_back(std::move(m));
         m_Materials.emplace(key, id);
@@ -387,8 +390,8 @@ private:
             double d = i < n.m_Distances.size() ? n.m_Distances[i] : 0.0;
             if (file->m_Variant == 1)
                 d /= 19685.0;
-            const bool drawn = dd == -2 || (dd == -1 && i + 1 == children.size()) ||
-                               (dd >= 0 && dd <= d);
+            const bool drawn =
+                dd == -2 || (dd == -1 && i + 1 == children.size()) || (dd >= 0 && dd <= d);
             if (drawn)
                 AddChild(group, StrFormat("Distance %g", d), Identity(), {children[i]}, file,
                          texture);

@@ -5,8 +5,8 @@
 namespace bridge {
 
 bool TextureToPng(const Texture& texture, std::vector<std::uint8_t>& png, std::string& error) {
-    const std::size_t size = static_cast<std::size_t>(texture.width) *
-                             static_cast<std::size_t>(texture.height) * 3;
+    const std::size_t size =
+        static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 3;
     if (texture.width <= 0 || texture.height <= 0 || texture.rgb.size() < size) {
         error = "no pixels to encode";
         return false;
@@ -22,8 +22,7 @@ bool TextureToPng(const Texture& texture, std::vector<std::uint8_t>& png, std::s
         return false;
     }
     png.resize(bytes);
-    if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, texture.rgb.data(), 0,
-                                   nullptr)) {
+    if (!png_image_write_to_memory(&image, png.data(), &bytes, 0, texture.rgb.data(), 0, nullptr)) {
         error = image.message;
         png_image_free(&image);
         return false;

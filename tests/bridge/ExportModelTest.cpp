@@ -1,10 +1,12 @@
-#include "AxisMapping.h"
 #include "ExportModel.h"
+#include "AxisMapping.h"
+#include "ExportCommand.h"
 
 #include "demo/MipWriter.h"
 #include "demo/ModelBuilder.h"
 #include "draw/RecordingDevice3D.h"
 #include "draw/ViewCamera.h"
+#include "foundations/Host.h"
 #include "images/Mip.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -85,8 +87,8 @@ protected:
         // The placed object, beside the file as a lone 3DO's sub-objects are.
         ModelBuilder box("box.3do");
         auto* boxRoot = box.Make<NodeFour>(nullptr);
-        box.Flat(boxRoot, {box.Point(0, 0, 0), box.Point(1, 0, 0), box.Point(1, 1, 0),
-                           box.Point(0, 1, 0)},
+        box.Flat(boxRoot,
+                 {box.Point(0, 0, 0), box.Point(1, 0, 0), box.Point(1, 1, 0), box.Point(0, 1, 0)},
                  kBox);
         box.Finish(boxRoot);
         std::ofstream boxOut(dir / "box.3do", std::ios::binary);
@@ -108,9 +110,8 @@ protected:
         m.Textured(m.TextureGroup(root, "wall", 0),
                    {m.Point(0, 0, 0), m.Point(2, 0, 0), m.Point(2, 0, 1)}, {0, 1, 1}, {0, 0, 1},
                    kWallColour);
-        m.Flat(m.ClassGroup(root, 1), {m.Point(0, 0, 5), m.Point(1, 0, 5), m.Point(1, 1, 5),
-                                       m.Point(0, 1, 5)},
-               kGrass);
+        m.Flat(m.ClassGroup(root, 1),
+               {m.Point(0, 0, 5), m.Point(1, 0, 5), m.Point(1, 1, 5), m.Point(0, 1, 5)}, kGrass);
         auto* sw = m.Make<NodeEleven>(root);
         auto* far = m.Make<NodeFour>(sw);
         sw->m_Distances.push_back(100);
@@ -139,8 +140,9 @@ protected:
         tinygltf::TinyGLTF loader;
         tinygltf::Model model;
         std::string err, warn;
-        const bool ok = path.ends_with(".glb") ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
-                                               : loader.LoadASCIIFromFile(&model, &err, &warn, path);
+        const bool ok = path.ends_with(".glb")
+                            ? loader.LoadBinaryFromFile(&model, &err, &warn, path)
+                            : loader.LoadASCIIFromFile(&model, &err, &warn, path);
         EXPECT_TRUE(ok) << err;
         return model;
     }
@@ -182,7 +184,8 @@ struct WorldPrimitive {
 };
 
 // Every primitive of every node, its corners put in the world and back in the game's frame.
-void Walk(const tinygltf::Model& m, int node, const BMat4& parent, std::vector<WorldPrimitive>& out) {
+void Walk(const tinygltf::Model& m, int node, const BMat4& parent,
+          std::vector<WorldPrimitive>& out) {
     const auto& n = m.nodes[static_cast<std::size_t>(node)];
     const BMat4 world = bridge::Multiply(parent, NodeMatrix(n));
     if (n.mesh >= 0)
@@ -191,8 +194,8 @@ void Walk(const tinygltf::Model& m, int node, const BMat4& parent, std::vector<W
             auto idx = AccessorValues<std::uint32_t>(m, p.indices);
             WorldPrimitive w{p.mode, p.material, {}};
             for (std::uint32_t i : idx)
-                w.corners.push_back(GltfToGame(
-                    Apply(world, {xyz[i * 3], xyz[i * 3 + 1], xyz[i * 3 + 2]})));
+                w.corners.push_back(
+                    GltfToGame(Apply(world, {xyz[i * 3], xyz[i * 3 + 1], xyz[i * 3 + 2]})));
             out.push_back(std::move(w));
         }
     for (int c : n.children)
@@ -279,11 +282,11 @@ TEST_F(ExportFixture, TextureIsTheDecodedMipInsideTheGlbWithItsUv) {
     tinygltf::Model m = Read(dir / "main.glb");
     const int wall = MaterialOfColour(m, kWallColour);
     ASSERT_NE(wall, -1);
-    const int texture = m.materials[static_cast<std::size_t>(wall)].pbrMetallicRoughness
-                            .baseColorTexture.index;
+    const int texture =
+        m.materials[static_cast<std::size_t>(wall)].pbrMetallicRoughness.baseColorTexture.index;
     ASSERT_GE(texture, 0);
-    const auto& image = m.images[static_cast<std::size_t>(m.textures[static_cast<std::size_t>(
-                                                                texture)].source)];
+    const auto& image =
+        m.images[static_cast<std::size_t>(m.textures[static_cast<std::size_t>(texture)].source)];
     EXPECT_EQ(image.mimeType, "image/png");
     ASSERT_GE(image.bufferView, 0);
     EXPECT_TRUE(image.uri.empty());
@@ -348,13 +351,13 @@ TEST_F(ExportFixture, WorldPositionsAreTheViewsAndWindingIsKept) {
     // The second box: a position moves it, then turns it 30 degrees about x (the view's
     // order): its corner (0, 1, 0) goes to (-10, 6, 1), then to (-10, 6 cos - sin, 6 sin + cos).
     const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
-    EXPECT_EQ(Rounded(exported).count(
-                  *Rounded({{-10.0, 6 * c - s, 6 * s + c}}).begin()),
-              1u);
+    EXPECT_EQ(Rounded(exported).count(*Rounded({{-10.0, 6 * c - s, 6 * s + c}}).begin()), 1u);
     // Winding: every exported triangle turns as its polygon in the view does (same normal).
     auto normal = [](const Vec3& a, const Vec3& b, const Vec3& d) {
-        const Vec3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v{d[0] - a[0], d[1] - a[1], d[2] - a[2]};
-        return Vec3{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const Vec3 u{b[0] - a[0], b[1] - a[1], b[2] - a[2]},
+            v{d[0] - a[0], d[1] - a[1], d[2] - a[2]};
+        return Vec3{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
+                    u[0] * v[1] - u[1] * v[0]};
     };
     for (const auto& p : world)
         if (p.mode == TINYGLTF_MODE_TRIANGLES)
@@ -461,6 +464,54 @@ TEST_F(ExportFixture, BadOutputsAreRefusedAndLeaveNothingHalfWritten) {
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"box.3do", "keep.obj", "keep_wall.png", "plain",
                                                "wall.mip"}));
+}
+
+// The save dialog answered from a list; records what it was asked.
+class ScriptedDialogs : public IFileDialogs {
+public:
+    std::optional<std::string> Run(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        return answer;
+    }
+    std::optional<std::string> answer;
+    std::vector<FileDialogRequest> requests;
+};
+
+TEST_F(ExportFixture, ExportModelCommandAsksWhereAndWhatThenWritesOrSaysWhyNot) {
+    RecordingHost host;
+    ScriptedDialogs dialogs;
+    ScopedHost withDialogs(HostServices{nullptr, &dialogs});
+    ViewSettings3d view;
+
+    // Cancelled: nothing asked beyond the dialog, nothing written.
+    EXPECT_FALSE(bridge::RunExportModelCommand(*file, view));
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_TRUE(dialogs.requests[0].save);
+    EXPECT_EQ(dialogs.requests[0].initialName, "main.glb");
+    for (const char* ext : {"*.glb", "*.gltf", "*.obj"})
+        EXPECT_NE(dialogs.requests[0].filter.find(ext), std::string::npos) << ext;
+    EXPECT_TRUE(host.questions.empty());
+
+    // A name of no format: refused in a message box before anything is asked.
+    dialogs.answer = dir / "main.txt";
+    EXPECT_FALSE(bridge::RunExportModelCommand(*file, view));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find("must end in .glb, .gltf or .obj"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "main.txt"));
+
+    // Answered no: the whole tree, sub-objects included, though this view hides them.
+    dialogs.answer = dir / "main.glb";
+    EXPECT_TRUE(bridge::RunExportModelCommand(*file, view));
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_EQ(host.questions[0], bridge::kExportAsShownQuestion);
+    EXPECT_NE(Named(Read(dir / "main.glb"), "box"), nullptr);
+    EXPECT_NE(host.log.str().find("Wrote " + (dir / "main.glb")), std::string::npos);
+
+    // A folder that is not there: the reason in a message box.
+    dialogs.answer = dir / "missing/main.glb";
+    EXPECT_FALSE(bridge::RunExportModelCommand(*file, view));
+    ASSERT_EQ(host.messages.size(), 2u);
+    EXPECT_NE(host.messages[1].find("Cannot write"), std::string::npos);
 }
 
 } // namespace

@@ -20,7 +20,8 @@ void RegisterExportModelCommand(CLI::App& app, CliContext& ctx) {
     };
     auto opts = std::make_shared<Options>();
     CLI::App* cmd = app.add_subcommand(
-        "export-model", "Export Model: a 3DO's tree as glTF 2.0 (.glb, .gltf) or OBJ for other 3D tools");
+        "export-model",
+        "Export Model: a 3DO's tree as glTF 2.0 (.glb, .gltf) or OBJ for other 3D tools");
     cmd->add_option("IN", opts->in, "A .3do file or ARCHIVE.dat:MEMBER.3do")->required();
     cmd->add_option("-o,--output", opts->output, "The model to write: .glb, .gltf or .obj")
         ->required();
