@@ -49,37 +49,43 @@ ExportResult ExportModel(C3do& file, const std::string& path, const ViewSettings
         return result;
     }
     const Scene scene = SceneFrom3do(file, shown);
-    std::vector<OutputFile> files;
+    // Every file is written under a temporary name first; the ones beside the model go in
+    // place before it, so a model never names a picture that is not there.
+    auto failed = [&](const AtomicFileWriter& w) {
+        result.error = "Cannot write " + w.Path() + ": " +
+                       (w.ErrorText().empty() ? std::string("write failed") : w.ErrorText());
+        return result;
+    };
+    AtomicFileWriter model(path);
+    if (!model.IsOpen())
+        return failed(model);
+    std::vector<OutputFile> beside;
     std::string error;
-    const bool made = format == ModelFormat::Obj
-                          ? WriteObj(scene, baseName, files, error)
-                          : WriteGltf(scene, format == ModelFormat::Glb, baseName, files, error);
+    const bool made =
+        format == ModelFormat::Obj
+            ? WriteObj(scene, baseName, model.Stream(), beside, error)
+            : WriteGltf(scene, format == ModelFormat::Glb, baseName, model.Stream(), beside, error);
     if (!made) {
         result.error = "Cannot export " + file.m_Name + ": " + error;
         return result;
     }
-    // Every file is written under a temporary name first; the ones beside the model go in
-    // place before it, so a model never names a picture that is not there.
+    if (!model.Stream())
+        return failed(model);
     std::vector<std::unique_ptr<AtomicFileWriter>> writers;
-    for (const OutputFile& f : files) {
-        const std::string out = f.name.empty() ? path : (target.parent_path() / f.name).string();
-        auto w = std::make_unique<AtomicFileWriter>(out);
+    for (const OutputFile& f : beside) {
+        auto w = std::make_unique<AtomicFileWriter>((target.parent_path() / f.name).string());
         if (w->IsOpen())
-            w->Stream().write(reinterpret_cast<const char*>(f.bytes.data()),
-                              static_cast<std::streamsize>(f.bytes.size()));
-        if (!w->IsOpen() || !w->Stream()) {
-            result.error = "Cannot write " + out + ": " +
-                           (w->ErrorText().empty() ? std::string("write failed") : w->ErrorText());
-            return result; // the writers remove their temporary files
-        }
+            w->Stream().write(f.bytes.data(), static_cast<std::streamsize>(f.bytes.size()));
+        if (!w->IsOpen() || !w->Stream())
+            return failed(*w); // the writers remove their temporary files
         writers.push_back(std::move(w));
     }
-    for (std::size_t i = writers.size(); i-- > 0;) {
-        if (!writers[i]->Commit()) {
-            result.error = "Cannot write " + writers[i]->Path() + ": " + writers[i]->ErrorText();
-            return result;
-        }
-    }
+    for (const auto& w : writers)
+        if (!w->Commit())
+            return failed(*w);
+    if (!model.Commit())
+        return failed(model);
+    result.files.push_back(model.Path());
     for (const auto& w : writers)
         result.files.push_back(w->Path());
     result.notes = scene.notes;

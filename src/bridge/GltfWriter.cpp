@@ -22,80 +22,136 @@ bool KeepUri(const std::string*, const std::string*, const tinygltf::Image*, boo
     return false;
 }
 
+// The buffer: every mesh's positions in one view, their u/v in a second, the indices in a
+// third, each picture in a view of its own; few views keep the JSON small.
 class Builder {
 public:
-    explicit Builder(tinygltf::Model& model) : m_Model(model) { m_Model.buffers.emplace_back(); }
+    explicit Builder(tinygltf::Model& model) : m_Model(model) {}
 
-    std::vector<unsigned char>& Data() { return m_Model.buffers[0].data; }
-
-    int View(const void* bytes, std::size_t size, int target) {
-        auto& data = Data();
-        while (data.size() % 4)
-            data.push_back(0);
-        tinygltf::BufferView view;
-        view.buffer = 0;
-        view.byteOffset = data.size();
-        view.byteLength = size;
-        view.target = target;
-        const auto* p = static_cast<const unsigned char*>(bytes);
-        data.insert(data.end(), p, p + size);
-        m_Model.bufferViews.push_back(view);
-        return static_cast<int>(m_Model.bufferViews.size() - 1);
+    int Picture(std::vector<std::uint8_t>&& png) {
+        m_Pictures.push_back(std::move(png));
+        return static_cast<int>(m_Pictures.size() - 1);
     }
 
-    int Accessor(const void* bytes, std::size_t count, int componentType, int type, int target,
-                 std::size_t elementSize) {
-        tinygltf::Accessor a;
-        a.bufferView = View(bytes, count * elementSize, target);
-        a.componentType = componentType;
-        a.type = type;
-        a.count = count;
-        m_Model.accessors.push_back(a);
-        return static_cast<int>(m_Model.accessors.size() - 1);
-    }
-
-    int Positions(const std::vector<Vec3>& positions) {
-        std::vector<float> xyz;
-        xyz.reserve(positions.size() * 3);
-        std::vector<double> lo(3, std::numeric_limits<double>::max()),
-            hi(3, std::numeric_limits<double>::lowest());
-        for (const Vec3& p : positions) {
-            const Vec3 g = GameToGltf(p);
-            for (int i = 0; i < 3; ++i) {
-                const float f = static_cast<float>(g[static_cast<std::size_t>(i)]);
-                xyz.push_back(f);
-                lo[static_cast<std::size_t>(i)] =
-                    std::min<double>(lo[static_cast<std::size_t>(i)], f);
-                hi[static_cast<std::size_t>(i)] =
-                    std::max<double>(hi[static_cast<std::size_t>(i)], f);
+    // One mesh's vertices: the accessors of its positions and (when any is textured) u/v.
+    std::pair<int, int> Vertices(const Mesh& mesh) {
+        std::size_t count = 0;
+        bool textured = false;
+        for (const Primitive& p : mesh.primitives) {
+            count += p.positions.size();
+            textured |= !p.uvs.empty();
+        }
+        const std::size_t first = m_Positions.size() / 3;
+        double lo[3] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
+                        std::numeric_limits<double>::max()};
+        double hi[3] = {std::numeric_limits<double>::lowest(),
+                        std::numeric_limits<double>::lowest(),
+                        std::numeric_limits<double>::lowest()};
+        for (const Primitive& p : mesh.primitives) {
+            for (const Vec3& v : p.positions) {
+                const Vec3 g = GameToGltf(v);
+                for (int i = 0; i < 3; ++i) {
+                    const float f = static_cast<float>(g[static_cast<std::size_t>(i)]);
+                    m_Positions.push_back(f);
+                    lo[i] = std::min<double>(lo[i], f);
+                    hi[i] = std::max<double>(hi[i], f);
+                }
+            }
+            if (textured) {
+                for (const auto& uv : p.uvs)
+                    m_Uvs.insert(m_Uvs.end(), {uv[0], uv[1]});
+                // Corners of untextured polygons beside textured ones: u/v of no picture.
+                m_Uvs.resize(m_Uvs.size() + (p.positions.size() - p.uvs.size()) * 2, 0.0f);
             }
         }
-        int a = Accessor(xyz.data(), positions.size(), TINYGLTF_COMPONENT_TYPE_FLOAT,
-                         TINYGLTF_TYPE_VEC3, TINYGLTF_TARGET_ARRAY_BUFFER, 12);
-        m_Model.accessors[static_cast<std::size_t>(a)].minValues = lo;
-        m_Model.accessors[static_cast<std::size_t>(a)].maxValues = hi;
-        return a;
-    }
-
-    int Uvs(const std::vector<std::array<float, 2>>& uvs) {
-        return Accessor(uvs.data(), uvs.size(), TINYGLTF_COMPONENT_TYPE_FLOAT, TINYGLTF_TYPE_VEC2,
-                        TINYGLTF_TARGET_ARRAY_BUFFER, 8);
+        tinygltf::Accessor a;
+        a.bufferView = kPositions;
+        a.byteOffset = first * 12;
+        a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+        a.type = TINYGLTF_TYPE_VEC3;
+        a.count = count;
+        a.minValues.assign(lo, lo + 3);
+        a.maxValues.assign(hi, hi + 3);
+        const int positions = Add(std::move(a));
+        int uvs = -1;
+        if (textured) {
+            tinygltf::Accessor t;
+            t.bufferView = kUvs;
+            t.byteOffset = (m_Uvs.size() / 2 - count) * 8;
+            t.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+            t.type = TINYGLTF_TYPE_VEC2;
+            t.count = count;
+            uvs = Add(std::move(t));
+        }
+        return {positions, uvs};
     }
 
     int Indices(const std::vector<std::uint32_t>& indices) {
-        return Accessor(indices.data(), indices.size(), TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT,
-                        TINYGLTF_TYPE_SCALAR, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, 4);
+        tinygltf::Accessor a;
+        a.bufferView = kIndices;
+        a.byteOffset = m_Indices.size() * 4;
+        a.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+        a.type = TINYGLTF_TYPE_SCALAR;
+        a.count = indices.size();
+        m_Indices.insert(m_Indices.end(), indices.begin(), indices.end());
+        return Add(std::move(a));
     }
 
+    // Lays the views out in the one buffer (only those with bytes: an empty view is invalid)
+    // and points the accessors at them; the pictures' views, in order.
+    std::vector<int> Finish() {
+        std::vector<unsigned char> data;
+        auto view = [&](const void* bytes, std::size_t size, int target, int stride) {
+            if (size == 0)
+                return -1;
+            while (data.size() % 4)
+                data.push_back(0);
+            tinygltf::BufferView v;
+            v.buffer = 0;
+            v.byteOffset = data.size();
+            v.byteLength = size;
+            v.target = target;
+            v.byteStride = stride;
+            const auto* p = static_cast<const unsigned char*>(bytes);
+            data.insert(data.end(), p, p + size);
+            m_Model.bufferViews.push_back(std::move(v));
+            return static_cast<int>(m_Model.bufferViews.size() - 1);
+        };
+        const int views[3] = {
+            view(m_Positions.data(), m_Positions.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER, 12),
+            view(m_Uvs.data(), m_Uvs.size() * 4, TINYGLTF_TARGET_ARRAY_BUFFER, 8),
+            view(m_Indices.data(), m_Indices.size() * 4, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER, 0)};
+        for (auto& a : m_Model.accessors)
+            a.bufferView = views[a.bufferView];
+        std::vector<int> pictures;
+        for (const auto& png : m_Pictures)
+            pictures.push_back(view(png.data(), png.size(), 0, 0));
+        if (!data.empty()) {
+            tinygltf::Buffer buffer;
+            buffer.data = std::move(data);
+            m_Model.buffers.push_back(std::move(buffer));
+        }
+        return pictures;
+    }
+
+    static constexpr int kPositions = 0, kUvs = 1, kIndices = 2;
+
 private:
+    int Add(tinygltf::Accessor&& a) {
+        m_Model.accessors.push_back(std::move(a));
+        return static_cast<int>(m_Model.accessors.size() - 1);
+    }
+
     tinygltf::Model& m_Model;
+    std::vector<float> m_Positions, m_Uvs;
+    std::vector<std::uint32_t> m_Indices;
+    std::vector<std::vector<std::uint8_t>> m_Pictures;
 };
 
 // Polygons as triangle fans from their first corner, in their own order (the winding kept);
 // lines as pairs.
-std::vector<std::uint32_t> IndicesOf(const Primitive& p) {
+std::vector<std::uint32_t> IndicesOf(const Primitive& p, std::uint32_t first) {
     std::vector<std::uint32_t> out;
-    std::uint32_t first = 0;
     for (std::uint32_t n : p.faceSizes) {
         if (p.kind == PrimitiveKind::Lines) {
             for (std::uint32_t k = 0; k < n; ++k)
@@ -134,8 +190,8 @@ std::string TextureFileName(const std::string& baseName, const Scene& scene, int
     return baseName + "_" + name + ".png";
 }
 
-bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName,
-               std::vector<OutputFile>& files, std::string& error) {
+bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName, std::ostream& output,
+               std::vector<OutputFile>& beside, std::string& error) {
     if (CountNodes(scene, kNodeLimit + 1) > kNodeLimit) {
         error = "the node tree places more than " + std::to_string(kNodeLimit) +
                 " nodes, more than an export writes";
@@ -155,11 +211,10 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName,
         image.name = scene.textures[t].name;
         image.mimeType = "image/png";
         if (binary) {
-            image.bufferView = b.View(png.data(), png.size(), 0);
-            model.bufferViews.back().target = 0;
+            image.bufferView = b.Picture(std::move(png)); // a view once the buffer is laid out
         } else {
             image.uri = TextureFileName(baseName, scene, static_cast<int>(t));
-            pictures.push_back({image.uri, std::move(png)});
+            pictures.push_back({image.uri, std::string(png.begin(), png.end())});
         }
         model.images.push_back(std::move(image));
         tinygltf::Texture texture;
@@ -191,19 +246,27 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName,
     for (const Mesh& mesh : scene.meshes) {
         tinygltf::Mesh out;
         out.name = mesh.name;
+        // The primitives share the mesh's vertices, each with its own indices.
+        const auto [positions, uvs] = b.Vertices(mesh);
+        std::uint32_t first = 0;
         for (const Primitive& p : mesh.primitives) {
             tinygltf::Primitive prim;
             prim.mode =
                 p.kind == PrimitiveKind::Lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
             prim.material = p.material;
-            prim.attributes["POSITION"] = b.Positions(p.positions);
-            if (!p.uvs.empty())
-                prim.attributes["TEXCOORD_0"] = b.Uvs(p.uvs);
-            prim.indices = b.Indices(IndicesOf(p));
+            prim.attributes["POSITION"] = positions;
+            if (uvs >= 0)
+                prim.attributes["TEXCOORD_0"] = uvs;
+            prim.indices = b.Indices(IndicesOf(p, first));
+            first += static_cast<std::uint32_t>(p.positions.size());
             out.primitives.push_back(std::move(prim));
         }
         model.meshes.push_back(std::move(out));
     }
+    const std::vector<int> pictureViews = b.Finish();
+    for (auto& image : model.images)
+        if (binary)
+            image.bufferView = pictureViews[static_cast<std::size_t>(image.bufferView)];
 
     // The groups expanded into nodes: a group placed twice gives two nodes of one mesh.
     struct Pending {
@@ -237,21 +300,14 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName,
     s.nodes.push_back(0);
     model.scenes.push_back(s);
     model.defaultScene = 0;
-    if (model.buffers[0].data.empty())
-        model.buffers.clear();
 
     tinygltf::TinyGLTF writer;
     writer.SetImageWriter(KeepUri, nullptr);
-    std::ostringstream out;
-    if (!writer.WriteGltfSceneToStream(&model, out, !binary, binary)) {
+    if (!writer.WriteGltfSceneToStream(&model, output, !binary, binary) || !output) {
         error = "the glTF writer failed";
         return false;
     }
-    const std::string text = out.str();
-    files.clear();
-    files.push_back({"", std::vector<std::uint8_t>(text.begin(), text.end())});
-    for (auto& p : pictures)
-        files.push_back(std::move(p));
+    beside = std::move(pictures);
     return true;
 }
 

@@ -102,8 +102,8 @@ aiMesh* MeshOf(const Primitive& p, const std::string& name) {
 
 } // namespace
 
-bool WriteObj(const Scene& scene, const std::string& baseName, std::vector<OutputFile>& files,
-              std::string& error) {
+bool WriteObj(const Scene& scene, const std::string& baseName, std::ostream& model,
+              std::vector<OutputFile>& beside, std::string& error) {
     if (CountNodes(scene, kNodeLimit + 1) > kNodeLimit) {
         error = "the node tree places more than " + std::to_string(kNodeLimit) +
                 " nodes, more than an export writes";
@@ -112,11 +112,11 @@ bool WriteObj(const Scene& scene, const std::string& baseName, std::vector<Outpu
     auto ai = std::make_unique<aiScene>();
     std::vector<OutputFile> pictures;
     for (std::size_t t = 0; t < scene.textures.size(); ++t) {
-        OutputFile f;
-        f.name = TextureFileName(baseName, scene, static_cast<int>(t));
-        if (!TextureToPng(scene.textures[t], f.bytes, error))
+        std::vector<std::uint8_t> png;
+        if (!TextureToPng(scene.textures[t], png, error))
             return false;
-        pictures.push_back(std::move(f));
+        pictures.push_back({TextureFileName(baseName, scene, static_cast<int>(t)),
+                            std::string(png.begin(), png.end())});
     }
     // A material for each of the scene's, and one for a scene without any (assimp wants one).
     ai->mNumMaterials = static_cast<unsigned>(std::max<std::size_t>(1, scene.materials.size()));
@@ -200,18 +200,19 @@ bool WriteObj(const Scene& scene, const std::string& baseName, std::vector<Outpu
         error = std::string("the OBJ writer failed: ") + exporter.GetErrorString();
         return false;
     }
-    files.clear();
     auto obj = io->m_Files.find(objName);
     if (obj == io->m_Files.end()) {
         error = "the OBJ writer wrote no file";
         return false;
     }
-    files.push_back({"", std::move(obj->second)});
+    model.write(reinterpret_cast<const char*>(obj->second.data()),
+                static_cast<std::streamsize>(obj->second.size()));
+    beside.clear();
     for (auto& [name, bytes] : io->m_Files)
         if (name != objName)
-            files.push_back({name, std::move(bytes)});
+            beside.push_back({name, std::string(bytes.begin(), bytes.end())});
     for (auto& p : pictures)
-        files.push_back(std::move(p));
+        beside.push_back(std::move(p));
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <tuple>
+#include <typeinfo>
 
 namespace bridge {
 namespace {
@@ -416,7 +417,12 @@ private:
         OnPath guard(node);
         if (!guard.Entered())
             return;
-        // Most derived classes first, as the view tests them.
+        // The commonest first: polygons, then plain groups (no flavor below derives from
+        // either); among the rest the most derived classes first, as the view tests them.
+        if (auto* polygon = dynamic_cast<NodePolygon*>(node))
+            return AddPolygonNode(*polygon, file, texture, mesh);
+        if (typeid(*node) == typeid(NodeFour))
+            return CollectChildren(node, file, texture, group, mesh);
         if (dynamic_cast<NodeFifteen*>(node))
             return;
         if (auto* n = dynamic_cast<NodeEleven*>(node))
@@ -477,15 +483,19 @@ private:
             return Drop("point markers (no geometry; left out)");
         if (auto* n = dynamic_cast<NodeSrb*>(node))
             return AddSprite(*n, file, mesh);
-        if (auto* n = dynamic_cast<NodePolygonTamber2_FL2*>(node))
-            return AddPolygon(*n, file, texture, true, n->m_Mode != 0, mesh);
-        if (auto* n = dynamic_cast<NodePolygonOneHollo*>(node))
-            return AddPolygon(*n, file, texture, true, false, mesh);
-        if (auto* n = dynamic_cast<NodePolygonTexture81f*>(node))
-            return AddPolygon(*n, file, texture, true, true, mesh);
-        if (auto* n = dynamic_cast<NodePolygonFlat81b*>(node))
-            return AddPolygon(*n, file, texture, false, false, mesh);
         CollectChildren(node, file, texture, group, mesh);
+    }
+
+    // The polygon kinds and their colour rules, as the view draws them.
+    void AddPolygonNode(NodePolygon& p, C3do* file, std::int32_t texture, MeshBuilder& mesh) {
+        if (auto* n = dynamic_cast<NodePolygonTamber2_FL2*>(&p))
+            return AddPolygon(*n, file, texture, true, n->m_Mode != 0, mesh);
+        if (dynamic_cast<NodePolygonOneHollo*>(&p))
+            return AddPolygon(p, file, texture, true, false, mesh);
+        if (dynamic_cast<NodePolygonTexture81f*>(&p))
+            return AddPolygon(p, file, texture, true, true, mesh);
+        if (dynamic_cast<NodePolygonFlat81b*>(&p))
+            return AddPolygon(p, file, texture, false, false, mesh);
     }
 
     Scene& m_Scene;

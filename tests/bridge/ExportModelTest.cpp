@@ -302,10 +302,12 @@ TEST_F(ExportFixture, TextureIsTheDecodedMipInsideTheGlbWithItsUv) {
     for (const auto& mesh : m.meshes)
         for (const auto& p : mesh.primitives)
             if (p.material == wall) {
+                // Its corners' u/v, through its indices into the mesh's shared vertices.
                 auto uv = AccessorValues<float>(m, p.attributes.at("TEXCOORD_0"));
-                EXPECT_EQ(uv, (std::vector<float>{0, 0, 1, 0, 1, 1}));
-                EXPECT_EQ(AccessorValues<std::uint32_t>(m, p.indices),
-                          (std::vector<std::uint32_t>{0, 1, 2}));
+                std::vector<float> corners;
+                for (std::uint32_t i : AccessorValues<std::uint32_t>(m, p.indices))
+                    corners.insert(corners.end(), {uv[i * 2], uv[i * 2 + 1]});
+                EXPECT_EQ(corners, (std::vector<float>{0, 0, 1, 0, 1, 1}));
             }
 }
 
