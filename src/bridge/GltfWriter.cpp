@@ -255,7 +255,7 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName, std
                 p.kind == PrimitiveKind::Lines ? TINYGLTF_MODE_LINE : TINYGLTF_MODE_TRIANGLES;
             prim.material = p.material;
             prim.attributes["POSITION"] = positions;
-            if (uvs >= 0)
+            if (uvs >= 0 && !p.uvs.empty()) // only where a picture is mapped
                 prim.attributes["TEXCOORD_0"] = uvs;
             prim.indices = b.Indices(IndicesOf(p, first));
             first += static_cast<std::uint32_t>(p.positions.size());
