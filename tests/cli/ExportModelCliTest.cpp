@@ -28,7 +28,11 @@ TEST(ExportModelCommand, WritesEachFormatAndRefusesBadInputWithAMessage) {
         {{"demo.dat:demo.trk", "-o", "m.glb"}, 1, "is not a 3do file", {}},
         {{"demo.dat:hut.3do", "-o", "m.fbx"}, 2, "unknown model format", {}},
         {{"demo.dat:hut.3do", "-o", "no/such/m.glb"}, 1, "Cannot write no/such/m.glb", {}},
-        {{"demo.dat:hut.3do", "-o", "m.glb", "--set", "nokey=1"}, 2, "bad --set nokey=1", {}},
+        {{"demo.dat:hut.3do", "-o", "m.glb", "--as-shown", "--set", "nokey=1"},
+         2,
+         "bad --set nokey=1",
+         {}},
+        {{"demo.dat:hut.3do", "-o", "m.glb", "--draw-distance", "5"}, 2, "requires --as-shown", {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"export-model"};

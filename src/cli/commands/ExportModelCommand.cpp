@@ -25,18 +25,21 @@ void RegisterExportModelCommand(CLI::App& app, CliContext& ctx) {
     cmd->add_option("IN", opts->in, "A .3do file or ARCHIVE.dat:MEMBER.3do")->required();
     cmd->add_option("-o,--output", opts->output, "The model to write: .glb, .gltf or .obj")
         ->required();
-    cmd->add_flag("--as-shown", opts->asShown,
-                  "Only what the 3D view shows (display classes, draw distance, objects, "
-                  "sprites), not everything");
+    CLI::Option* asShown =
+        cmd->add_flag("--as-shown", opts->asShown,
+                      "Only what the 3D view shows (display classes, draw distance, objects, "
+                      "sprites), not everything");
     cmd->add_option_function<int>(
-        "--draw-distance",
-        [opts](int d) {
-            opts->drawDistance = d;
-            opts->haveDrawDistance = true;
-        },
-        "With --as-shown: the draw distance (-1 last level, -2 all)");
+           "--draw-distance",
+           [opts](int d) {
+               opts->drawDistance = d;
+               opts->haveDrawDistance = true;
+           },
+           "With --as-shown: the draw distance (-1 last level, -2 all)")
+        ->needs(asShown);
     cmd->add_option("--set", opts->sets,
-                    "With --as-shown: KEY=VALUE of a display setting (3doPreferences key)");
+                    "With --as-shown: KEY=VALUE of a display setting (3doPreferences key)")
+        ->needs(asShown);
     AddQuestionOptions(*cmd, ctx.host.Answers());
     cmd->callback([opts, &ctx] {
         if (bridge::ModelFormatOf(opts->output) == bridge::ModelFormat::Unknown) {
