@@ -79,7 +79,7 @@ TEST(AxisMapping, EveryColourByteComesBack) {
 // ---- a small object with every kind of node the export maps ------------------------------
 
 constexpr std::int32_t kGrass = 0x102030, kNear = 0x0000FF, kFar = 0x00FF00, kBox = 0xFF0000,
-                       kWallColour = 0x808080;
+                       kWallColour = 0x808080, kShared = 0x777777;
 
 class ExportFixture : public ::testing::Test {
 protected:
@@ -127,6 +127,14 @@ protected:
         };
         place(10, 0, 0, 90, 0);
         place(-10, 5, 1, 0, 30);
+        // One record under two transforms: two nodes of one mesh.
+        auto* shared = m.Make<NodeFour>(nullptr);
+        m.Flat(shared, {m.Point(0, 0, 0), m.Point(0, 2, 0), m.Point(0, 0, 2)}, kShared);
+        for (double z : {20.0, 30.0}) {
+            auto* t = m.Make<NodeD>(root);
+            t->m_Z = z, t->m_C = 45, t->m_Scale = 1;
+            m.Share(t, shared);
+        }
         auto* line = m.Make<NodeLine815>(root);
         line->m_LinePoints = {m.Point(0, 0, 0), m.Point(0, 0, 3)};
         line->m_LinePointCount = 2;
@@ -269,9 +277,19 @@ TEST_F(ExportFixture, GlbHoldsTheTreeAsNamedNodesWithSharedMeshes) {
     EXPECT_EQ(boxes[1]->name, "box");
     EXPECT_GE(boxes[0]->mesh, 0);
     EXPECT_EQ(boxes[0]->mesh, boxes[1]->mesh);
-    EXPECT_EQ(m.meshes.size(), 4u); // the root's own, two levels, the box
+    // A record shared by two transforms: the same.
+    std::vector<int> transformMeshes;
+    for (const auto& n : m.nodes)
+        if (n.name.starts_with("Transform [")) {
+            EXPECT_EQ(n.children.size(), 0u);
+            transformMeshes.push_back(n.mesh);
+        }
+    ASSERT_EQ(transformMeshes.size(), 2u);
+    EXPECT_GE(transformMeshes[0], 0);
+    EXPECT_EQ(transformMeshes[0], transformMeshes[1]);
+    EXPECT_EQ(m.meshes.size(), 5u); // the root's own, two levels, the box, the shared group
     // Materials: one per colour (and texture), the factors linear.
-    for (std::int32_t c : {kGrass, kNear, kFar, kBox, kWallColour, 0})
+    for (std::int32_t c : {kGrass, kNear, kFar, kBox, kWallColour, kShared, 0})
         EXPECT_NE(MaterialOfColour(m, c), -1) << std::hex << c;
     for (const auto& mat : m.materials)
         EXPECT_TRUE(mat.doubleSided);
@@ -349,7 +367,7 @@ TEST_F(ExportFixture, WorldPositionsAreTheViewsAndWindingIsKept) {
     }
     EXPECT_EQ(Rounded(exported), Rounded(drawn));
     EXPECT_EQ(Rounded(exportedLines), Rounded(drawnLines));
-    EXPECT_EQ(triangles, 1 + 2 + 1 + 1 + 2 * 2); // wall, grass, two levels, two boxes
+    EXPECT_EQ(triangles, 1 + 2 + 1 + 1 + 2 * 2 + 2); // wall, grass, levels, boxes, shared
     // The second box: a position moves it, then turns it 30 degrees about x (the view's
     // order): its corner (0, 1, 0) goes to (-10, 6, 1), then to (-10, 6 cos - sin, 6 sin + cos).
     const double c = std::cos(30 * M_PI / 180), s = std::sin(30 * M_PI / 180);
@@ -429,8 +447,9 @@ TEST_F(ExportFixture, GltfAndObjPutTheirPicturesBeside) {
         }
         lines += line.starts_with("l ");
     }
-    // OBJ keeps polygons whole: the wall, the grass quad, two levels, the box twice.
-    EXPECT_EQ(faces, 6);
+    // OBJ keeps polygons whole: the wall, the grass quad, two levels, the box twice, the
+    // shared triangle twice.
+    EXPECT_EQ(faces, 8);
     EXPECT_EQ(quads, 3);
     EXPECT_EQ(lines, 1);
 }
