@@ -47,6 +47,7 @@ void RegisterCreate3doCommand(CLI::App& app, CliContext& ctx);
 void RegisterDemoCommand(CLI::App& app, CliContext& ctx);
 void RegisterModel3doCommands(CLI::App& app, CliContext& ctx);
 void RegisterImportCommands(CLI::App& app, CliContext& ctx);
+void RegisterExportModelCommand(CLI::App& app, CliContext& ctx);
 // The drawing commands, registered by stradel-draw.
 void RegisterRenderCommand(CLI::App& app, CliContext& ctx);
 void RegisterPlanCommand(CLI::App& app, CliContext& ctx);

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
     RegisterDemoCommand(app, ctx);
     RegisterModel3doCommands(app, ctx);
     RegisterImportCommands(app, ctx);
+    RegisterExportModelCommand(app, ctx);
 #ifdef STRADEL_HAVE_RENDER
     // Listed here for --help; they run in stradel-draw.
     for (const DrawingCommand& c : kDrawingCommands)

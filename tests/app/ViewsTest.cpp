@@ -1,4 +1,5 @@
 // The 3DO, AI-line and image windows on a real X server (the GL views need one).
+#include "ExportCommand.h"
 #include "MainWindow.h"
 #include "TestDocuments.h"
 #include "views/ImageDialogs.h"
@@ -414,6 +415,28 @@ private slots:
         const std::string log = host.log.str();
         const auto first = log.find("Cannot Make OpenGL Context");
         QCOMPARE(log.find("Cannot Make OpenGL Context", first + 1), std::string::npos);
+    }
+
+    // File > Export Model... of the 3DO window: the save dialog, the question, the file.
+    void exportModelWritesWhatTheDialogNames() {
+        struct Dialogs : IFileDialogs {
+            std::optional<std::string> Run(const FileDialogRequest& r) override {
+                asked = r.initialName;
+                return path;
+            }
+            std::string path, asked;
+        } dialogs;
+        dialogs.path = m_Dir.filePath("square.glb").toStdString();
+        HostServices services;
+        services.fileDialogs = &dialogs;
+        ScopedHost withDialogs(services);
+        Square square;
+        QVERIFY(Open(square.file));
+        QVERIFY(m_Frame->Route().StateOf(cmd::ExportModel).enabled);
+        QVERIFY(m_Frame->Route().Execute(cmd::ExportModel));
+        QCOMPARE(dialogs.asked, std::string("square.glb"));
+        QCOMPARE(m_Messages.questions.back(), std::string(bridge::kExportAsShownQuestion));
+        QVERIFY(QFile(m_Dir.filePath("square.glb")).size() > 100);
     }
 
     // Both windows print what they show: a PDF with the GL frame as an image, and the chart.

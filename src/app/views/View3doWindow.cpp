@@ -6,6 +6,7 @@
 #include "PrintView.h"
 #include "views/Scene3dWidget.h"
 
+#include "ExportCommand.h"
 #include "archive/Dat.h"
 #include "documents/Commands.h"
 #include "documents/WindowTitles.h"
@@ -120,6 +121,13 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
     Commands().Add(cmd::NewPlane, [this] { m_Doc3do.OnAddPlane(); }, hasFile);
     Commands().Add(cmd::NewNormal, [this] { m_Doc3do.OnAddNormal(); }, hasFile);
     Commands().Add(cmd::NewString, [this] { m_Doc3do.OnAddString(); }, hasFile);
+    Commands().Add(
+        cmd::ExportModel,
+        [this] {
+            if (C3do* file = m_Model.File())
+                bridge::RunExportModelCommand(*file, m_Model.Settings());
+        },
+        [this] { return CommandState{m_Model.File() != nullptr}; });
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
 }
 

@@ -79,6 +79,8 @@ std::vector<CommandInfo> BuildTable() {
         Row(32808, "Export Trk to Excel"),
         Row(cmd::BuildTrack, "Build Track.dat", "Build the Dat File\nBuild Track"),
         Row(cmd::SaveAll, "Save All"),
+        Row(cmd::ExportModel, "Export Model...",
+            "Export the 3DO as glTF or OBJ for other 3D tools\nExport Model"),
         Row(32819, "Settings..."),
         Row(32821, "Export Cameras to Excel", "Export Cameras to an Excel File\nExport Cameras"),
         Row(cmd::UpdateTrack, "Update Track\tF5", "Update the Track\nUpdate Track"),
@@ -283,8 +285,9 @@ Menu ObjectMenu() {
     options.push_back(Popup("Sort Node Repository", Items({32882, 32883})));
     for (int id : {32887, 32888, 32893, 32900, 32903, 32904})
         options.push_back(Item(id));
-    return {Popup("&File", Items({cmd::New, cmd::Open, cmd::Close, cmd::Save, cmd::SaveAs, 0,
-                                  cmd::Print, cmd::PrintPreview, cmd::PrintSetup, 0,
+    return {Popup("&File", Items({cmd::New, cmd::Open, cmd::Close, cmd::Save, cmd::SaveAs,
+                                  cmd::ExportModel, 0, cmd::Print, cmd::PrintPreview,
+                                  cmd::PrintSetup, 0,
                                   cmd::ImportPalette, 0, cmd::RecentFile, 0, cmd::Exit})),
             Popup("&Edit", edit),
             Popup("&View", view),

@@ -92,6 +92,8 @@ constexpr int SelectPoint = 32884;
 // The tree's imports from other tools: a mesh into a 3DO file, a picture into a mip.
 constexpr int ImportModel = 32906;
 constexpr int ReplaceTexture = 32907;
+// The 3DO window's export to other 3D tools (glTF, OBJ).
+constexpr int ExportModel = 32905;
 } // namespace cmd
 
 const std::vector<CommandInfo>& CommandTable();

@@ -79,7 +79,8 @@ const std::map<int, std::string> kTexts = {
     {32883, "By Type"}, {32887, "Show Sub Object Locations"}, {32888, "Show Camera Numbers"},
     {32893, "Set Normal Square Size"}, {32900, "Full Scene While Rotating"},
     {32903, "Shade Polygons"}, {32904, "Smooth Textures"},
-    {32901, "Frame All\tHome"}, {32902, "Frame Selection\tF"}, {105, "Ti&p of the Day..."},
+    {32901, "Frame All\tHome"}, {32902, "Frame Selection\tF"}, {32905, "Export Model..."},
+    {105, "Ti&p of the Day..."},
 };
 
 } // namespace
@@ -106,7 +107,7 @@ TEST(CommandTable, MenusOfEveryDocumentTypeAsTheirTablesGiveThem) {
               "&Edit[57643 57644 - 57635 57634 57637 - 32789] "
               "&View[59392 59393 - 32777 32794 " + kLpOptions + " - 32813 32814] " +
               kWindow + " " + kHelp + " -"},
-        {129, "&File[57600 57601 57602 57603 57604 - 57607 57609 57606 - 32885 - 57616 - 57665] "
+        {129, "&File[57600 57601 57602 57603 57604 32905 - 57607 57609 57606 - 32885 - 57616 - 57665] "
               "&Edit[57643 57644 - 57635 57634 57637 32822 - 32838 Development[32890 32889 32891]] "
               "&View[59392 59393 - 32813 32814 Display Classes[32840 32841 32842 32843 32844 "
               "32845 32846 32847 32848 32849 32850 32851 32852 32853 32854 32855] "
