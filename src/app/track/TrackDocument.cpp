@@ -92,6 +92,12 @@ bool TrackDocument::MayReplaceBuiltArchive() const {
 }
 
 bool TrackDocument::Save() {
+    // Changed on disk: nothing can be saved from it; reload it or keep the edits.
+    switch (m_Doc.AskReloadOrKeep()) {
+    case CDatDocument::ChangedOnDiskChoice::Unchanged: break;
+    case CDatDocument::ChangedOnDiskChoice::Reload: m_ReloadRequested = true; return false;
+    case CDatDocument::ChangedOnDiskChoice::Keep: return false;
+    }
     // A project's Save builds its archive, as Build does.
     if (!MayReplaceBuiltArchive() || !m_Doc.SaveInPlace())
         return false;

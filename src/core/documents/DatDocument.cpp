@@ -138,6 +138,16 @@ bool CDatDocument::SaveInPlace() {
     return Save(m_Path);
 }
 
+CDatDocument::ChangedOnDiskChoice CDatDocument::AskReloadOrKeep() {
+    if (!m_Dat || !m_Dat->ChangedOnDisk())
+        return ChangedOnDiskChoice::Unchanged;
+    // The question says all the refusal would; the archive's own message is not shown again.
+    m_Dat->ChangeReported();
+    return AskYesNo(StrFormat(kReloadChangedQuestion, m_Path.c_str()), Question::ReloadChanged)
+               ? ChangedOnDiskChoice::Reload
+               : ChangedOnDiskChoice::Keep;
+}
+
 bool CDatDocument::OnUnpackAll() {
     return m_Dat && m_Dat->UnpackAll();
 }

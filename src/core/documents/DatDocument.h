@@ -39,6 +39,14 @@ public:
     // archive rather than overwriting the project file.
     bool SaveInPlace();
 
+    // A save the archive refuses because it changed on disk since it was opened: the user
+    // chooses to reload it (dropping the edits) or keep the edits unsaved. Asked only when it
+    // changed; the message box of a refused save is not shown as well.
+    enum class ChangedOnDiskChoice { Unchanged, Keep, Reload };
+    // Reload: the editor opens the file again as a new document (its edits dropped, its
+    // windows closed), since the windows hold the members of this one.
+    ChangedOnDiskChoice AskReloadOrKeep();
+
     // Menu commands.
     bool OnUnpackAll();
     void OnSaveAll();
