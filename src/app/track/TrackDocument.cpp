@@ -54,7 +54,10 @@ bool TrackDocument::Open(const std::string& path) {
 }
 
 bool TrackDocument::Restore(const RecoveryCopy& copy) {
-    if (!RestoreTrack(m_Doc, copy)) {
+    // Onto an original that changed since, the edits come back as a new document only.
+    const bool restored =
+        RecoveryMismatch(copy) ? RestoreTrackAsNew(m_Doc, copy) : RestoreTrack(m_Doc, copy);
+    if (!restored) {
         ShowMessage("Cannot open " + copy.originalPath);
         return false;
     }

@@ -133,6 +133,8 @@ bool CDatDocument::Save(const std::string& path) {
 bool CDatDocument::SaveInPlace() {
     if (!m_Dat)
         return false;
+    if (m_SaveAsOnly)
+        return SaveUnderNewName();
     if (m_Dat->IsProject())
         return OnBuildTrack();
     return Save(m_Path);

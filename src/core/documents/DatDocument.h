@@ -81,6 +81,9 @@ public:
     // whether to rename them to match, as one undoable edit.
     bool SaveAs(const std::string& chosen);
     std::string SaveAsPathFor(const std::string& chosen) const;
+    // The Save of a document with m_SaveAsOnly: the save dialog, then Save As anywhere but the
+    // original and its .tmp.
+    bool SaveUnderNewName();
     // What the question says and which members it would rename; empty when the names match
     // (or for a project, whose members are its Temp files' names).
     struct MainMembersRename {
@@ -98,4 +101,7 @@ public:
     CRavolaFile* m_MainCam = nullptr;
     CRavolaFile* m_MainTrk = nullptr;
     std::string m_Path;
+    // Not the file's own edits (recovered onto an archive that changed since): plain Save asks
+    // for a name, as Save As, and never writes beside the original.
+    bool m_SaveAsOnly = false;
 };
