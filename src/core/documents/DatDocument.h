@@ -81,8 +81,8 @@ public:
     // whether to rename them to match, as one undoable edit.
     bool SaveAs(const std::string& chosen);
     std::string SaveAsPathFor(const std::string& chosen) const;
-    // The Save of a document with m_SaveAsOnly: the save dialog, then Save As anywhere but the
-    // original and its .tmp.
+    // The Save of a document with m_SaveAsOnly: the save dialog, then Save As (which refuses
+    // the original and its .tmp for such a document).
     bool SaveUnderNewName();
     // What the question says and which members it would rename; empty when the names match
     // (or for a project, whose members are its Temp files' names).

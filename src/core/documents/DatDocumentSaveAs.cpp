@@ -134,19 +134,17 @@ bool CDatDocument::SaveUnderNewName() {
     request.defaultExtension = "dat";
     request.filter = "Ravola Track Files (*.dat)|*.dat|All Files (*.*)|*.*|";
     std::optional<std::string> chosen = Host().fileDialogs->Run(request);
-    if (!chosen)
-        return false;
-    if (SameFile(*chosen, m_Path) || SameFile(*chosen, SavePathFor(m_Path))) {
-        ShowMessage(StrFormat("Cannot open %s for writing : %s", chosen->c_str(),
-                              "these edits were not made on the archive that is there now"));
-        return false;
-    }
-    return SaveAs(*chosen);
+    return chosen && SaveAs(*chosen);
 }
 
 bool CDatDocument::SaveAs(const std::string& chosen) {
     if (!m_Dat)
         return false;
+    if (m_SaveAsOnly && (SameFile(chosen, m_Path) || SameFile(chosen, SavePathFor(m_Path)))) {
+        ShowMessage(StrFormat("Cannot open %s for writing : %s", chosen.c_str(),
+                              "these edits were not made on the archive that is there now"));
+        return false;
+    }
     const std::string target = SaveAsPathFor(chosen);
     if (std::optional<MainMembersRename> rename = MainMembersFor(target)) {
         if (rename->renames.empty())
