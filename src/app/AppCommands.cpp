@@ -90,8 +90,8 @@ void MainWindow::AddDocumentFrameCommands() {
             CloseDocument(*doc);
     });
     c.Add(cmd::Save, [this] {
-        if (EditorDocument* doc = ActiveDocument())
-            doc->Save();
+        if (EditorDocument* doc = ActiveDocument(); doc && !doc->Save() && doc->TakeReloadRequest())
+            ReloadDocument(*doc);
     });
     c.Add(cmd::SaveAs, [this] {
         EditorDocument* doc = ActiveDocument();

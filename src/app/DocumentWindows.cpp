@@ -7,6 +7,7 @@
 #include "foundations/Host.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -136,6 +137,15 @@ void MainWindow::RetitleDocumentWindows(EditorDocument& document) {
     for (QMdiSubWindow* w : m_Mdi->subWindowList())
         if (auto* view = qobject_cast<DocumentView*>(w->widget()); view && &view->Document() == &document)
             w->setWindowTitle(QString::fromStdString(view->Title()));
+}
+
+void MainWindow::ReloadDocument(EditorDocument& document) {
+    const QString path = QString::fromStdString(document.Path());
+    CloseDocumentWindows(document);
+    // The closed windows, and the document with the last of them, go now: until then the
+    // path is open and would only be shown again.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    OpenDocumentFile(path);
 }
 
 DocumentView* MainWindow::ShowView(DocumentView* view) {

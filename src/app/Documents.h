@@ -35,6 +35,9 @@ public:
     // the document offers none, and the save itself.
     virtual std::string SaveAsFilter() const { return {}; }
     virtual bool SaveAs(const std::string& /*path*/) { return false; }
+    // After a Save refused because the file changed on disk: whether the user chose to reload
+    // it from disk, dropping the edits (asked once; the frame then reopens it).
+    virtual bool TakeReloadRequest() { return false; }
     // Crash safety: while IsModified(), the frame calls this every two minutes. A document
     // writes its unsaved edits into the store (a track: store.WriteTrack(doc), a lone 3DO:
     // store.Write3do(file, Path())); false when it could not. The frame removes the copy when

@@ -61,6 +61,9 @@ public:
     void CloseDocumentWindows(EditorDocument& document);
     // Titles the document's windows again (after Save As gave it another name).
     void RetitleDocumentWindows(EditorDocument& document);
+    // Closes the document's windows (its edits dropped, the user asked already) and opens its
+    // file again as it is on disk.
+    void ReloadDocument(EditorDocument& document);
     // The one undo binding: the active window's document's history is the group's active
     // stack; Undo and Redo act on it.
     QUndoGroup& UndoGroup() { return m_UndoGroup; }

@@ -169,6 +169,28 @@ private slots:
         QVERIFY(!w.Action(32792)->icon().isNull());
     }
 
+    // A save refused for a file changed on disk, the user choosing to reload it: the
+    // document's windows close without a save prompt and the file opens again, unmodified.
+    void aRefusedSaveReloadsTheFileWhenAsked() {
+        MainWindow w(*m_Settings);
+        w.RegisterDocumentType(DocumentType::TrackArchive,
+                               std::make_unique<FakeProvider>(DocumentType::TrackArchive));
+        QVERIFY(w.OpenDocumentFile(TouchFile(m_Dir, "t.dat")));
+        w.Action(cmd::WindowNew)->trigger();
+        QCOMPARE(w.findChildren<DocumentView*>().size(), 2);
+        auto* doc = dynamic_cast<FakeDocument*>(w.ActiveDocument());
+        QVERIFY(doc);
+        doc->modified = true;
+        doc->reloadOnSave = true;
+        w.Action(cmd::Save)->trigger();
+        QTRY_COMPARE(w.findChildren<DocumentView*>().size(), 1);
+        QCOMPARE(w.Documents().size(), std::size_t{1});
+        auto* reloaded = dynamic_cast<FakeDocument*>(w.ActiveDocument());
+        QVERIFY(reloaded);
+        QVERIFY(!reloaded->IsModified());
+        QCOMPARE(reloaded->Path(), m_Dir.filePath("t.dat").toStdString());
+    }
+
     // One route: view, then document, then application; enabled exactly when handled.
     void commandsRouteAndEnableByTheirHandlers() {
         MainWindow w(*m_Settings);

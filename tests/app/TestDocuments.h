@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 // A document type that opens any file as an empty document, for the frame's tests.
 class FakeDocument : public EditorDocument {
@@ -19,13 +20,18 @@ public:
     std::string Path() const override { return m_Path; }
     bool IsModified() const override { return modified; }
     bool Save() override {
+        if (reloadOnSave)
+            return false;
         ++saves;
         if (savesSeen)
             ++*savesSeen;
         modified = false;
         return true;
     }
+    bool TakeReloadRequest() override { return std::exchange(reloadOnSave, false); }
     bool modified = false;
+    // The save refused, the user chose to reload the file from disk.
+    bool reloadOnSave = false;
     int saves = 0;
     // A count the test keeps, for saves it checks after the document is gone.
     int* savesSeen = nullptr;

@@ -110,6 +110,7 @@ public:
                : kind == Question::RenameMainMembers ? renameMainMembers
                : kind == Question::ReplaceFile ? replaceFile
                : kind == Question::SaveWithLosses ? saveWithLosses
+               : kind == Question::ReloadChanged ? reloadChanged
                                                : false;
     }
 
@@ -121,6 +122,7 @@ public:
     bool renameMainMembers = false;
     bool replaceFile = false;
     bool saveWithLosses = false;
+    bool reloadChanged = false;
     std::ostringstream log; // both channels, in the order written
 
 private:

@@ -54,7 +54,10 @@ bool TrackDocument::Open(const std::string& path) {
 }
 
 bool TrackDocument::Restore(const RecoveryCopy& copy) {
-    if (!RestoreTrack(m_Doc, copy)) {
+    // Onto an original that changed since, the edits come back as a new document only.
+    const bool restored =
+        RecoveryMismatch(copy) ? RestoreTrackAsNew(m_Doc, copy) : RestoreTrack(m_Doc, copy);
+    if (!restored) {
         ShowMessage("Cannot open " + copy.originalPath);
         return false;
     }
@@ -92,6 +95,12 @@ bool TrackDocument::MayReplaceBuiltArchive() const {
 }
 
 bool TrackDocument::Save() {
+    // Changed on disk: nothing can be saved from it; reload it or keep the edits.
+    switch (m_Doc.AskReloadOrKeep()) {
+    case CDatDocument::ChangedOnDiskChoice::Unchanged: break;
+    case CDatDocument::ChangedOnDiskChoice::Reload: m_ReloadRequested = true; return false;
+    case CDatDocument::ChangedOnDiskChoice::Keep: return false;
+    }
     // A project's Save builds its archive, as Build does.
     if (!MayReplaceBuiltArchive() || !m_Doc.SaveInPlace())
         return false;

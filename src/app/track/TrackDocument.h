@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <utility>
 
 class TrackContext;
 
@@ -31,6 +32,7 @@ public:
     bool Save() override;
     std::string SaveAsFilter() const override;
     bool SaveAs(const std::string& path) override;
+    bool TakeReloadRequest() override { return std::exchange(m_ReloadRequested, false); }
     bool WriteRecoveryCopy(RecoveryStore& store) override { return store.WriteTrack(m_Doc); }
 
     CDatDocument& Core() { return m_Doc; }
@@ -60,4 +62,5 @@ private:
     Subscription m_Changes;
     // Restored from a recovery copy: modified until saved, though nothing is on the stack.
     bool m_Restored = false;
+    bool m_ReloadRequested = false;
 };

@@ -16,6 +16,10 @@
 inline constexpr const char* kArchiveChangedOnDisk =
     "%s has changed on disk since it was opened: nothing more is read from it and it cannot be "
     "saved. Your edits are kept; reopen the file to see it as it is now.";
+// Asked instead when a save is refused for it: yes reloads the file and drops the edits.
+inline constexpr const char* kReloadChangedQuestion =
+    "%s has changed on disk since it was opened, and your edits cannot be saved onto it.\n\n"
+    "Reload it from disk? Your unsaved edits will be lost. (No keeps them, unsaved.)";
 
 class CIni;
 class CTrackIni;
@@ -90,6 +94,8 @@ public:
     bool ChangedOnDisk() const;
     // ChangedOnDisk, said once in a message box (then on the error log).
     bool RefuseChangedOnDisk() const override;
+    // The user has been told already (a question asked instead): later refusals only log.
+    void ChangeReported() const { m_ChangeReported = true; }
     // While set, the member of that name (letter case aside) reads its bytes from `path`
     // instead of the archive or the Temp folder: a restore reads recovered members this way.
     void ReadMemberFrom(const std::string& name, const std::string& path);

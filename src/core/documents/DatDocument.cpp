@@ -133,9 +133,21 @@ bool CDatDocument::Save(const std::string& path) {
 bool CDatDocument::SaveInPlace() {
     if (!m_Dat)
         return false;
+    if (m_SaveAsOnly)
+        return SaveUnderNewName();
     if (m_Dat->IsProject())
         return OnBuildTrack();
     return Save(m_Path);
+}
+
+CDatDocument::ChangedOnDiskChoice CDatDocument::AskReloadOrKeep() {
+    if (!m_Dat || !m_Dat->ChangedOnDisk())
+        return ChangedOnDiskChoice::Unchanged;
+    // The question says all the refusal would; the archive's own message is not shown again.
+    m_Dat->ChangeReported();
+    return AskYesNo(StrFormat(kReloadChangedQuestion, m_Path.c_str()), Question::ReloadChanged)
+               ? ChangedOnDiskChoice::Reload
+               : ChangedOnDiskChoice::Keep;
 }
 
 bool CDatDocument::OnUnpackAll() {

@@ -39,6 +39,14 @@ public:
     // archive rather than overwriting the project file.
     bool SaveInPlace();
 
+    // A save the archive refuses because it changed on disk since it was opened: the user
+    // chooses to reload it (dropping the edits) or keep the edits unsaved. Asked only when it
+    // changed; the message box of a refused save is not shown as well.
+    enum class ChangedOnDiskChoice { Unchanged, Keep, Reload };
+    // Reload: the editor opens the file again as a new document (its edits dropped, its
+    // windows closed), since the windows hold the members of this one.
+    ChangedOnDiskChoice AskReloadOrKeep();
+
     // Menu commands.
     bool OnUnpackAll();
     void OnSaveAll();
@@ -73,6 +81,9 @@ public:
     // whether to rename them to match, as one undoable edit.
     bool SaveAs(const std::string& chosen);
     std::string SaveAsPathFor(const std::string& chosen) const;
+    // The Save of a document with m_SaveAsOnly: the save dialog, then Save As (which refuses
+    // the original and its .tmp for such a document).
+    bool SaveUnderNewName();
     // What the question says and which members it would rename; empty when the names match
     // (or for a project, whose members are its Temp files' names).
     struct MainMembersRename {
@@ -90,4 +101,7 @@ public:
     CRavolaFile* m_MainCam = nullptr;
     CRavolaFile* m_MainTrk = nullptr;
     std::string m_Path;
+    // Not the file's own edits (recovered onto an archive that changed since): plain Save asks
+    // for a name, as Save As, and never writes beside the original.
+    bool m_SaveAsOnly = false;
 };

@@ -128,9 +128,23 @@ std::unique_ptr<CEdit> CDatDocument::MakeMainMembersRename(const MainMembersRena
     return std::make_unique<CRenameMembersEdit>(m_Panel, *m_Dat, rename.base, rename.renames);
 }
 
+bool CDatDocument::SaveUnderNewName() {
+    FileDialogRequest request;
+    request.save = true;
+    request.defaultExtension = "dat";
+    request.filter = "Ravola Track Files (*.dat)|*.dat|All Files (*.*)|*.*|";
+    std::optional<std::string> chosen = Host().fileDialogs->Run(request);
+    return chosen && SaveAs(*chosen);
+}
+
 bool CDatDocument::SaveAs(const std::string& chosen) {
     if (!m_Dat)
         return false;
+    if (m_SaveAsOnly && (SameFile(chosen, m_Path) || SameFile(chosen, SavePathFor(m_Path)))) {
+        ShowMessage(StrFormat("Cannot open %s for writing : %s", chosen.c_str(),
+                              "these edits were not made on the archive that is there now"));
+        return false;
+    }
     const std::string target = SaveAsPathFor(chosen);
     if (std::optional<MainMembersRename> rename = MainMembersFor(target)) {
         if (rename->renames.empty())

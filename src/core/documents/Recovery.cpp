@@ -323,11 +323,9 @@ bool HasUnsavedMembers(const CDatDocument& document) {
     return false;
 }
 
-bool RestoreTrack(CDatDocument& document, const RecoveryCopy& copy) {
-    if (std::optional<std::string> mismatch = RecoveryMismatch(copy)) {
-        ShowMessage(*mismatch);
-        return false;
-    }
+namespace {
+
+bool RestoreOver(CDatDocument& document, const RecoveryCopy& copy) {
     std::map<std::string, std::string> readFrom;
     for (const RecoveryFile& f : copy.files)
         readFrom[f.member] = (fs::path(copy.folder) / f.file).string();
@@ -346,6 +344,28 @@ bool RestoreTrack(CDatDocument& document, const RecoveryCopy& copy) {
         member->m_Modified = 1;
     }
     document.m_Dat->ClearReadMemberFrom();
+    return true;
+}
+
+} // namespace
+
+bool RestoreTrack(CDatDocument& document, const RecoveryCopy& copy) {
+    if (std::optional<std::string> mismatch = RecoveryMismatch(copy)) {
+        ShowMessage(*mismatch);
+        return false;
+    }
+    return RestoreOver(document, copy);
+}
+
+bool RestoreTrackAsNew(CDatDocument& document, const RecoveryCopy& copy) {
+    if (!RestoreOver(document, copy))
+        return false;
+    document.m_SaveAsOnly = true;
+    ShowMessage(StrFormat(
+        "%s has changed since the unsaved changes were copied. They are opened over it as it "
+        "is now, as a new document: check them, then save it under another name. The original "
+        "is not written, and the copy is kept in %s until the document is closed.",
+        copy.originalPath.c_str(), copy.folder.c_str()));
     return true;
 }
 

@@ -86,6 +86,10 @@ bool HasUnsavedMembers(const CDatDocument& document);
 // user's files are only read. False when the original cannot be opened, or (after saying why)
 // when it is no longer the archive the edits were made on: the copy is then kept.
 bool RestoreTrack(CDatDocument& document, const RecoveryCopy& copy);
+// A copy whose original changed (RecoveryMismatch): its members over the archive as it is now,
+// said so, as a new document that never writes beside the original (its Save asks for a name,
+// as Save As). False when the original cannot be opened; the copy is kept either way.
+bool RestoreTrackAsNew(CDatDocument& document, const RecoveryCopy& copy);
 // Opens the original 3DO file and replaces its content by the copy's, marked modified.
 bool Restore3do(CMy3DOEditorDoc& document, ITreePanel& panel, const RecoveryCopy& copy);
 

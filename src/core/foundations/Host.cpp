@@ -114,7 +114,7 @@ bool AskYesNo(const std::string& text, Question kind) {
 
 bool DefaultsToYes(Question kind) {
     return kind != Question::ReadTrackTree && kind != Question::ReplaceFile &&
-           kind != Question::SaveWithLosses;
+           kind != Question::SaveWithLosses && kind != Question::ReloadChanged;
 }
 
 std::vector<std::string> FileDialogFilterTexts(const std::string& filter) {

@@ -19,6 +19,7 @@ enum class Question {
     RenameMainMembers, // Save As under another name: rename the main members to match?
     ReplaceFile,       // "x already exists. Do you want to replace it?"
     SaveWithLosses, // saving over a file read with losses drops what was not read
+    ReloadChanged,  // a save refused, the file changed on disk: reload it, dropping the edits?
 };
 
 // The answer a question's window offers first (its default button): the node-tree question

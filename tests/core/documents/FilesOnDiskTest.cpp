@@ -257,6 +257,49 @@ TEST(FilesOnDisk, AnArchiveThatChangedOnDiskIsNeitherSavedNorRead) {
     }
 }
 
+// A save refused because the archive changed on disk asks to reload or keep: no keeps the
+// edits and writes nothing; yes (the editor then opens the file again) writes nothing either.
+TEST(FilesOnDisk, ASaveOfAChangedArchiveOffersToReloadItOrKeepTheEdits) {
+    for (bool reload : {false, true}) {
+        TempDir dir;
+        const std::string path = dir / "track.dat";
+        WriteFile(path, MakeArchive({{"a.mip", OnePixelMip(3)}, {"c.pcx", {1, 2, 3}}}));
+        RecordingHost host;
+        host.reloadChanged = reload;
+        MemoryTreePanel panel;
+        CDatDocument doc(panel);
+        ASSERT_TRUE(doc.Open(path));
+        EXPECT_EQ(doc.AskReloadOrKeep(), CDatDocument::ChangedOnDiskChoice::Unchanged);
+        EXPECT_TRUE(host.questions.empty());
+        doc.m_Dat->FindMember("c.pcx")->m_Modified = 1;
+        RewriteInPlace(path, MakeArchive({{"a.mip", OnePixelMip(9)}, {"c.pcx", {9, 9, 9, 9}},
+                                          {"d.pcx", {9}}}));
+
+        const auto choice = doc.AskReloadOrKeep();
+        ASSERT_EQ(host.questions.size(), 1u);
+        EXPECT_NE(host.questions[0].find("track.dat has changed on disk since it was opened"),
+                  std::string::npos);
+        EXPECT_FALSE(DefaultsToYes(Question::ReloadChanged));
+        if (!reload) {
+            EXPECT_EQ(choice, CDatDocument::ChangedOnDiskChoice::Keep);
+            // The refusal that follows says nothing more in a message box.
+            EXPECT_FALSE(doc.SaveInPlace());
+            EXPECT_TRUE(host.messages.empty()) << host.messages[0];
+            EXPECT_FALSE(fs::exists(dir / "track.tmp"));
+            EXPECT_EQ(doc.m_Dat->FindMember("c.pcx")->m_Modified, 1);
+            continue;
+        }
+        EXPECT_EQ(choice, CDatDocument::ChangedOnDiskChoice::Reload);
+        EXPECT_FALSE(fs::exists(dir / "track.tmp"));
+        // Opened again, the file is read as it is now, with nothing to refuse.
+        MemoryTreePanel again;
+        CDatDocument reloaded(again);
+        ASSERT_TRUE(reloaded.Open(path));
+        ASSERT_NE(reloaded.m_Dat->FindMember("d.pcx"), nullptr);
+        EXPECT_EQ(reloaded.AskReloadOrKeep(), CDatDocument::ChangedOnDiskChoice::Unchanged);
+    }
+}
+
 // A kill leaves a writer's hidden temporary file beside its target. It is named after the
 // target and the program, and the next write of that target removes the ones whose writers
 // are gone; a running writer's, other targets' and files of other names stay.

@@ -42,6 +42,16 @@ bool NoneRunning(long) {
     return false;
 }
 
+class ChosenPath : public IFileDialogs {
+public:
+    std::optional<std::string> Run(const FileDialogRequest& r) override {
+        requests.push_back(r);
+        return answer;
+    }
+    std::vector<FileDialogRequest> requests;
+    std::optional<std::string> answer;
+};
+
 struct RecoveryFixture : ::testing::Test {
     TempDir dir;
     fs::path user = dir.path() / "user";
@@ -152,6 +162,40 @@ TEST_F(RecoveryFixture, ACopyIsNotRestoredOntoAnotherArchive) {
     EXPECT_NE(host.messages[0].find(path + " has changed since the unsaved changes were copied"),
               std::string::npos)
         << host.messages[0];
+    EXPECT_EQ(store.FindLeftOver(NoneRunning).size(), 1u);
+
+    // Offered instead as a new document over the archive as it is now: the mismatch said, the
+    // edits shown, and its Save asks for a name, refusing the original and its .tmp.
+    const auto replaced = ReadFileBytes(path);
+    host.messages.clear();
+    CDatDocument asNew(panel);
+    ASSERT_TRUE(RestoreTrackAsNew(asNew, copies[0]));
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_NE(host.messages[0].find(path + " has changed since the unsaved changes were copied"),
+              std::string::npos);
+    EXPECT_NE(host.messages[0].find("as a new document"), std::string::npos);
+    ASSERT_NE(asNew.MainTrk(), nullptr);
+    EXPECT_EQ(asNew.MainTrk()->m_Sections[1].m_Length, 777);
+    EXPECT_TRUE(HasUnsavedMembers(asNew));
+    ChosenPath dialogs;
+    ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
+    host.messages.clear();
+    EXPECT_FALSE(asNew.SaveInPlace()); // cancelled
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    for (const char* original : {"x.dat", "x.tmp"}) {
+        dialogs.answer = (user / original).string();
+        EXPECT_FALSE(asNew.SaveInPlace()) << original;
+    }
+    EXPECT_EQ(host.messages.size(), 2u);
+    EXPECT_FALSE(fs::exists(user / "x.tmp"));
+    dialogs.answer = (user / "y.dat").string();
+    host.renameMainMembers = true;
+    EXPECT_TRUE(asNew.SaveInPlace()) << ::testing::PrintToString(host.messages);
+    EXPECT_EQ(ReadFileBytes(path), replaced);
+    CDatDocument saved(panel);
+    ASSERT_TRUE(saved.Open((user / "y.dat").string()));
+    ASSERT_NE(saved.MainTrk(), nullptr);
+    EXPECT_EQ(saved.MainTrk()->m_Sections[1].m_Length, 777);
     EXPECT_EQ(store.FindLeftOver(NoneRunning).size(), 1u);
 }
 
