@@ -222,7 +222,8 @@ private slots:
     // A new view frames its object (the square fills a good part of the smaller side); the
     // wheel zooms about the pointer; Home frames it again; the elevations work.
     void openFramedWheelHomeAndElevations() {
-        Square square(true, 40.0); // far larger than the Part's fixed distance would show well
+        // far larger than the default distance would show well
+        Square& square = Keep<Square>(true, 40.0);
         View3doWindow* view = Open(square.file);
         QVERIFY(view);
         view->Model().Settings().showAxis = 0;
@@ -327,7 +328,7 @@ private slots:
     // A window opened into a maximised workspace is painted while it is shown, before it has
     // its place and size: its scene is walked once, when the event loop draws the final size.
     void aWindowOpenedMaximisedRecordsItsSceneOnce() {
-        Square square;
+        Square& square = Keep<Square>();
         View3doWindow* first = Open(square.file);
         QVERIFY(first);
         first->parentWidget()->showMaximized();
@@ -430,7 +431,7 @@ private slots:
         HostServices services;
         services.fileDialogs = &dialogs;
         ScopedHost withDialogs(services);
-        Square square;
+        Square& square = Keep<Square>();
         QVERIFY(Open(square.file));
         QVERIFY(m_Frame->Route().StateOf(cmd::ExportModel).enabled);
         QVERIFY(m_Frame->Route().Execute(cmd::ExportModel));
