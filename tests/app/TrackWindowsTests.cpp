@@ -331,8 +331,7 @@ private slots:
         const int index = static_cast<int>(model->m_Points.size() - 1);
         const TreeItem item = PointItem(*model, qt, index);
         QVERIFY(item);
-        qt.EnsureVisible(item);
-        qt.SelectItem(item);
+        static_cast<ITreePanel&>(qt).Reveal(item);
         QTreeView* tree = f.window.TreeWidget();
         QCOMPARE(qt.HandleOf(tree->currentIndex()), item);
         QCOMPARE(tree->currentIndex().data().toString().toStdString(),

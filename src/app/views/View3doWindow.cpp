@@ -138,10 +138,8 @@ void View3doWindow::RevealPoint(int index) {
     if (!frame || !m_Doc3do.m_3do)
         return;
     ITreePanel& panel = frame->Tree().Panel();
-    if (TreeItem item = PointItem(*m_Doc3do.m_3do, panel, index)) {
-        panel.EnsureVisible(item);
-        panel.SelectItem(item);
-    }
+    if (TreeItem item = PointItem(*m_Doc3do.m_3do, panel, index))
+        panel.Reveal(item);
 }
 
 bool View3doWindow::Print(QPrinter& printer) {
