@@ -10,6 +10,7 @@
 #include "documents/Recovery.h"
 #include "foundations/MemoryTreePanel.h"
 #include "images/Mip.h"
+#include "documents/FileItems.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "model3do/Section.h"
@@ -313,6 +314,33 @@ private slots:
     // `*` on a 3DO's item expands everything below it: the view's rows, read back through its
     // model, are the lines of the core's panel expanded item by item, and every row with
     // children shows open. A second `*` changes nothing.
+    // What a pick in the 3D view does to the tree: the point's row, under rows the view has
+    // not shown yet, opened to and made current.
+    void pickedPointsRowIsRevealedInTheClosedTree() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        f.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
+        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
+        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        QVERIFY(model && model->m_Points.size() > 2);
+        QVERIFY(!qt.IsExpanded(model->m_TreeItem));
+        const int index = static_cast<int>(model->m_Points.size() - 1);
+        const TreeItem item = PointItem(*model, qt, index);
+        QVERIFY(item);
+        static_cast<ITreePanel&>(qt).Reveal(item);
+        QTreeView* tree = f.window.TreeWidget();
+        QCOMPARE(qt.HandleOf(tree->currentIndex()), item);
+        QCOMPARE(tree->currentIndex().data().toString().toStdString(),
+                 model->m_Points[static_cast<std::size_t>(index)]->TreeText());
+        QVERIFY(tree->isExpanded(tree->currentIndex().parent()));
+        QVERIFY(!model->m_Modified);
+        QVERIFY(!track->IsModified());
+    }
+
     void starExpandsTheWholeFileAsTheCoreLists() {
         QTemporaryDir dir;
         Frame f(dir);

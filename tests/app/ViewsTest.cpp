@@ -24,6 +24,8 @@
 #include "support/Bytes.h"
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
+#include "support/Model3doBuilder.h"
+#include "documents/Document3do.h"
 
 #include <QFile>
 #include <QMdiSubWindow>
@@ -277,6 +279,37 @@ private slots:
         QVERIFY(other);
         QTest::mouseClick(&other->Scene(), Qt::LeftButton, Qt::ShiftModifier, QPoint(40, 40));
         QCOMPARE(empty.m_SelectedPoint, nullptr);
+    }
+
+    void pickSelectsThePointsRowInTheTree() {
+        // A lone file as the editor opens it: its items in the frame's tree, the points table
+        // not listed yet.
+        const QString path = m_Dir.filePath("picked.3do");
+        WriteFile(path.toStdString(),
+                  Make3do(0, {{"SZYX", XyzsData({{0, -2, -2, 0}, {0, 2, -2, 0}, {0, 2, 2, 0},
+                                                 {0, -2, 2, 0}})}}));
+        ITreePanel& tree = m_Frame->Tree().Panel();
+        CMy3DOEditorDoc& doc = Keep<CMy3DOEditorDoc>(tree);
+        QVERIFY(doc.OnOpenDocument(path.toStdString()));
+        C3do& file = *doc.m_3do;
+        QCOMPARE(file.m_Points.size(), std::size_t(4));
+        View3doWindow* view = Open(file);
+        QVERIFY(view);
+        FrontView(*view);
+        Frame(*view);
+        for (std::size_t i : {std::size_t(2), std::size_t(0)}) {
+            const QPoint at = ScreenOf(view->Model(), *file.m_Points[i]) + QPoint(2, -1);
+            QTest::mouseClick(&view->Scene(), Qt::LeftButton, Qt::ShiftModifier, at);
+            QCOMPARE(file.m_SelectedPoint, file.m_Points[i].get());
+            const TreeItem row = tree.GetSelectedItem();
+            QVERIFY(row);
+            QCOMPARE(tree.GetItemObject(row), static_cast<Observer*>(file.m_Points[i].get()));
+        }
+        QVERIFY(!file.m_Modified);
+        QCOMPARE(doc.NextUndo(), nullptr);
+        // The document outlives the frame here: its items go with the frame's tree.
+        tree.DeleteItem(file.m_TreeItem);
+        file.m_TreeItem = kNoItem;
     }
 
     void middleDragMovesTheSelectedPointAsOneEdit() {

@@ -67,7 +67,7 @@ public:
     void ShowOnly(const std::unordered_set<TreeItem>* kept);
     // Expands the item's parents, scrolls to it and makes it the current row; rows the
     // expansion shows follow the filter.
-    void Reveal(TreeItem item);
+    void Reveal(TreeItem item) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "ExportCommand.h"
 #include "archive/Dat.h"
 #include "documents/Commands.h"
+#include "documents/FileItems.h"
 #include "documents/WindowTitles.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
@@ -107,6 +108,7 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
         if (auto* frame = dynamic_cast<IDocumentFrame*>(window()))
             frame->SetStatusText(QString::fromStdString(text));
     };
+    m_Model.m_PointPicked = [this](int index) { RevealPoint(index); };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
     m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();
@@ -129,6 +131,15 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
         },
         [this] { return CommandState{m_Model.File() != nullptr}; });
     AddPrintCommands(*this, [this](QPrinter& printer) { return Print(printer); });
+}
+
+void View3doWindow::RevealPoint(int index) {
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    if (!frame || !m_Doc3do.m_3do)
+        return;
+    ITreePanel& panel = frame->Tree().Panel();
+    if (TreeItem item = PointItem(*m_Doc3do.m_3do, panel, index))
+        panel.Reveal(item);
 }
 
 bool View3doWindow::Print(QPrinter& printer) {

@@ -69,6 +69,8 @@ public:
     QSize sizeHint() const override { return {720, 520}; }
     // The frame as the view shows it, scaled to the page.
     bool Print(QPrinter& printer);
+    // Shows a picked point's row in the frame's tree, selected.
+    void RevealPoint(int index);
 
 private:
     CMy3DOEditorDoc& m_Doc3do;

@@ -45,6 +45,36 @@ void Reveal(C3do& file, ITreePanel& panel, Node& node) {
     }
 }
 
+} // namespace
+
+TreeItem PointItem(C3do& file, ITreePanel& panel, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= file.m_Points.size())
+        return kNoItem;
+    const Observer* point = file.m_Points[static_cast<std::size_t>(index)].get();
+    // The file's item must still show this file: the panel may have been listed again.
+    if (!file.m_TreeItem || panel.GetItemObject(file.m_TreeItem) != &file)
+        return kNoItem;
+    TreeItemExpanding(panel, file.m_TreeItem);
+    for (TreeItem s = panel.GetChildItem(file.m_TreeItem); s; s = panel.GetNextSiblingItem(s)) {
+        auto* section = dynamic_cast<Section*>(panel.GetItemObject(s));
+        if (!section || !(section->Is("SZYX") || section->Is("PERP")))
+            continue;
+        TreeItemExpanding(panel, s);
+        // The rows are in point order; walking there lists any batch still held back.
+        TreeItem row = panel.GetChildItem(s);
+        for (int i = 0; row && i < index; ++i)
+            row = panel.GetNextSiblingItem(row);
+        if (row && panel.GetItemObject(row) == point)
+            return row;
+        for (row = panel.GetChildItem(s); row; row = panel.GetNextSiblingItem(row))
+            if (panel.GetItemObject(row) == point)
+                return row;
+    }
+    return kNoItem;
+}
+
+namespace {
+
 // An item named by the objects (or, without one, the texts) on its path below the file's
 // item: the same name after the items are listed again, whatever their handles.
 std::string KeyOf(ITreePanel& panel, TreeItem item) {

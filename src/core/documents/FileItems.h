@@ -14,3 +14,7 @@ void RebuildFileItems(C3do& file, ITreePanel& panel, Node* reveal = nullptr);
 // The items below any file's own item listed again, so that every value shown is the file's
 // (a record edited, a track updated), keeping what was open, selected and scrolled to.
 void RefreshFileItems(CRavolaFile& file, ITreePanel& panel);
+// The item of the file's point `index` under its points table, listing the file's and the
+// table's children as an expansion would when they are not listed yet; kNoItem when the file
+// has no item in the panel or no such point. Lists items only: the file is not changed.
+TreeItem PointItem(C3do& file, ITreePanel& panel, int index);

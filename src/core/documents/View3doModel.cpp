@@ -445,6 +445,8 @@ void View3doModel::PickPoint(int x, int y) {
     Redraw();
     if (m_StatusText)
         m_StatusText(SelectionText());
+    if (best >= 0 && m_PointPicked)
+        m_PointPicked(best);
 }
 
 std::string View3doModel::SelectionText() const {

@@ -138,6 +138,8 @@ public:
     std::function<void(const std::string&)> m_StatusText;
     // "Pt[index] = x,y,z" of the file's selected point, or "No point selected".
     std::string SelectionText() const;
+    // A pick found the file's point of this index (the tree panel shows its row).
+    std::function<void(int index)> m_PointPicked;
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 

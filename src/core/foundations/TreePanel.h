@@ -51,6 +51,11 @@ public:
     }
     virtual TreeItem GetSelectedItem() const { return kNoItem; }
     virtual void SelectItem(TreeItem item) { (void)item; }
+    // Opens the item's parents, scrolls to it and selects it.
+    virtual void Reveal(TreeItem item) {
+        EnsureVisible(item);
+        SelectItem(item);
+    }
     virtual int GetScrollPosition() const { return 0; }
     virtual void SetScrollPosition(int rows) { (void)rows; }
 

@@ -490,3 +490,58 @@ TEST(TreeCommands, ANodesChangeShowsInItsLine) {
     o.commands.Refresh({ChangeTarget::Node, ChangeKind::Changed, o.file, node, -1});
     EXPECT_EQ(o.panel.GetItemText(o.ItemOf(node)), before);
 }
+
+// A picked point's row: found below the points table whether or not its rows are listed yet,
+// by the point and not its place, and listing them changes nothing in the file.
+TEST(TreeCommands, PointItemListsThePointsTableAndFindsThePointsRow) {
+    Opened o;
+    for (int index : {1, 0, 1}) {
+        const TreeItem item = PointItem(*o.file, o.panel, index);
+        ASSERT_NE(item, kNoItem) << index;
+        EXPECT_EQ(o.panel.GetItemObject(item), o.file->m_Points[static_cast<std::size_t>(index)].get());
+        EXPECT_EQ(o.panel.GetItemText(item), o.file->m_Points[static_cast<std::size_t>(index)]->TreeText());
+    }
+    EXPECT_FALSE(o.file->m_Modified);
+    EXPECT_EQ(o.doc.NextUndo(), nullptr);
+    const int count = static_cast<int>(o.file->m_Points.size());
+    for (int index : {-1, count, count + 5})
+        EXPECT_EQ(PointItem(*o.file, o.panel, index), kNoItem) << index;
+
+    // Listed again, the file's items are new ones: the new row is found, not the old handle.
+    const TreeItem before = PointItem(*o.file, o.panel, 1);
+    RebuildFileItems(*o.file, o.panel);
+    const TreeItem after = PointItem(*o.file, o.panel, 1);
+    ASSERT_NE(after, kNoItem);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(o.panel.GetItemObject(after), o.file->m_Points[1].get());
+    // A file whose item is gone has no rows to find.
+    o.panel.DeleteItem(o.file->m_TreeItem);
+    EXPECT_EQ(PointItem(*o.file, o.panel, 1), kNoItem);
+}
+
+// Past the first batch of rows (held back until walked to) and in the integer table.
+TEST(TreeCommands, PointItemReachesRowsOfLaterBatches) {
+    for (const char* tag : {"SZYX", "PERP"}) {
+        RecordingHost host;
+        TempDir dir;
+        MemoryTreePanel panel;
+        CMy3DOEditorDoc doc{panel};
+        std::vector<std::vector<float>> floats;
+        std::vector<std::vector<std::int32_t>> ints;
+        for (int i = 0; i < 9000; ++i) {
+            floats.push_back({0, float(i), 0, 0});
+            ints.push_back({0, i, 0, 0});
+        }
+        const bool isFloat = std::string(tag) == "SZYX";
+        WriteFile(dir / "many.3do",
+                  Make3do(0, {{tag, isFloat ? XyzsData(floats) : PrepData(ints)}}));
+        ASSERT_TRUE(doc.OnOpenDocument(dir / "many.3do")) << tag;
+        C3do& file = *doc.m_3do;
+        ASSERT_EQ(file.m_Points.size(), 9000u) << tag;
+        for (int index : {8999, 4096, 4095, 0}) {
+            const TreeItem item = PointItem(file, panel, index);
+            EXPECT_EQ(panel.GetItemObject(item), file.m_Points[static_cast<std::size_t>(index)].get())
+                << tag << " " << index;
+        }
+    }
+}
