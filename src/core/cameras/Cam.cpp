@@ -209,11 +209,10 @@ void CCam::ExportCsv(std::ostream& out) {
 
 CCamera* CCam::ExplorerOf(CameraRecord& record) {
     // One per record, whenever it is listed: the items listed again show the same object.
-    for (const auto& camera : m_Cameras)
-        if (camera->m_Record == &record)
-            return camera.get();
-    m_Cameras.push_back(std::make_unique<CCamera>(this, &record));
-    return m_Cameras.back().get();
+    std::unique_ptr<CCamera>& camera = m_Cameras[&record];
+    if (!camera)
+        camera = std::make_unique<CCamera>(this, &record);
+    return camera.get();
 }
 
 void CCam::AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& text,

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <unordered_map>
 #include <vector>
 
 // The camera placements of a track: television cameras (two lists and the pit camera) or the
@@ -47,7 +48,8 @@ private:
     void AddCameraItem(TreeItem parent, ITreePanel& panel, const std::string& text,
                        const char* prefix, CameraRecord& record, std::vector<TreeItem>* items);
 
-    std::vector<std::unique_ptr<CCamera>> m_Cameras;
+    // By record: a track lists tens of thousands of cameras.
+    std::unordered_map<const CameraRecord*, std::unique_ptr<CCamera>> m_Cameras;
     // The camera object a record's item carries.
     CCamera* ExplorerOf(CameraRecord& record);
 };
