@@ -10,6 +10,7 @@
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
+#include "model3do/OnPath.h"
 #include "model3do/OldNodes.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
@@ -28,24 +29,6 @@ constexpr int kMaxDepth = 50;
 // Shared records are walked once per place they hang in; a hostile tree could make that
 // grow without end.
 constexpr std::int64_t kVisitLimit = std::int64_t{1} << 26;
-
-// As the scene walk: a node reached again through its own descendants is an empty slot.
-class OnPath {
-public:
-    explicit OnPath(Node* node) : m_Node(node), m_Entered(!node->m_OnPath) {
-        if (m_Entered)
-            node->m_OnPath = true;
-    }
-    ~OnPath() {
-        if (m_Entered)
-            m_Node->m_OnPath = false;
-    }
-    bool Entered() const { return m_Entered; }
-
-private:
-    Node* m_Node;
-    bool m_Entered;
-};
 
 // glRotate's matrix (degrees, right-handed about the axis).
 Mat4 Rotation(double degrees, int axis) {
@@ -83,16 +66,6 @@ double Angle(double a) {
 std::array<std::uint8_t, 3> Bytes(const RgbColour& c) {
     return {static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
             static_cast<std::uint8_t>(c.blue)};
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
-            return false;
-    return true;
 }
 
 std::string BaseName(const std::string& path) {

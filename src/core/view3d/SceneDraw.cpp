@@ -14,6 +14,7 @@
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
+#include "model3do/OnPath.h"
 #include "model3do/OldNodes.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
@@ -29,25 +30,6 @@
 
 namespace {
 constexpr int kMaxDrawDepth = 50;
-
-// Marks a node as being below the walk, so that a tree that reaches a node again through
-// its own descendants draws that slot as empty instead of recursing for ever.
-class OnPath {
-public:
-    explicit OnPath(Node* node) : m_Node(node), m_Entered(!node->m_OnPath) {
-        if (m_Entered)
-            node->m_OnPath = true;
-    }
-    ~OnPath() {
-        if (m_Entered)
-            m_Node->m_OnPath = false;
-    }
-    bool Entered() const { return m_Entered; }
-
-private:
-    Node* m_Node;
-    bool m_Entered;
-};
 
 const Point3D* PointAt(const C3do* file, std::int64_t index) {
     if (!file || index < 0 || index >= static_cast<std::int64_t>(file->m_Points.size()))
@@ -68,16 +50,6 @@ void Point(IDevice3D& d, double x, double y, double z) {
     d.Begin(Primitive::Points);
     d.Vertex(x, y, z);
     d.End();
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
-            return false;
-    return true;
 }
 
 C3do* FindSubObject(C3do* file, const std::string& name) {
