@@ -54,7 +54,7 @@ Vec3 Apply(const BMat4& m, const Vec3& p) {
 TEST(AxisMapping, TransformsCommuteWithTheMappingAndKeepWinding) {
     // A turn of 90 degrees about the game's z with a shift: the mapped transform moves the
     // mapped point where the mapping puts the moved point.
-    BMat4 t = bridge::Identity();
+    BMat4 t = IdentityMatrix();
     t[0] = 0, t[1] = 1, t[4] = -1, t[5] = 0;
     t[12] = 5, t[13] = -2, t[14] = 7;
     const Vec3 p{1, 2, 3};
@@ -179,7 +179,7 @@ template <class T> std::vector<T> AccessorValues(const tinygltf::Model& m, int i
 }
 
 BMat4 NodeMatrix(const tinygltf::Node& n) {
-    BMat4 m = bridge::Identity();
+    BMat4 m = IdentityMatrix();
     if (n.matrix.size() == 16)
         std::copy(n.matrix.begin(), n.matrix.end(), m.begin());
     return m;
@@ -212,7 +212,7 @@ void Walk(const tinygltf::Model& m, int node, const BMat4& parent,
 
 std::vector<WorldPrimitive> World(const tinygltf::Model& m) {
     std::vector<WorldPrimitive> out;
-    Walk(m, m.scenes[0].nodes[0], bridge::Identity(), out);
+    Walk(m, m.scenes[0].nodes[0], IdentityMatrix(), out);
     return out;
 }
 
