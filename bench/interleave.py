@@ -1,7 +1,10 @@
 """Timing two sides of a comparison fairly: each side runs once to warm the cache, then the sides
 alternate (A, B, A, B ...), so that a change of load on the machine falls on both."""
 
+import os
 import statistics
+import subprocess
+import time
 
 
 def interleave(sides, repeat):
@@ -18,3 +21,19 @@ def interleave(sides, repeat):
         median = statistics.median(t)
         out.append((median, (max(t) - min(t)) / median if median > 0 else 0.0))
     return out
+
+
+def quiet(cmd):
+    """Seconds one run of cmd takes, its output dropped; a failing run raises."""
+    start = time.perf_counter()
+    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return time.perf_counter() - start
+
+
+def tool_arguments(ap, repeat):
+    """The options every script timing the built `stradel` takes: the tool, the number of
+    interleaved runs, the scratch folder."""
+    ap.add_argument("--stradel", default=os.path.join(os.path.dirname(os.path.abspath(__file__)),
+                                                      "../build/src/cli/stradel"))
+    ap.add_argument("--repeat", type=int, default=repeat)
+    ap.add_argument("--dir", default=None, help="scratch folder (default: a new temporary one)")
