@@ -488,19 +488,9 @@ TEST_F(ExportFixture, BadOutputsAreRefusedAndLeaveNothingHalfWritten) {
 }
 
 // The save dialog answered from a list; records what it was asked.
-class ScriptedDialogs : public IFileDialogs {
-public:
-    std::optional<std::string> Run(const FileDialogRequest& request) override {
-        requests.push_back(request);
-        return answer;
-    }
-    std::optional<std::string> answer;
-    std::vector<FileDialogRequest> requests;
-};
-
 TEST_F(ExportFixture, ExportModelCommandAsksWhereAndWhatThenWritesOrSaysWhyNot) {
     RecordingHost host;
-    ScriptedDialogs dialogs;
+    RecordingFileDialogs dialogs;
     ScopedHost withDialogs(HostServices{nullptr, &dialogs});
     ViewSettings3d view;
 
