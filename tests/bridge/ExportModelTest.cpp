@@ -1,5 +1,6 @@
 #include "ExportModel.h"
 #include "AxisMapping.h"
+#include "DrawnByTheView.h"
 #include "ExportCommand.h"
 
 #include "demo/MipWriter.h"
@@ -331,17 +332,9 @@ TEST_F(ExportFixture, TextureIsTheDecodedMipInsideTheGlbWithItsUv) {
 
 // What the view draws, under its own matrices, is what the export puts in the world.
 TEST_F(ExportFixture, WorldPositionsAreTheViewsAndWindingIsKept) {
-    ViewSettings3d all;
-    all.showObjects = 1;
-    all.m_DrawDistance = -2;
-    RecordingDevice3D device;
-    ViewCamera camera;
-    SceneCaches caches;
-    SceneContext ctx{device, all, camera, caches};
-    DrawNode(ctx, file->m_TopNode, file, -1);
     std::vector<Vec3> drawn, drawnLines;
     std::vector<std::vector<Vec3>> drawnPolygons;
-    for (const auto& p : device.m_Primitives) {
+    for (const auto& p : DrawnByTheView(*file, false)) {
         if (p.primitive == Primitive::Polygon) {
             drawnPolygons.emplace_back();
             for (const auto& v : p.vertices) {
