@@ -12,6 +12,7 @@
 #include "model3do/Objects.h"
 #include "model3do/OldNodes.h"
 #include "model3do/OnPath.h"
+#include "model3do/PolygonUv.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
 #include "view3d/ViewSettings3d.h"
@@ -271,23 +272,8 @@ private:
             if (!pt)
                 continue;
             corners.push_back({pt->m_X, pt->m_Y, pt->m_Z});
-            if (texture >= 0) {
-                float u, v;
-                if (p.m_U && p.m_V) {
-                    u = p.m_U[k];
-                    v = p.m_V[k];
-                    if (file->m_Variant == 1) {
-                        u /= static_cast<float>(w);
-                        v /= static_cast<float>(h);
-                    }
-                } else {
-                    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                    const auto& c = kCorners[k < 3 ? k : 3];
-                    u = c[0];
-                    v = c[1];
-                }
-                uvs.push_back({u, v}); // v counts from the picture's top row, as glTF's
-            }
+            if (texture >= 0) // v counts from the picture's top row, as glTF's
+                uvs.push_back(CornerUv(p, k, file->m_Variant == 1, w, h));
         }
         if (corners.size() < 3) {
             Drop("polygons with fewer than three points in the table (left out)");

@@ -15,6 +15,7 @@
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
 #include "model3do/OnPath.h"
+#include "model3do/PolygonUv.h"
 #include "model3do/OldNodes.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
@@ -174,20 +175,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
             if (!pt)
                 continue; // an index past the point table draws nothing
             if (textured) {
-                float u, v;
-                if (p.m_U && p.m_V) {
-                    u = p.m_U[k];
-                    v = p.m_V[k];
-                    if (variant1) {
-                        u /= static_cast<float>(w);
-                        v /= static_cast<float>(h);
-                    }
-                } else {
-                    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                    const auto& c = kCorners[k < 3 ? k : 3];
-                    u = c[0];
-                    v = c[1];
-                }
+                const auto [u, v] = CornerUv(p, k, variant1, w, h);
                 d.TexCoord(u, 1 - v);
             }
             d.Vertex(pt->m_X, pt->m_Y, pt->m_Z);
