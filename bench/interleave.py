@@ -30,6 +30,16 @@ def quiet(cmd):
     return time.perf_counter() - start
 
 
+def fresh(path, cmd):
+    """A side that runs cmd quietly writing a new file at path each time, as the first run does
+    (replacing the last one would also time the system freeing its cached pages)."""
+    def run():
+        if os.path.exists(path):
+            os.remove(path)
+        return quiet(cmd)
+    return run
+
+
 def tool_arguments(ap, repeat):
     """The options every script timing the built `stradel` takes: the tool, the number of
     interleaved runs, the scratch folder."""

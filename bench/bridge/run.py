@@ -9,20 +9,9 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from interleave import interleave, quiet, tool_arguments  # noqa: E402
-
-
-def fresh(path, cmd):
-    """Each run writes a new file, as the first does (replacing the last one would also time
-    the system freeing its cached pages)."""
-    def run():
-        if os.path.exists(path):
-            os.remove(path)
-        return quiet(cmd)
-    return run
+from interleave import fresh, interleave, tool_arguments  # noqa: E402
 
 
 def main():

@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from interleave import interleave, quiet, tool_arguments  # noqa: E402
+from interleave import fresh, interleave, quiet, tool_arguments  # noqa: E402
 
 def timed(cmd):
     start = time.perf_counter()
@@ -53,14 +53,10 @@ def main():
         listing = os.path.join(scratch, "tree.txt")
         tree_cmd = [exe, "tree", dat, "--expand", "-o", listing]
         stats_cmd = [exe, "stats", dat]
-        def fresh_tree():
-            # Each run writes a new listing, as the first does: replacing the last run's 905 MB
-            # would time the system freeing its cached pages, which `stats` never pays.
-            if os.path.exists(listing):
-                os.remove(listing)
-            return quiet(tree_cmd)
+        # Each run writes a new listing: replacing the last run's 905 MB would time the system
+        # freeing its cached pages, which `stats` never pays.
         (t_tree, s_tree), (t_stats, s_stats) = interleave(
-            [fresh_tree, lambda: quiet(stats_cmd)], args.repeat)
+            [fresh(listing, tree_cmd), lambda: quiet(stats_cmd)], args.repeat)
         m_tree, m_stats = peak_kib(tree_cmd), peak_kib(stats_cmd)
 
         checks = [
