@@ -4,6 +4,7 @@
 // this process again and again, once as the first open of a fresh editor process each time
 // (from making the frame; Qt's own start-up left out). Under xvfb-run, or offscreen when there is no display.
 //   track_open_bench DEMO.dat PATH/TO/stradel
+#include "AppBench.h"
 #include "MainWindow.h"
 #include "foundations/Host.h"
 #include "documents/DatDocument.h"
@@ -24,40 +25,20 @@
 namespace {
 using Clock = std::chrono::steady_clock;
 
-// The questions answered as `stradel` answers them: `stats` reads the node tree, so the
-// editor does too.
-class Answers : public IMessages {
-public:
-    void MessageBox(const std::string&) override {}
-    bool AskYesNo(const std::string&, Question kind) override {
-        return kind == Question::ReadTrackTree;
-    }
-};
-
-class FirstPaint : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
-
 double Editor(const QString& path) {
     QTemporaryDir dir;
     QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
     Clock::time_point start = Clock::now();
     MainWindow window(settings);
     RegisterTrackDocumentTypes(window);
-    Answers answers;
+    ReadTreeAnswers answers;
     ScopedHost host(HostServices{&answers});
     window.resize(1024, 720);
     window.show();
     if (!window.OpenDocumentFile(path))
         return -1;
     auto* view = dynamic_cast<TrackPlanWindow*>(window.ActiveView());
-    FirstPaint paint;
+    PaintWatch paint;
     view->Area().viewport()->installEventFilter(&paint);
     while (!paint.painted)
         QApplication::processEvents(QEventLoop::AllEvents, 10);

@@ -5,6 +5,7 @@
 // box and presses F3, to the next paint: "filter SECONDS MATCHES" (every item expanded is
 // searched and every row the view knows is hidden or kept: the filter's worst case).
 //   tree_expand_all_bench DEMO.dat MEMBER [FILTER]
+#include "AppBench.h"
 #include "MainWindow.h"
 #include "foundations/Host.h"
 #include "track/QtTreePanel.h"
@@ -24,25 +25,6 @@
 
 namespace {
 using Clock = std::chrono::steady_clock;
-
-// The questions answered as `stradel` answers them: the track's node tree is read.
-class Answers : public IMessages {
-public:
-    void MessageBox(const std::string&) override {}
-    bool AskYesNo(const std::string&, Question kind) override {
-        return kind == Question::ReadTrackTree;
-    }
-};
-
-class Painted : public QObject {
-public:
-    bool painted = false;
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
-            painted = true;
-        return false;
-    }
-};
 
 TreeItem FindText(QtTreePanel& panel, TreeItem from, const std::string& text) {
     // Breadth first over what is there now; the members sit three levels down.
@@ -71,7 +53,7 @@ int main(int argc, char** argv) {
     QSettings settings(dir.filePath("s.ini"), QSettings::IniFormat);
     MainWindow window(settings);
     RegisterTrackDocumentTypes(window);
-    Answers answers;
+    ReadTreeAnswers answers;
     ScopedHost host(HostServices{&answers});
     window.resize(1024, 720);
     window.show();
@@ -92,7 +74,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     const std::size_t before = panel.ItemCount();
-    Painted paint;
+    PaintWatch paint;
     tree.viewport()->installEventFilter(&paint);
     Clock::time_point start = Clock::now();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Asterisk, Qt::NoModifier, "*");

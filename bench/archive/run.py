@@ -14,7 +14,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from interleave import interleave  # noqa: E402
+from interleave import interleave, tool_arguments  # noqa: E402
 
 def run(cmd, cwd=None):
     start = time.perf_counter()
@@ -113,13 +113,11 @@ def print_rows(title, rows):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--stradel", default=os.path.join(os.path.dirname(__file__), "../../build/src/cli/stradel"))
     ap.add_argument("--size-mib", type=int, default=1024)
     ap.add_argument("--members", type=int, default=2000)
     ap.add_argument("--demo-scale", type=int, default=900,
                     help="scale of the demo track unpacked and built too (0: leave it out)")
-    ap.add_argument("--repeat", type=int, default=5)
-    ap.add_argument("--dir", default=None, help="scratch folder (default: a new temporary one)")
+    tool_arguments(ap, repeat=5)
     args = ap.parse_args()
     exe = os.path.abspath(args.stradel)
     scratch = tempfile.mkdtemp(prefix="stradel-bench-", dir=args.dir)

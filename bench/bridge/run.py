@@ -9,34 +9,15 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from interleave import interleave  # noqa: E402
-
-
-def quiet(cmd):
-    start = time.perf_counter()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
-
-
-def fresh(path, cmd):
-    """Each run writes a new file, as the first does (replacing the last one would also time
-    the system freeing its cached pages)."""
-    def run():
-        if os.path.exists(path):
-            os.remove(path)
-        return quiet(cmd)
-    return run
+from interleave import fresh, interleave, tool_arguments  # noqa: E402
 
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--stradel", default=os.path.join(os.path.dirname(__file__), "../../build/src/cli/stradel"))
     ap.add_argument("--scale", type=int, default=900)
-    ap.add_argument("--repeat", type=int, default=3)
-    ap.add_argument("--dir", default=None, help="scratch folder (default: a new temporary one)")
+    tool_arguments(ap, repeat=3)
     args = ap.parse_args()
     exe = os.path.abspath(args.stradel)
     scratch = tempfile.mkdtemp(prefix="stradel-bench-bridge-", dir=args.dir)

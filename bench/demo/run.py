@@ -15,7 +15,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
-from interleave import interleave  # noqa: E402
+from interleave import fresh, interleave, quiet, tool_arguments  # noqa: E402
 
 def timed(cmd):
     start = time.perf_counter()
@@ -27,11 +27,6 @@ def best(n, fn):
     results = [fn() for _ in range(n)]
     return min(results, key=lambda r: r[0])
 
-def quiet(cmd):
-    start = time.perf_counter()
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    return time.perf_counter() - start
-
 def peak_kib(cmd):
     # The tool's own log goes to standard error too, not always ending its line.
     out = subprocess.run(["/usr/bin/time", "-f", "\npeak %M"] + cmd, check=True,
@@ -40,10 +35,8 @@ def peak_kib(cmd):
 
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("--stradel", default=os.path.join(os.path.dirname(__file__), "../../build/src/cli/stradel"))
     ap.add_argument("--scale", type=int, default=900)
-    ap.add_argument("--repeat", type=int, default=3)
-    ap.add_argument("--dir", default=None, help="scratch folder (default: a new temporary one)")
+    tool_arguments(ap, repeat=3)
     args = ap.parse_args()
     exe = os.path.abspath(args.stradel)
     scratch = tempfile.mkdtemp(prefix="stradel-bench-demo-", dir=args.dir)
@@ -60,14 +53,10 @@ def main():
         listing = os.path.join(scratch, "tree.txt")
         tree_cmd = [exe, "tree", dat, "--expand", "-o", listing]
         stats_cmd = [exe, "stats", dat]
-        def fresh_tree():
-            # Each run writes a new listing, as the first does: replacing the last run's 905 MB
-            # would time the system freeing its cached pages, which `stats` never pays.
-            if os.path.exists(listing):
-                os.remove(listing)
-            return quiet(tree_cmd)
+        # Each run writes a new listing: replacing the last run's 905 MB would time the system
+        # freeing its cached pages, which `stats` never pays.
         (t_tree, s_tree), (t_stats, s_stats) = interleave(
-            [fresh_tree, lambda: quiet(stats_cmd)], args.repeat)
+            [fresh(listing, tree_cmd), lambda: quiet(stats_cmd)], args.repeat)
         m_tree, m_stats = peak_kib(tree_cmd), peak_kib(stats_cmd)
 
         checks = [

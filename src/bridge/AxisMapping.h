@@ -14,6 +14,8 @@
 // values are divided by 19685 when read), like the TRK geometry's, so both come out at the
 // same place without a scale.
 
+#include "draw/Matrix.h"
+
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -21,8 +23,10 @@
 namespace bridge {
 
 using Vec3 = std::array<double, 3>;
-// Column-major, as glTF stores a node's matrix: element (row r, column c) at [c * 4 + r].
-using Mat4 = std::array<double, 16>;
+// Column-major, as glTF stores a node's matrix: element (row r, column c) at [c * 4 + r]; the
+// core's matrices, whose arithmetic the bridge uses.
+using Mat4 = ::Mat4;
+using ::Multiply;
 
 constexpr Vec3 GameToGltf(const Vec3& p) {
     return {p[0], p[2], -p[1]};
@@ -31,32 +35,16 @@ constexpr Vec3 GltfToGame(const Vec3& p) {
     return {p[0], -p[2], p[1]};
 }
 
-constexpr Mat4 Identity() {
-    return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-}
-
-constexpr Mat4 Multiply(const Mat4& a, const Mat4& b) {
-    Mat4 m{};
-    for (int c = 0; c < 4; ++c)
-        for (int r = 0; r < 4; ++r) {
-            double s = 0;
-            for (int k = 0; k < 4; ++k)
-                s += a[k * 4 + r] * b[c * 4 + k];
-            m[c * 4 + r] = s;
-        }
-    return m;
-}
-
 // The mapping as a matrix, and its inverse (its transpose).
 constexpr Mat4 kGameToGltf{1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
 constexpr Mat4 kGltfToGame{1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1};
 
 // A transform of the game's frame as seen in glTF's, and back: conjugation by the mapping, so
 // that mapping a point after the transform equals transforming the mapped point.
-constexpr Mat4 GameMatrixToGltf(const Mat4& m) {
+inline Mat4 GameMatrixToGltf(const Mat4& m) {
     return Multiply(Multiply(kGameToGltf, m), kGltfToGame);
 }
-constexpr Mat4 GltfMatrixToGame(const Mat4& m) {
+inline Mat4 GltfMatrixToGame(const Mat4& m) {
     return Multiply(Multiply(kGltfToGame, m), kGameToGltf);
 }
 

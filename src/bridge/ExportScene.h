@@ -50,7 +50,7 @@ struct Mesh {
 // and the group it shows.
 struct Child {
     std::string name;
-    Mat4 matrix = Identity();
+    Mat4 matrix = IdentityMatrix();
     int group = -1;
 };
 

@@ -173,7 +173,7 @@ std::vector<double> ToVector(const Mat4& m) {
 }
 
 bool IsIdentity(const Mat4& m) {
-    return m == Identity();
+    return m == IdentityMatrix();
 }
 
 } // namespace
@@ -283,7 +283,7 @@ bool WriteGltf(const Scene& scene, bool binary, const std::string& baseName, std
         model.nodes.push_back(std::move(n));
         return static_cast<int>(model.nodes.size() - 1);
     };
-    std::vector<Pending> stack{{scene.root, makeNode(scene.name, Identity(), scene.root)}};
+    std::vector<Pending> stack{{scene.root, makeNode(scene.name, IdentityMatrix(), scene.root)}};
     while (!stack.empty()) {
         Pending p = stack.back();
         stack.pop_back();

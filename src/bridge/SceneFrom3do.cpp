@@ -11,6 +11,8 @@
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
 #include "model3do/OldNodes.h"
+#include "model3do/OnPath.h"
+#include "model3do/PolygonUv.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
 #include "view3d/ViewSettings3d.h"
@@ -29,29 +31,12 @@ constexpr int kMaxDepth = 50;
 // grow without end.
 constexpr std::int64_t kVisitLimit = std::int64_t{1} << 26;
 
-// As the scene walk: a node reached again through its own descendants is an empty slot.
-class OnPath {
-public:
-    explicit OnPath(Node* node) : m_Node(node), m_Entered(!node->m_OnPath) {
-        if (m_Entered)
-            node->m_OnPath = true;
-    }
-    ~OnPath() {
-        if (m_Entered)
-            m_Node->m_OnPath = false;
-    }
-    bool Entered() const { return m_Entered; }
-
-private:
-    Node* m_Node;
-    bool m_Entered;
-};
-
-// glRotate's matrix (degrees, right-handed about the axis).
+// glRotate's matrix (degrees, right-handed about the axis), with the exact 1 on the axis that
+// the core's general RotationMatrix can miss by a bit.
 Mat4 Rotation(double degrees, int axis) {
     const double r = degrees * 3.14159265358979323846 / 180.0;
     const double c = std::cos(r), s = std::sin(r);
-    Mat4 m = Identity();
+    Mat4 m = IdentityMatrix();
     const int a = (axis + 1) % 3, b = (axis + 2) % 3;
     m[a * 4 + a] = c;
     m[b * 4 + b] = c;
@@ -60,16 +45,8 @@ Mat4 Rotation(double degrees, int axis) {
     return m;
 }
 
-Mat4 Translation(double x, double y, double z) {
-    Mat4 m = Identity();
-    m[12] = x;
-    m[13] = y;
-    m[14] = z;
-    return m;
-}
-
 Mat4 Chain(std::initializer_list<Mat4> ms) {
-    Mat4 m = Identity();
+    Mat4 m = IdentityMatrix();
     for (const Mat4& f : ms)
         m = Multiply(m, f);
     return m;
@@ -83,16 +60,6 @@ double Angle(double a) {
 std::array<std::uint8_t, 3> Bytes(const RgbColour& c) {
     return {static_cast<std::uint8_t>(c.red), static_cast<std::uint8_t>(c.green),
             static_cast<std::uint8_t>(c.blue)};
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
-            return false;
-    return true;
 }
 
 std::string BaseName(const std::string& path) {
@@ -305,23 +272,8 @@ private:
             if (!pt)
                 continue;
             corners.push_back({pt->m_X, pt->m_Y, pt->m_Z});
-            if (texture >= 0) {
-                float u, v;
-                if (p.m_U && p.m_V) {
-                    u = p.m_U[k];
-                    v = p.m_V[k];
-                    if (file->m_Variant == 1) {
-                        u /= static_cast<float>(w);
-                        v /= static_cast<float>(h);
-                    }
-                } else {
-                    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                    const auto& c = kCorners[k < 3 ? k : 3];
-                    u = c[0];
-                    v = c[1];
-                }
-                uvs.push_back({u, v}); // v counts from the picture's top row, as glTF's
-            }
+            if (texture >= 0) // v counts from the picture's top row, as glTF's
+                uvs.push_back(CornerUv(p, k, file->m_Variant == 1, w, h));
         }
         if (corners.size() < 3) {
             Drop("polygons with fewer than three points in the table (left out)");
@@ -394,7 +346,7 @@ private:
             const bool drawn =
                 dd == -2 || (dd == -1 && i + 1 == children.size()) || (dd >= 0 && dd <= d);
             if (drawn)
-                AddChild(group, StrFormat("Distance %g", d), Identity(), {children[i]}, file,
+                AddChild(group, StrFormat("Distance %g", d), IdentityMatrix(), {children[i]}, file,
                          texture);
         }
     }
@@ -428,29 +380,29 @@ private:
         if (auto* n = dynamic_cast<NodeEleven*>(node))
             return AddDistanceSwitch(*n, file, texture, group);
         if (auto* n = dynamic_cast<NodeD*>(node)) {
-            Mat4 m = Chain({Translation(n->m_X, n->m_Y, n->m_Z), Rotation(Angle(n->m_B), 0),
+            Mat4 m = Chain({TranslationMatrix(n->m_X, n->m_Y, n->m_Z), Rotation(Angle(n->m_B), 0),
                             Rotation(Angle(n->m_C), 1), Rotation(Angle(n->m_A), 2)});
             return AddChild(group, Placed("Transform", node), m, Children(node), file, texture);
         }
         if (auto* n = dynamic_cast<NodeSixteen*>(node)) {
             Mat4 m = Chain({Rotation(Angle(n->m_C), 0), Rotation(Angle(n->m_B), 1),
-                            Rotation(Angle(n->m_A), 2), Translation(n->m_X, n->m_Y, n->m_Z)});
+                            Rotation(Angle(n->m_A), 2), TranslationMatrix(n->m_X, n->m_Y, n->m_Z)});
             return AddChild(group, Placed("Transform", node), m, Children(node), file, texture);
         }
         if (auto* n = dynamic_cast<Node3doObjectPosition*>(node)) {
             Mat4 m = Chain({Rotation(Angle(n->m_B), 0), Rotation(Angle(n->m_C), 1),
-                            Rotation(Angle(n->m_A), 2), Translation(n->m_X, n->m_Y, n->m_Z)});
+                            Rotation(Angle(n->m_A), 2), TranslationMatrix(n->m_X, n->m_Y, n->m_Z)});
             return AddChild(group, Placed("Position", node), m, Children(node), file, texture);
         }
         if (auto* n = dynamic_cast<Node3doObject*>(node))
-            return AddSubObject(group, file, file->GetStringAt(n->m_StringOffset), Identity(),
+            return AddSubObject(group, file, file->GetStringAt(n->m_StringOffset), IdentityMatrix(),
                                 texture);
         if (auto* n = dynamic_cast<NodeFifteenHollo*>(node)) {
             std::string name = n->m_StringOffset >= 0 && n->m_StringOffset < file->StringCount()
                                    ? file->StringEntryName(n->m_StringOffset)
                                    : "Unknown";
             return AddSubObject(group, file, name,
-                                Translation(n->m_PlaceX, n->m_PlaceY, n->m_PlaceZ), texture);
+                                TranslationMatrix(n->m_PlaceX, n->m_PlaceY, n->m_PlaceZ), texture);
         }
         if (auto* n = dynamic_cast<NodeFourHollo*>(node)) {
             if (n->m_HolloNumber == 45) {
@@ -458,12 +410,12 @@ private:
                 std::string name = entry >= 0 && entry < file->StringCount()
                                        ? file->StringEntryName(static_cast<int>(entry))
                                        : "Unknown";
-                return AddSubObject(group, file, name, Identity(), texture);
+                return AddSubObject(group, file, name, IdentityMatrix(), texture);
             }
             return CollectChildren(node, file, texture, group, mesh);
         }
         if (auto* n = dynamic_cast<NodeSelection17*>(node))
-            return AddSubObject(group, file, file->GetStringAt(0), Identity(),
+            return AddSubObject(group, file, file->GetStringAt(0), IdentityMatrix(),
                                 n->m_Mips.empty() ? -1 : n->m_Mips[0]);
         if (auto* n = dynamic_cast<NodeSelection1*>(node))
             return CollectChildren(node, file, n->m_StringOffset, group, mesh);

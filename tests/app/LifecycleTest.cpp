@@ -1,6 +1,7 @@
 // Windows opened on a track and on a lone 3DO, closed in every order, the document closed and
 // the editor quit: nothing may crash or leak (the test runs in the sanitizer build too), and
 // the views' switches reach the profile when they go.
+#include "EditorFrame.h"
 #include "GlDrivers.h"
 #include "MainWindow.h"
 #include "archive/Dat.h"
@@ -42,39 +43,8 @@ const char* NameOf(Extra e) {
     return "?";
 }
 
-struct Frame {
-    explicit Frame(const QString& settingsPath)
-        : settings(settingsPath, QSettings::IniFormat),
-          window(std::make_unique<MainWindow>(settings)) {
-        RegisterTrackDocumentTypes(*window);
-        RegisterViewDocumentTypes(*window);
-        host.readTrackTree = false;
-        window->resize(1000, 760);
-        window->show();
-    }
-    QList<QMdiSubWindow*> Windows() const {
-        return window->findChild<QMdiArea*>()->subWindowList();
-    }
-    void Activate(QMdiSubWindow* w) { window->findChild<QMdiArea*>()->setActiveSubWindow(w); }
-    // What the user sees after a click: the deferred deletions done.
-    static void Settle() {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-    }
-    QSettings settings;
-    std::unique_ptr<MainWindow> window;
-    RecordingHost host;
-};
-
-C3do* Member(MainWindow& frame, const char* name) {
-    for (EditorDocument* doc : frame.Documents())
-        if (auto* track = dynamic_cast<TrackDocument*>(doc); track && track->Core().m_Dat)
-            return dynamic_cast<C3do*>(track->Core().m_Dat->FindMember(name));
-    return nullptr;
-}
-
 // Opens the extra windows from the track's first window, as the menus do.
-bool OpenExtras(Frame& f, const std::vector<Extra>& extras) {
+bool OpenExtras(EditorFrame& f, const std::vector<Extra>& extras) {
     QMdiSubWindow* first = f.Windows().value(0);
     for (Extra e : extras) {
         f.Activate(first);
@@ -92,7 +62,7 @@ bool OpenExtras(Frame& f, const std::vector<Extra>& extras) {
                 return false;
             break;
         case Extra::Member3d: {
-            C3do* hut = Member(*f.window, "hut.3do");
+            C3do* hut = f.Member("hut.3do");
             if (!hut)
                 return false;
             hut->Explore();
@@ -140,7 +110,7 @@ private slots:
     void windowsCloseInEveryOrder() {
         QTemporaryDir dir;
         const QString ini = dir.filePath("s.ini");
-        Frame f(ini);
+        EditorFrame f(ini);
         int runs = 0;
         for (unsigned mask = 0; mask < 16; ++mask) {
             std::vector<Extra> extras;
@@ -156,7 +126,7 @@ private slots:
                 const QList<QMdiSubWindow*> windows = f.Windows();
                 for (int i : order) {
                     windows[i]->close();
-                    Frame::Settle();
+                    EditorFrame::Settle();
                 }
                 QVERIFY(f.Windows().isEmpty());
                 QVERIFY(f.window->Documents().empty());
@@ -167,7 +137,7 @@ private slots:
                 QVERIFY(OpenExtras(f, extras));
                 f.Activate(f.Windows()[static_cast<qsizetype>(from)]);
                 QVERIFY(f.window->ExecuteCommand(cmd::Close));
-                Frame::Settle();
+                EditorFrame::Settle();
                 QVERIFY2(f.Windows().isEmpty(), NameOf(extras.empty() ? Extra::NewWindow
                                                                       : extras[0]));
                 QVERIFY(f.window->Documents().empty());
@@ -181,7 +151,7 @@ private slots:
     // A lone 3DO's windows closed in every order, and by File > Close.
     void loneObjectWindowsClose() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         for (int closeBy = 0; closeBy < 3; ++closeBy) {
             QVERIFY(f.window->OpenDocumentFile(m_Lone));
             QVERIFY(f.window->ExecuteCommand(cmd::WindowNew));
@@ -191,10 +161,10 @@ private slots:
             } else {
                 const QList<QMdiSubWindow*> windows = f.Windows();
                 windows[closeBy]->close();
-                Frame::Settle();
+                EditorFrame::Settle();
                 windows[1 - closeBy]->close();
             }
-            Frame::Settle();
+            EditorFrame::Settle();
             QVERIFY(f.Windows().isEmpty());
             QVERIFY(f.window->Documents().empty());
         }
@@ -215,7 +185,7 @@ private slots:
         QTemporaryDir dir;
         const QString ini = dir.filePath("s.ini");
         {
-            Frame f(ini);
+            EditorFrame f(ini);
             QVERIFY(f.window->OpenDocumentFile(m_Dat));
             QVERIFY(OpenExtras(f, {Extra::NewWindow, Extra::TrackView, Extra::Member3d,
                                    Extra::LpCharts}));
@@ -229,7 +199,7 @@ private slots:
             QVERIFY(f.window->ExecuteCommand(cmd::Exit));
             QVERIFY(!f.window->isVisible());
             if (settle)
-                Frame::Settle();
+                EditorFrame::Settle();
             f.window.reset();
         }
         QVERIFY(Has(ini, "Preferences/showTrk"));

@@ -1,6 +1,7 @@
 // Several windows on one file: one document, one history, one change stream. Edits made in a
 // track member's 3D window are the track's, Undo follows the active window, and the save
 // question appears exactly when a file differs from its saved bytes.
+#include "EditorFrame.h"
 #include "GlDrivers.h"
 #include "MainWindow.h"
 #include "archive/Dat.h"
@@ -70,44 +71,6 @@ std::string FileBytes(const fs::path& path) {
     return bytes.str();
 }
 
-struct Frame {
-    explicit Frame(const QString& settingsPath)
-        : settings(settingsPath, QSettings::IniFormat),
-          window(std::make_unique<MainWindow>(settings)) {
-        RegisterTrackDocumentTypes(*window);
-        RegisterViewDocumentTypes(*window);
-        host.readTrackTree = false;
-        window->resize(1000, 760);
-        window->show();
-    }
-    QMdiArea& Area() const { return *window->findChild<QMdiArea*>(); }
-    void Activate(DocumentView* view) {
-        Area().setActiveSubWindow(qobject_cast<QMdiSubWindow*>(view->parentWidget()));
-    }
-    TrackDocument* Track() const {
-        for (EditorDocument* doc : window->Documents())
-            if (auto* track = dynamic_cast<TrackDocument*>(doc))
-                return track;
-        return nullptr;
-    }
-    C3do* Member(const char* name) const {
-        TrackDocument* track = Track();
-        return track ? dynamic_cast<C3do*>(track->Core().m_Dat->FindMember(name)) : nullptr;
-    }
-    // Explore, as a double click on the file's item does.
-    View3doWindow* Open3d(C3do& file) {
-        file.Explore();
-        return qobject_cast<View3doWindow*>(window->ActiveView());
-    }
-    bool UndoEnabled() {
-        window->UpdateCommandStates();
-        return window->Action(cmd::Undo)->isEnabled();
-    }
-    QSettings settings;
-    std::unique_ptr<MainWindow> window;
-    RecordingHost host;
-};
-
 // A middle drag of the file's selected point in the view, 50 pixels up.
 void DragSelectedPoint(View3doWindow& view) {
     View3doModel& model = view.Model();
@@ -152,7 +115,7 @@ private slots:
     // of its own.
     void memberEditsAreTheTracks() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         QVERIFY(f.window->OpenDocumentFile(m_Dat));
         TrackDocument* track = f.Track();
         C3do* hut = f.Member("hut.3do");
@@ -201,7 +164,7 @@ private slots:
     // the steps were made, from either window.
     void treeAndViewEditsUndoInOrder() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         QVERIFY(f.window->OpenDocumentFile(m_Dat));
         TrackDocument* track = f.Track();
         C3do* hut = f.Member("hut.3do");
@@ -237,7 +200,7 @@ private slots:
     // window; asking for the states never changes which history is current.
     void undoFollowsTheActiveWindow() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         QVERIFY(f.window->OpenDocumentFile(m_Dat));
         TrackDocument* track = f.Track();
         DocumentView* plan = f.window->ActiveView();
@@ -269,7 +232,7 @@ private slots:
     // stays open and selected.
     void treeLinesShowTheFilesValues() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         QVERIFY(f.window->OpenDocumentFile(m_Dat));
         TrackDocument* track = f.Track();
         QtTreePanel& panel = track->Context().Panel();
@@ -354,7 +317,7 @@ private slots:
     // "Empty Node" one), which can be removed again; the tree stays open where it was.
     void loneObjectRemoveUndoShowsTheNodeAgain() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         QVERIFY(f.window->OpenDocumentFile(m_Lone));
         auto* lone = dynamic_cast<Editor3doDocument*>(f.window->ActiveDocument());
         QVERIFY(lone);
@@ -398,7 +361,7 @@ private slots:
     // to the file through its document; F2 works from a member's window.
     void recordsExploredAndInsertedThroughTheDocument() {
         QTemporaryDir dir;
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         f.host.readTrackTree = true;
         QVERIFY(f.window->OpenDocumentFile(m_Dat));
         TrackDocument* track = f.Track();
@@ -470,7 +433,7 @@ private slots:
         for (const char* lp : {"race.lp", "pit.lp", "pass1.lp", "pass2.lp", "minrace.lp",
                                "maxrace.lp", "track.ini", "record.ini"})
             QFile::copy(m_Demo.filePath(lp), dir.filePath(lp));
-        Frame f(dir.filePath("s.ini"));
+        EditorFrame f(dir.filePath("s.ini"));
         f.host.readTrackTree = true;
         QVERIFY(f.window->OpenDocumentFile(dir.filePath("demo.dat")));
         TrackDocument* track = f.Track();

@@ -136,6 +136,19 @@ QStringList MenuTexts(QMenu& menu) {
     return texts;
 }
 
+// The main model of the archive at `dat`, saved as a lone file at `path`.
+bool SaveMain3doAs(const QString& dat, const std::string& path) {
+    CDat archive(CreateFileForName);
+    if (!archive.Open(dat.toStdString()))
+        return false;
+    auto* model = dynamic_cast<C3do*>(archive.FindMain3do());
+    if (!model)
+        return false;
+    model->Load(0);
+    model->SaveAs(&path);
+    return true;
+}
+
 // A frame with the track types and a recorded host answering the tree question No.
 struct Frame {
     explicit Frame(const QTemporaryDir& dir)
@@ -791,14 +804,7 @@ private slots:
     void closingALoneObjectForgetsTheNodeCopiedFromIt() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("thing.3do").toStdString();
-        {
-            CDat dat(CreateFileForName);
-            QVERIFY(dat.Open(m_DemoDat.toStdString()));
-            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
-            QVERIFY(model);
-            model->Load(0);
-            model->SaveAs(&path);
-        }
+        QVERIFY(SaveMain3doAs(m_DemoDat, path));
         Frame f(dir);
         RegisterViewDocumentTypes(f.window);
         f.host->readTrackTree = true;
@@ -827,14 +833,7 @@ private slots:
     void loneObjectSaveAsReportsWhetherItWrote() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("thing.3do").toStdString();
-        {
-            CDat dat(CreateFileForName);
-            QVERIFY(dat.Open(m_DemoDat.toStdString()));
-            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
-            QVERIFY(model);
-            model->Load(0);
-            model->SaveAs(&path);
-        }
+        QVERIFY(SaveMain3doAs(m_DemoDat, path));
         MemoryTreeHost tree;
         RecordingHost host;
         Editor3doDocument lone(tree, path);
@@ -888,14 +887,7 @@ private slots:
     void loneObjectWindowsTakeTheNameSavedAs() {
         QTemporaryDir dir;
         const std::string path = dir.filePath("thing.3do").toStdString();
-        {
-            CDat dat(CreateFileForName);
-            QVERIFY(dat.Open(m_DemoDat.toStdString()));
-            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
-            QVERIFY(model);
-            model->Load(0);
-            model->SaveAs(&path);
-        }
+        QVERIFY(SaveMain3doAs(m_DemoDat, path));
         Frame f(dir);
         RegisterViewDocumentTypes(f.window);
         QVERIFY(f.window.OpenDocumentFile(QString::fromStdString(path)));
@@ -947,15 +939,7 @@ private slots:
         fs::create_directories(fs::path(path).parent_path());
         MemoryTreeHost tree;
         RecordingHost host;
-        {
-            // The demo's model, saved as a lone file.
-            CDat dat(CreateFileForName);
-            QVERIFY(dat.Open(m_DemoDat.toStdString()));
-            auto* model = dynamic_cast<C3do*>(dat.FindMain3do());
-            QVERIFY(model);
-            model->Load(0);
-            model->SaveAs(&path);
-        }
+        QVERIFY(SaveMain3doAs(m_DemoDat, path));
         QVERIFY(fs::exists(path));
         const auto before = Snapshot(dir.filePath("user").toStdString());
         Editor3doDocument lone(tree, path);

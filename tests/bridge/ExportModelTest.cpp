@@ -1,5 +1,6 @@
 #include "ExportModel.h"
 #include "AxisMapping.h"
+#include "DrawnByTheView.h"
 #include "ExportCommand.h"
 
 #include "demo/MipWriter.h"
@@ -54,7 +55,7 @@ Vec3 Apply(const BMat4& m, const Vec3& p) {
 TEST(AxisMapping, TransformsCommuteWithTheMappingAndKeepWinding) {
     // A turn of 90 degrees about the game's z with a shift: the mapped transform moves the
     // mapped point where the mapping puts the moved point.
-    BMat4 t = bridge::Identity();
+    BMat4 t = IdentityMatrix();
     t[0] = 0, t[1] = 1, t[4] = -1, t[5] = 0;
     t[12] = 5, t[13] = -2, t[14] = 7;
     const Vec3 p{1, 2, 3};
@@ -179,7 +180,7 @@ template <class T> std::vector<T> AccessorValues(const tinygltf::Model& m, int i
 }
 
 BMat4 NodeMatrix(const tinygltf::Node& n) {
-    BMat4 m = bridge::Identity();
+    BMat4 m = IdentityMatrix();
     if (n.matrix.size() == 16)
         std::copy(n.matrix.begin(), n.matrix.end(), m.begin());
     return m;
@@ -212,7 +213,7 @@ void Walk(const tinygltf::Model& m, int node, const BMat4& parent,
 
 std::vector<WorldPrimitive> World(const tinygltf::Model& m) {
     std::vector<WorldPrimitive> out;
-    Walk(m, m.scenes[0].nodes[0], bridge::Identity(), out);
+    Walk(m, m.scenes[0].nodes[0], IdentityMatrix(), out);
     return out;
 }
 
@@ -331,17 +332,9 @@ TEST_F(ExportFixture, TextureIsTheDecodedMipInsideTheGlbWithItsUv) {
 
 // What the view draws, under its own matrices, is what the export puts in the world.
 TEST_F(ExportFixture, WorldPositionsAreTheViewsAndWindingIsKept) {
-    ViewSettings3d all;
-    all.showObjects = 1;
-    all.m_DrawDistance = -2;
-    RecordingDevice3D device;
-    ViewCamera camera;
-    SceneCaches caches;
-    SceneContext ctx{device, all, camera, caches};
-    DrawNode(ctx, file->m_TopNode, file, -1);
     std::vector<Vec3> drawn, drawnLines;
     std::vector<std::vector<Vec3>> drawnPolygons;
-    for (const auto& p : device.m_Primitives) {
+    for (const auto& p : DrawnByTheView(*file, false)) {
         if (p.primitive == Primitive::Polygon) {
             drawnPolygons.emplace_back();
             for (const auto& v : p.vertices) {
@@ -488,19 +481,9 @@ TEST_F(ExportFixture, BadOutputsAreRefusedAndLeaveNothingHalfWritten) {
 }
 
 // The save dialog answered from a list; records what it was asked.
-class ScriptedDialogs : public IFileDialogs {
-public:
-    std::optional<std::string> Run(const FileDialogRequest& request) override {
-        requests.push_back(request);
-        return answer;
-    }
-    std::optional<std::string> answer;
-    std::vector<FileDialogRequest> requests;
-};
-
 TEST_F(ExportFixture, ExportModelCommandAsksWhereAndWhatThenWritesOrSaysWhyNot) {
     RecordingHost host;
-    ScriptedDialogs dialogs;
+    RecordingFileDialogs dialogs;
     ScopedHost withDialogs(HostServices{nullptr, &dialogs});
     ViewSettings3d view;
 

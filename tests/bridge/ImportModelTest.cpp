@@ -8,6 +8,7 @@
 #include "model3do/Selectors.h"
 #include "model3do/Tables.h"
 #include "support/Fixtures.h"
+#include "support/PngFiles.h"
 
 #include <assimp/Exporter.hpp>
 #include <assimp/scene.h>
@@ -77,15 +78,6 @@ bool Below(Node* root, Node* node) {
         if (c && Below(c, node))
             return true;
     return false;
-}
-
-void WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
 }
 
 struct ImportFixture : ::testing::Test {

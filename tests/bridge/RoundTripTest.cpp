@@ -1,3 +1,4 @@
+#include "DrawnByTheView.h"
 #include "ExportModel.h"
 #include "bridge/ImportModel.h"
 
@@ -33,21 +34,12 @@ using Triangle = std::array<Corner, 3>;
 // turned so that it starts at its least corner (the same triangle from two files compares
 // equal whichever corner its polygon started at), the list sorted.
 std::vector<Triangle> Drawn(C3do& file) {
-    ViewSettings3d all;
-    all.showObjects = 1;
-    all.showTextures = 1;
-    all.m_DrawDistance = -2;
-    RecordingDevice3D device;
-    ViewCamera camera;
-    SceneCaches caches;
-    SceneContext ctx{device, all, camera, caches};
-    DrawNode(ctx, file.m_TopNode, &file, -1);
     auto key = [](const Corner& c) {
         return std::make_tuple(std::lround(c.x * 1e4), std::lround(c.y * 1e4),
                                std::lround(c.z * 1e4));
     };
     std::vector<Triangle> out;
-    for (const auto& p : device.m_Primitives) {
+    for (const auto& p : DrawnByTheView(file, true)) {
         if (p.primitive != Primitive::Polygon)
             continue;
         std::vector<Corner> c;

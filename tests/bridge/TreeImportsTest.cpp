@@ -10,6 +10,7 @@
 #include "model3do/Polygons.h"
 #include "model3do/Tables.h"
 #include "support/Fixtures.h"
+#include "support/PngFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -48,15 +49,6 @@ std::string WriteSample(const TempDir& dir, bool groupRoot) {
     std::ofstream out(path, std::ios::binary);
     EXPECT_TRUE(WriteModel(b.Model(), out));
     return path;
-}
-
-void WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
 }
 
 // A textured quad named "Panel" beside a picture named grass.png, as OBJ.

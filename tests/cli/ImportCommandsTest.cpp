@@ -5,6 +5,7 @@
 #include "images/Palette.h"
 #include "model3do/C3do.h"
 #include "support/Fixtures.h"
+#include "support/PngFiles.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -14,15 +15,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-void WritePng(const std::string& path, int w, int h, const std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(w);
-    image.height = static_cast<png_uint_32>(h);
-    image.format = PNG_FORMAT_RGBA;
-    ASSERT_TRUE(png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr));
-}
-
 // A picture in colours of the built-in palette, which a format 2 mip holds exactly.
 std::vector<std::uint8_t> PaletteStripes(int w, int h) {
     std::vector<std::uint8_t> rgba;

@@ -13,18 +13,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-class ChosenPath : public IFileDialogs {
-public:
-    std::optional<std::string> Run(const FileDialogRequest& r) override {
-        requests.push_back(r);
-        return answer;
-    }
-    std::vector<FileDialogRequest> requests;
-    std::optional<std::string> answer;
-};
-} // namespace
-
 TEST(NewFiles, ChoicesFollowTheRegisteredTypes) {
     auto all = NewChoices([](DocumentType) { return true; });
     ASSERT_EQ(all.size(), 2u);
@@ -48,7 +36,7 @@ TEST(NewFiles, TrackNamesFitTheArchive) {
 TEST(NewFiles, NewTrackOpensAsItsProjectSavesAndBuilds) {
     TempDir dir;
     RecordingHost host;
-    ChosenPath dialogs;
+    RecordingFileDialogs dialogs;
     dialogs.answer = dir / "oval";
     ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
     std::optional<std::string> project = MakeNewDocument(NewKind::Track);
@@ -104,7 +92,7 @@ TEST(NewFiles, AFolderThatHoldsFilesIsReplacedOnlyWhenTheUserSaysSo) {
     fs::create_directories(dir / "busy");
     WriteFile(dir / "busy/notes.txt", std::string("mine"));
     RecordingHost host;
-    ChosenPath dialogs;
+    RecordingFileDialogs dialogs;
     dialogs.answer = dir / "busy";
     ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
     EXPECT_FALSE(MakeNewDocument(NewKind::Track));
@@ -123,7 +111,7 @@ TEST(NewFiles, PlacesThatCannotHoldATrackAreRefusedBeforeAnythingIsWritten) {
     WriteFile(dir / "afile", std::string("x"));
     for (const std::string& chosen : {dir / "much_too_long", dir / "afile", dir / "a b"}) {
         RecordingHost host;
-        ChosenPath dialogs;
+        RecordingFileDialogs dialogs;
         dialogs.answer = chosen;
         ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
         EXPECT_FALSE(MakeNewDocument(NewKind::Track)) << chosen;
@@ -137,7 +125,7 @@ TEST(NewFiles, PlacesThatCannotHoldATrackAreRefusedBeforeAnythingIsWritten) {
 TEST(NewFiles, New3doReadsBackWithItsEmptyRoot) {
     TempDir dir;
     RecordingHost host;
-    ChosenPath dialogs;
+    RecordingFileDialogs dialogs;
     ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
     EXPECT_FALSE(MakeNewDocument(NewKind::Object3do)); // cancelled
     EXPECT_TRUE(fs::is_empty(dir.path()));

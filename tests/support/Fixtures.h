@@ -130,6 +130,17 @@ private:
     ScopedLogs m_Logs;
 };
 
+// The host's file dialogs: each request recorded, each answered with `answer` (none: a cancel).
+class RecordingFileDialogs : public IFileDialogs {
+public:
+    std::optional<std::string> Run(const FileDialogRequest& request) override {
+        requests.push_back(request);
+        return answer;
+    }
+    std::vector<FileDialogRequest> requests;
+    std::optional<std::string> answer;
+};
+
 // The host's value dialogs, answered from a script. Each run records what the dialog showed,
 // then takes answers until one closes it: an answer acts on the open dialog (presses its
 // buttons), then cancels or presses OK with its texts (the shown ones when it has none). A text

@@ -14,6 +14,8 @@
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
+#include "model3do/OnPath.h"
+#include "model3do/PolygonUv.h"
 #include "model3do/OldNodes.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
@@ -29,25 +31,6 @@
 
 namespace {
 constexpr int kMaxDrawDepth = 50;
-
-// Marks a node as being below the walk, so that a tree that reaches a node again through
-// its own descendants draws that slot as empty instead of recursing for ever.
-class OnPath {
-public:
-    explicit OnPath(Node* node) : m_Node(node), m_Entered(!node->m_OnPath) {
-        if (m_Entered)
-            node->m_OnPath = true;
-    }
-    ~OnPath() {
-        if (m_Entered)
-            m_Node->m_OnPath = false;
-    }
-    bool Entered() const { return m_Entered; }
-
-private:
-    Node* m_Node;
-    bool m_Entered;
-};
 
 const Point3D* PointAt(const C3do* file, std::int64_t index) {
     if (!file || index < 0 || index >= static_cast<std::int64_t>(file->m_Points.size()))
@@ -68,16 +51,6 @@ void Point(IDevice3D& d, double x, double y, double z) {
     d.Begin(Primitive::Points);
     d.Vertex(x, y, z);
     d.End();
-}
-
-bool EqualsNoCase(const std::string& a, const char* b) {
-    std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
-            return false;
-    return true;
 }
 
 C3do* FindSubObject(C3do* file, const std::string& name) {
@@ -202,20 +175,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
             if (!pt)
                 continue; // an index past the point table draws nothing
             if (textured) {
-                float u, v;
-                if (p.m_U && p.m_V) {
-                    u = p.m_U[k];
-                    v = p.m_V[k];
-                    if (variant1) {
-                        u /= static_cast<float>(w);
-                        v /= static_cast<float>(h);
-                    }
-                } else {
-                    static const float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-                    const auto& c = kCorners[k < 3 ? k : 3];
-                    u = c[0];
-                    v = c[1];
-                }
+                const auto [u, v] = CornerUv(p, k, variant1, w, h);
                 d.TexCoord(u, 1 - v);
             }
             d.Vertex(pt->m_X, pt->m_Y, pt->m_Z);

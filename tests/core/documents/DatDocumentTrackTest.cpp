@@ -6,18 +6,6 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-class ChosenPath : public IFileDialogs {
-public:
-    std::optional<std::string> Run(const FileDialogRequest& r) override {
-        requests.push_back(r);
-        return answer;
-    }
-    std::vector<FileDialogRequest> requests;
-    std::optional<std::string> answer;
-};
-} // namespace
-
 TEST(DatDocumentTrack, CsvExportsGoThroughTheSaveDialog) {
     TempDir dir;
     TrkLayout trk;
@@ -26,7 +14,7 @@ TEST(DatDocumentTrack, CsvExportsGoThroughTheSaveDialog) {
     trk.sections = {s};
     WriteFile(dir / "x.dat", MakeArchive({{"x.trk", MakeTrk(trk)}, {"x.cam", MakeTvCam({})}}));
     RecordingHost host;
-    ChosenPath dialogs;
+    RecordingFileDialogs dialogs;
     ScopedHost scope(HostServices{nullptr, &dialogs, nullptr, nullptr, nullptr});
     MemoryTreePanel panel;
     CDatDocument doc(panel);

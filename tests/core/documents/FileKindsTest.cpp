@@ -17,16 +17,6 @@
 #include <sstream>
 
 namespace {
-class RecordingFileDialogs : public IFileDialogs {
-public:
-    std::optional<std::string> Run(const FileDialogRequest& r) override {
-        requests.push_back(r);
-        return answer;
-    }
-    std::vector<FileDialogRequest> requests;
-    std::optional<std::string> answer;
-};
-
 std::string Tree(MemoryTreePanel& panel, bool expand = false) {
     std::ostringstream out;
     PrintTree(panel, out, expand, true);

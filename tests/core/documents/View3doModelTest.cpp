@@ -6,6 +6,7 @@
 #include "documents/PointsEditor.h"
 #include "model3do/C3do.h"
 #include "support/Fixtures.h"
+#include "support/ModelPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -37,14 +38,7 @@ struct View3doFixture : ::testing::Test {
     RecordingHost host;
     RecordingDialogs dialogs;
 
-    Point3D* AddPoint(double x, double y, double z) {
-        auto* p = new Point3D(&file, 0);
-        p->m_X = x;
-        p->m_Y = y;
-        p->m_Z = z;
-        file.AddPoint(p);
-        return p;
-    }
+    Point3D* AddPoint(double x, double y, double z) { return AddPointTo(file, x, y, z); }
     // Where a point shows in the view's client area, as the picking sees it.
     static std::pair<int, int> OnScreen(const View3doModel& view, const C3do& f, const Point3D& p) {
         const ViewCamera& cam = view.Camera();

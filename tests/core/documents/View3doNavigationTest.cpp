@@ -5,6 +5,7 @@
 #include "foundations/Profile.h"
 #include "model3do/C3do.h"
 #include "support/Fixtures.h"
+#include "support/ModelPoints.h"
 #include "view3d/SceneDraw.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +33,7 @@ struct Navigation : ::testing::Test {
         view.EnableNavigation();
         view.Resize(800, 600);
     }
-    Point3D* AddPoint(double x, double y, double z) {
-        auto* p = new Point3D(&file, 0);
-        p->m_X = x;
-        p->m_Y = y;
-        p->m_Z = z;
-        file.AddPoint(p);
-        return p;
-    }
+    Point3D* AddPoint(double x, double y, double z) { return AddPointTo(file, x, y, z); }
     // Window position (y from the top) and eye depth of a file point.
     struct Seen {
         double x, y, depth;

@@ -12,6 +12,7 @@
 #include "drawing/PlanDraw.h"
 #include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
+#include "support/ModelPoints.h"
 
 #include <algorithm>
 #include <functional>
@@ -30,13 +31,8 @@ struct Scene {
 
     Scene() {
         const double xyz[5][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 2}};
-        for (const auto& c : xyz) {
-            auto* p = new Point3D(&file, 0);
-            p->m_X = c[0];
-            p->m_Y = c[1];
-            p->m_Z = c[2];
-            file.AddPoint(p);
-        }
+        for (const auto& c : xyz)
+            AddPointTo(file, c[0], c[1], c[2]);
         file.AddString("tex", 0);
         file.AddString("other", 4);
     }

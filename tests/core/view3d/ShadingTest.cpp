@@ -5,6 +5,7 @@
 #include "model3do/Polygons.h"
 #include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
+#include "support/ModelPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +24,8 @@ struct Corner {
 
     Corner() {
         const double xyz[6][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {1, 0, 1}, {0, 0, 1}};
-        for (const auto& c : xyz) {
-            auto* p = new Point3D(&file, 0);
-            p->m_X = c[0];
-            p->m_Y = c[1];
-            p->m_Z = c[2];
-            file.AddPoint(p);
-        }
+        for (const auto& c : xyz)
+            AddPointTo(file, c[0], c[1], c[2]);
         floor = Face({0, 1, 2, 3}, 0);
         wall = Face({0, 1, 4, 5}, 1);
     }
