@@ -1,6 +1,6 @@
 // The 3DO window on the scale-900 demo (about a million nodes), under a real X server:
-// - rotating with the full scene on, frames per second against one bare glDrawArrays of the
-//   same triangles in a GL widget of the same size (limit: ratio >= 0.8);
+// - rotating with the full scene on, frames per second against bare glDrawArrays of the
+//   same triangles and lines in a GL widget of the same size (limit: ratio >= 0.8);
 // - the first frame after opening the window on the read 3DO against one fast-path recording
 //   plus one replay (limit: ratio <= 1.2), interleaved pairs;
 // - a 1024 x 768 window at rest paints no frame over 2 s (limit: 0);
@@ -47,14 +47,17 @@ double Seconds(Clock::time_point from) {
 class BareWidget : public QOpenGLWidget {
 public:
     explicit BareWidget(const SceneRecording& r) {
-        for (const auto& c : r.m_Commands)
-            if (c.kind == SceneRecording::Kind::Draw && c.mode == SceneRecording::Mode::Triangles)
-                for (int i = c.first; i < c.first + c.count; ++i) {
-                    for (int k = 0; k < 3; ++k) {
-                        m_Pos.push_back(r.m_Positions[3 * i + k]);
-                        m_Col.push_back(r.m_Colours[3 * i + k]);
-                    }
+        // The view draws the track's lines too (the road, walls, cameras): so does the limit.
+        for (const auto& c : r.m_Commands) {
+            if (c.kind != SceneRecording::Kind::Draw || c.mode == SceneRecording::Mode::Points)
+                continue;
+            Arrays& to = c.mode == SceneRecording::Mode::Triangles ? m_Triangles : m_Lines;
+            for (int i = c.first; i < c.first + c.count; ++i)
+                for (int k = 0; k < 3; ++k) {
+                    to.pos.push_back(r.m_Positions[3 * i + k]);
+                    to.col.push_back(r.m_Colours[3 * i + k]);
                 }
+        }
         QSurfaceFormat f = format();
         f.setProfile(QSurfaceFormat::CompatibilityProfile);
         f.setVersion(2, 1);
@@ -75,17 +78,22 @@ protected:
         camera.ApplyView(device);
         glEnableClientState(GL_VERTEX_ARRAY);
         glEnableClientState(GL_COLOR_ARRAY);
-        glVertexPointer(3, GL_FLOAT, 0, m_Pos.data());
-        glColorPointer(3, GL_UNSIGNED_BYTE, 0, m_Col.data());
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(m_Pos.size() / 3));
+        for (auto [arrays, mode] : {std::pair{&m_Triangles, GL_TRIANGLES}, {&m_Lines, GL_LINES}}) {
+            glVertexPointer(3, GL_FLOAT, 0, arrays->pos.data());
+            glColorPointer(3, GL_UNSIGNED_BYTE, 0, arrays->col.data());
+            glDrawArrays(mode, 0, static_cast<GLsizei>(arrays->pos.size() / 3));
+        }
         glDisableClientState(GL_COLOR_ARRAY);
         glDisableClientState(GL_VERTEX_ARRAY);
         glPopMatrix();
     }
 
 private:
-    std::vector<float> m_Pos;
-    std::vector<std::uint8_t> m_Col;
+    struct Arrays {
+        std::vector<float> pos;
+        std::vector<std::uint8_t> col;
+    };
+    Arrays m_Triangles, m_Lines;
 };
 
 template <class W> double Fps(W& widget, const std::function<void(int)>& step, int frames) {
