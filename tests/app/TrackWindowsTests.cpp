@@ -160,6 +160,13 @@ struct Frame {
         host->readTrackTree = false;
     }
     ~Frame() { host.reset(); }
+    // The frame on screen with a track open in it: its document, or null.
+    TrackDocument* ShowAndOpen(const QString& path) {
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window) || !window.OpenDocumentFile(path))
+            return nullptr;
+        return dynamic_cast<TrackDocument*>(window.ActiveDocument());
+    }
     TrackPlanWindow* PlanWindow() const {
         return dynamic_cast<TrackPlanWindow*>(window.ActiveView());
     }
@@ -230,10 +237,7 @@ private slots:
     void rowsShownBeforeTheirChildrenCanBeOpened() {
         QTemporaryDir dir;
         Frame f(dir);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
-        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        TrackDocument* track = f.ShowAndOpen(m_DemoDat);
         QVERIFY(track);
         QtTreePanel& qt = track->Context().Panel();
         QTreeView* tree = f.window.TreeWidget();
@@ -264,10 +268,7 @@ private slots:
     void filterBoxRevealsAndSelectsMatchesNotYetShown() {
         QTemporaryDir dir;
         Frame f(dir);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
-        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        TrackDocument* track = f.ShowAndOpen(m_DemoDat);
         QVERIFY(track);
         QtTreePanel& qt = track->Context().Panel();
         TreeFilterBar& box = track->Context().Filter();
@@ -324,18 +325,12 @@ private slots:
         QVERIFY(f.window.close());
     }
 
-    // `*` on a 3DO's item expands everything below it: the view's rows, read back through its
-    // model, are the lines of the core's panel expanded item by item, and every row with
-    // children shows open. A second `*` changes nothing.
     // What a pick in the 3D view does to the tree: the point's row, under rows the view has
     // not shown yet, opened to and made current.
     void pickedPointsRowIsRevealedInTheClosedTree() {
         QTemporaryDir dir;
         Frame f(dir);
-        f.window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&f.window));
-        QVERIFY(f.window.OpenDocumentFile(m_DemoDat));
-        auto* track = dynamic_cast<TrackDocument*>(f.window.ActiveDocument());
+        TrackDocument* track = f.ShowAndOpen(m_DemoDat);
         QVERIFY(track);
         QtTreePanel& qt = track->Context().Panel();
         auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
@@ -354,6 +349,9 @@ private slots:
         QVERIFY(!track->IsModified());
     }
 
+    // `*` on a 3DO's item expands everything below it: the view's rows, read back through its
+    // model, are the lines of the core's panel expanded item by item, and every row with
+    // children shows open. A second `*` changes nothing.
     void starExpandsTheWholeFileAsTheCoreLists() {
         QTemporaryDir dir;
         Frame f(dir);
