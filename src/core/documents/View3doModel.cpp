@@ -10,6 +10,7 @@
 #include "foundations/ValueDialogs.h"
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
+#include "view3d/SelectionOutline.h"
 
 #include <cmath>
 #include <cstddef>
@@ -455,7 +456,7 @@ std::string View3doModel::SelectionText() const {
     const int index = IndexOf(file, point);
     if (!point || index < 0)
         return "No point selected";
-    return StrFormat("Pt[%d] = %2.2f,%2.2f,%2.2f", index, point->m_X, point->m_Y, point->m_Z);
+    return PointStatusText(index, point->m_X, point->m_Y, point->m_Z);
 }
 
 void View3doModel::LeftButtonUp() {

@@ -48,6 +48,9 @@ double FitViewDistance(C3do& file);
 // The file in its scaled and centred frame: the node tree, points, selection, cameras and
 // track (only the bounding box while a rotation drag is in progress).
 void OpenGLDraw(SceneContext& ctx, C3do& file, std::int32_t textureName);
+// The transform a node's drawing puts its children under, applied to the current matrix;
+// false for a node that moves nothing.
+bool ApplyNodeTransform(IDevice3D& device, const Node& node);
 // One node and what lies below it.
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName);
 // The whole view: the file, then the axes.
