@@ -13,10 +13,12 @@
 #include "documents/WindowTitles.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
+#include "view3d/SelectionOutline.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 Editor3doDocument::Editor3doDocument(ITreeHost& tree, const std::string& path)
@@ -140,6 +142,35 @@ void View3doWindow::RevealPoint(int index) {
     ITreePanel& panel = frame->Tree().Panel();
     if (TreeItem item = PointItem(*m_Doc3do.m_3do, panel, index))
         panel.Reveal(item);
+}
+
+void View3doWindow::showEvent(QShowEvent* event) {
+    DocumentView::showEvent(event);
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    QTreeView* tree = frame ? frame->TreeWidget() : nullptr;
+    QItemSelectionModel* selection = tree ? tree->selectionModel() : nullptr;
+    if (!selection || selection == m_TreeSelection)
+        return;
+    if (m_TreeSelection)
+        disconnect(m_TreeSelection, nullptr, this, nullptr);
+    m_TreeSelection = selection;
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { FollowTree(); });
+    FollowTree();
+}
+
+void View3doWindow::FollowTree() {
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    C3do* file = m_Doc3do.m_3do;
+    if (!frame || !file)
+        return;
+    ITreePanel& panel = frame->Tree().Panel();
+    const TreeItem item = panel.GetSelectedItem();
+    const SelectionTarget target = TargetOf(item ? panel.GetItemObject(item) : nullptr, *file);
+    m_Scene->SetSelection(target);
+    // A row of another file leaves the status to whoever wrote it.
+    if (!target.Empty())
+        frame->SetStatusText(QString::fromStdString(
+            SelectionStatusText(*file, target, m_Scene->Outline())));
 }
 
 bool View3doWindow::Print(QPrinter& printer) {

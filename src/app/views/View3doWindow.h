@@ -5,6 +5,9 @@
 #include "documents/View3doModel.h"
 #include "UndoHistory.h"
 
+#include <QItemSelectionModel>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
@@ -71,6 +74,12 @@ public:
     bool Print(QPrinter& printer);
     // Shows a picked point's row in the frame's tree, selected.
     void RevealPoint(int index);
+    // Outlines what the frame's tree has selected, when it is this file's, and says what it is
+    // in the status bar.
+    void FollowTree();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     CMy3DOEditorDoc& m_Doc3do;
@@ -78,4 +87,6 @@ private:
     View3doModel m_Model;
     Scene3dWidget* m_Scene;
     Subscription m_Changes;
+    // The tree's selection model this window follows (the frame's, once it is in one).
+    QPointer<QItemSelectionModel> m_TreeSelection;
 };

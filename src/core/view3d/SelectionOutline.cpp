@@ -146,7 +146,8 @@ SelectionTarget TargetOf(Observer* object, C3do& file) {
     return {};
 }
 
-SelectionOutline CollectOutline(SceneContext& ctx, C3do& file, const SelectionTarget& target,
+SelectionOutline CollectOutline(C3do& file, const SelectionTarget& target,
+                                const ViewSettings3d& view, SceneCaches& caches,
                                 std::int64_t maxOutlined) {
     SelectionOutline out;
     if (target.point >= 0) {
@@ -165,7 +166,7 @@ SelectionOutline CollectOutline(SceneContext& ctx, C3do& file, const SelectionTa
         return out;
     // As the view draws it, in one colour and without looking for textures; a polygon once,
     // whether the view fills or outlines it.
-    ViewSettings3d settings = ctx.settings;
+    ViewSettings3d settings = view;
     settings.showTextures = 0;
     settings.showRandomColors = 0;
     settings.CurrentViewType = 1;
@@ -176,8 +177,9 @@ SelectionOutline CollectOutline(SceneContext& ctx, C3do& file, const SelectionTa
         above.push_back(n);
     for (auto it = above.rbegin(); it != above.rend(); ++it)
         ApplyNodeTransform(device, **it);
-    SceneContext walk{device, settings, ctx.camera, ctx.caches};
-    walk.caches.m_Visits = 0;
+    const ViewCamera camera; // the nodes' drawing does not look at it
+    SceneContext walk{device, settings, camera, caches};
+    caches.m_Visits = 0;
     DrawNode(walk, target.node, &file, -1);
     if (device.Full()) {
         out.loopCorners.clear();

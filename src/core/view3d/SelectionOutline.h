@@ -10,7 +10,7 @@
 class C3do;
 class Node;
 class Observer;
-struct SceneContext;
+struct SceneCaches;
 struct ViewSettings3d;
 
 // What a tree item stands for in the 3D view of one file: a node of the file's tree (its
@@ -49,7 +49,8 @@ constexpr std::int64_t kMaxOutlinedPolygons = 50000;
 
 // Walks the target's node as the view draws it (with the view's classes, switches and draw
 // distance, without textures) under the transforms of the nodes above it.
-SelectionOutline CollectOutline(SceneContext& ctx, C3do& file, const SelectionTarget& target,
+SelectionOutline CollectOutline(C3do& file, const SelectionTarget& target,
+                                const ViewSettings3d& settings, SceneCaches& caches,
                                 std::int64_t maxOutlined = kMaxOutlinedPolygons);
 
 // The status bar's text for a selection: "Pt[i] = x,y,z", a polygon's points and where it

@@ -1,7 +1,5 @@
 #include "view3d/SelectionOutline.h"
 
-#include "draw/RecordingDevice3D.h"
-#include "draw/ViewCamera.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/Objects.h"
@@ -18,7 +16,6 @@ namespace {
 struct Model {
     C3do file;
     ViewSettings3d settings;
-    ViewCamera camera;
     SceneCaches caches;
     int next = 0;
 
@@ -43,11 +40,7 @@ struct Model {
         return p;
     }
     SelectionOutline Collect(SelectionTarget target, std::int64_t max = kMaxOutlinedPolygons) {
-        RecordingDevice3D view;
-        SceneContext ctx{view, settings, camera, caches};
-        SelectionOutline outline = CollectOutline(ctx, file, target, max);
-        EXPECT_TRUE(view.m_Primitives.empty()) << "drew on the view's device";
-        return outline;
+        return CollectOutline(file, target, settings, caches, max);
     }
 };
 
