@@ -8,14 +8,6 @@ void DrawPass(const SelectionOutline& o, const std::array<float, 3>& colour, flo
     glColor3f(colour[0], colour[1], colour[2]);
     glLineWidth(lineWidth);
     glPointSize(pointSize);
-    if (!o.loopCorners.empty()) {
-        glVertexPointer(3, GL_FLOAT, 0, o.loopCorners.data());
-        GLint begin = 0;
-        for (std::uint32_t end : o.loopEnds) {
-            glDrawArrays(GL_LINE_LOOP, begin, static_cast<GLsizei>(end) - begin);
-            begin = static_cast<GLint>(end);
-        }
-    }
     if (!o.segments.empty()) {
         glVertexPointer(3, GL_FLOAT, 0, o.segments.data());
         glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(o.segments.size()));

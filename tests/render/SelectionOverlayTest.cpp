@@ -20,8 +20,8 @@ TEST(SelectionOverlay, OutlineShowsThroughPolygonsOnEveryBackground) {
         settings.backgroundColor = background;
         const SelectionLook look = SelectionLookFor(settings);
         SelectionOutline outline;
-        outline.loopCorners = {{-2, -2, -1}, {2, -2, -1}, {2, 2, -1}, {-2, 2, -1}};
-        outline.loopEnds = {4};
+        outline.segments = {{-2, -2, -1}, {2, -2, -1}, {2, -2, -1}, {2, 2, -1},
+                            {2, 2, -1},   {-2, 2, -1}, {-2, 2, -1}, {-2, -2, -1}};
 
         OffscreenGl gl;
         ASSERT_TRUE(gl.Create(64, 48)) << gl.Error();

@@ -40,8 +40,10 @@ public:
         switch (m_Primitive) {
         case Primitive::Polygon:
         case Primitive::LineLoop:
-            m_Out.loopCorners.insert(m_Out.loopCorners.end(), m_Corners.begin(), m_Corners.end());
-            m_Out.loopEnds.push_back(static_cast<std::uint32_t>(m_Out.loopCorners.size()));
+            for (std::size_t k = 0; k < m_Corners.size(); ++k) {
+                m_Out.segments.push_back(m_Corners[k]);
+                m_Out.segments.push_back(m_Corners[(k + 1) % m_Corners.size()]);
+            }
             break;
         case Primitive::Lines:
             m_Out.segments.insert(m_Out.segments.end(), m_Corners.begin(),
@@ -182,8 +184,6 @@ SelectionOutline CollectOutline(C3do& file, const SelectionTarget& target,
     caches.m_Visits = 0;
     DrawNode(walk, target.node, &file, -1);
     if (device.Full()) {
-        out.loopCorners.clear();
-        out.loopEnds.clear();
         out.segments.clear();
         out.points.clear();
         out.boxOnly = true;

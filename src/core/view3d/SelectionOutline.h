@@ -32,17 +32,15 @@ SelectionTarget TargetOf(Observer* object, C3do& file);
 // once per selection: a root of a million polygons is outlined by their box.
 struct SelectionOutline {
     using Xyz = std::array<float, 3>;
-    // Corners of every outline, one after another; loopEnds[i] is where outline i ends.
-    std::vector<Xyz> loopCorners;
-    std::vector<std::uint32_t> loopEnds;
-    // Line segments, two ends each (the nodes' lines, or the box of too many polygons).
+    // Line segments, two ends each: every polygon's edges and the nodes' lines, or the box of
+    // too many polygons (drawn in one call, however many polygons there are).
     std::vector<Xyz> segments;
     std::vector<Xyz> points;
     // Every polygon drawn below the node, outlined or not.
     std::int64_t polygons = 0;
     bool boxOnly = false;
     points3d::Bounds bounds;
-    bool Empty() const { return loopEnds.empty() && segments.empty() && points.empty(); }
+    bool Empty() const { return segments.empty() && points.empty(); }
 };
 
 constexpr std::int64_t kMaxOutlinedPolygons = 50000;

@@ -44,9 +44,14 @@ struct Model {
     }
 };
 
-std::vector<SelectionOutline::Xyz> Loop(const SelectionOutline& o, std::size_t i) {
-    const std::uint32_t begin = i ? o.loopEnds[i - 1] : 0;
-    return {o.loopCorners.begin() + begin, o.loopCorners.begin() + o.loopEnds[i]};
+// A polygon's edges as the outline's segments hold them, corner to corner.
+std::vector<SelectionOutline::Xyz> Edges(std::vector<SelectionOutline::Xyz> corners) {
+    std::vector<SelectionOutline::Xyz> ends;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        ends.push_back(corners[k]);
+        ends.push_back(corners[(k + 1) % corners.size()]);
+    }
+    return ends;
 }
 } // namespace
 
@@ -89,18 +94,16 @@ TEST(SelectionOutline, NodeOutlinesFollowTheTransformsAboveAndBelowIt) {
 
     // The polygon alone: its ancestor's move still applies.
     SelectionOutline one = m.Collect({square, -1});
-    ASSERT_EQ(one.loopEnds.size(), 1u);
     EXPECT_EQ(one.polygons, 1);
-    const std::vector<SelectionOutline::Xyz> corners = {
-        {10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}};
-    EXPECT_EQ(Loop(one, 0), corners);
+    EXPECT_EQ(one.segments, Edges({{10, 0, 0}, {11, 0, 0}, {11, 1, 0}, {10, 1, 0}}));
 
     // The group: both polygons, the second under its own move too.
     SelectionOutline both = m.Collect({group, -1});
-    ASSERT_EQ(both.loopEnds.size(), 2u);
     EXPECT_EQ(both.polygons, 2);
-    const std::vector<SelectionOutline::Xyz> raised = {{10, 0, 5}, {11, 0, 5}, {10, 0, 7}};
-    EXPECT_EQ(Loop(both, 1), raised);
+    ASSERT_EQ(both.segments.size(), 14u);
+    const std::vector<SelectionOutline::Xyz> raised(both.segments.begin() + 8,
+                                                   both.segments.end());
+    EXPECT_EQ(raised, Edges({{10, 0, 5}, {11, 0, 5}, {10, 0, 7}}));
     EXPECT_DOUBLE_EQ(both.bounds.min[0], 10);
     EXPECT_DOUBLE_EQ(both.bounds.max[2], 7);
     EXPECT_FALSE(both.boxOnly);
@@ -119,8 +122,7 @@ TEST(SelectionOutline, EachPolygonIsOneOutlineInEveryViewTypeAndHiddenClassesSta
         m.Polygon(walls, {0, 2, 3});
         SelectionOutline o = m.Collect({root, -1});
         EXPECT_EQ(o.polygons, 1) << viewType;
-        EXPECT_EQ(o.loopEnds.size(), 1u) << viewType;
-        EXPECT_EQ(o.loopCorners.size(), 3u) << viewType;
+        EXPECT_EQ(o.segments, Edges({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})) << viewType;
     }
 }
 
@@ -133,8 +135,7 @@ TEST(SelectionOutline, TooManyPolygonsAreShownByTheirBox) {
     SelectionOutline o = m.Collect({root, -1}, 2);
     EXPECT_TRUE(o.boxOnly);
     EXPECT_EQ(o.polygons, 3);
-    EXPECT_TRUE(o.loopEnds.empty());
-    ASSERT_EQ(o.segments.size(), 24u); // twelve edges
+    ASSERT_EQ(o.segments.size(), 24u); // the box's twelve edges, no polygon's
     for (const auto& end : o.segments)
         for (int i = 0; i < 3; ++i) {
             const double v = end[static_cast<std::size_t>(i)];
@@ -151,7 +152,7 @@ TEST(SelectionOutline, APointIsItselfAndAPointPastTheTableIsNothing) {
     SelectionOutline o = m.Collect({nullptr, 4});
     ASSERT_EQ(o.points.size(), 1u);
     EXPECT_EQ(o.points[0], (SelectionOutline::Xyz{0, 0, 2}));
-    EXPECT_TRUE(o.loopEnds.empty());
+    EXPECT_TRUE(o.segments.empty());
     EXPECT_TRUE(m.Collect({nullptr, 5}).Empty());
     EXPECT_TRUE(m.Collect({}).Empty());
 }
