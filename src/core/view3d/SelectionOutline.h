@@ -43,7 +43,7 @@ struct SelectionOutline {
     bool Empty() const { return segments.empty() && points.empty(); }
 };
 
-constexpr std::int64_t kMaxOutlinedPolygons = 50000;
+constexpr std::int64_t kMaxOutlinedPolygons = 20000;
 
 // Walks the target's node as the view draws it (with the view's classes, switches and draw
 // distance, without textures) under the transforms of the nodes above it.
