@@ -318,8 +318,8 @@ private slots:
         file.m_TreeItem = kNoItem;
     }
 
-    // The reverse of a pick: the tree's current row outlined in the lone file's window, in
-    // the colour that shows on its background, and said in the status bar.
+    // The tree's current row outlined in the lone file's window, in the colour that shows on
+    // its background, and said in the status bar; a click on a polygon selects its row.
     void treeRowsAreOutlinedInTheViewAndTheStatusBar() {
         RegisterTrackDocumentTypes(*m_Frame); // the tree panel on the frame's tree widget
         const QString path = m_Dir.filePath("outlined.3do");
@@ -371,6 +371,11 @@ private slots:
         QCOMPARE(m_Frame->StatusPane(0)->text(), QString("Pt[2] = 2.00,2.00,0.00"));
         const int pointPixels = outlined();
         QVERIFY(pointPixels > 0 && pointPixels < polygonPixels);
+
+        // And back: a click on the polygon makes its row current, and so outlines it.
+        QTest::mouseClick(&view->Scene(), Qt::LeftButton, {}, view->Scene().rect().center());
+        QCOMPARE(tree.GetItemObject(tree.GetSelectedItem()), static_cast<Observer*>(file.m_Root));
+        QCOMPARE(view->Scene().Selection(), (SelectionTarget{file.m_Root, -1}));
 
         // The file's own row stands for no polygon or point: nothing outlined.
         widget->setCurrentIndex(widget->model()->index(0, 0, widget->model()->index(0, 0)));

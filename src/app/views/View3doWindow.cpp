@@ -111,6 +111,7 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
             frame->SetStatusText(QString::fromStdString(text));
     };
     m_Model.m_PointPicked = [this](int index) { RevealPoint(index); };
+    m_Model.m_PolygonPicked = [this](Node* polygon) { RevealNode(*polygon); };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
     m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();
@@ -171,6 +172,15 @@ void View3doWindow::FollowTree() {
     if (!target.Empty())
         frame->SetStatusText(QString::fromStdString(
             SelectionStatusText(*file, target, m_Scene->Outline())));
+}
+
+void View3doWindow::RevealNode(Node& node) {
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    if (!frame || !m_Doc3do.m_3do)
+        return;
+    ITreePanel& panel = frame->Tree().Panel();
+    if (TreeItem item = NodeItem(*m_Doc3do.m_3do, panel, node))
+        panel.Reveal(item);
 }
 
 bool View3doWindow::Print(QPrinter& printer) {

@@ -13,6 +13,7 @@
 
 class C3do;
 class IProfile;
+class Node;
 class QPrinter;
 class Scene3dWidget;
 
@@ -72,8 +73,9 @@ public:
     QSize sizeHint() const override { return {720, 520}; }
     // The frame as the view shows it, scaled to the page.
     bool Print(QPrinter& printer);
-    // Shows a picked point's row in the frame's tree, selected.
+    // Shows a picked point's or polygon's row in the frame's tree, selected.
     void RevealPoint(int index);
+    void RevealNode(Node& node);
     // Outlines what the frame's tree has selected, when it is this file's, and says what it is
     // in the status bar.
     void FollowTree();

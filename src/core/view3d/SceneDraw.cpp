@@ -478,8 +478,11 @@ void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureNam
     OnPath guard(node);
     if (!guard.Entered())
         return;
+    Node* outer = ctx.caches.m_Drawing;
+    ctx.caches.m_Drawing = node;
     if (!DrawFlavor(ctx, node, file, textureName))
         DrawChildren(ctx, node, file, textureName);
+    ctx.caches.m_Drawing = outer;
 }
 
 void ComputeBounds(C3do& file) {

@@ -31,6 +31,8 @@ struct SceneCaches {
     std::int64_t m_Visits = 0;
     std::int64_t m_VisitLimit = std::int64_t{1} << 26;
     bool m_LimitReported = false;
+    // The node whose drawing is under way, for a device that asks which node drew what.
+    Node* m_Drawing = nullptr;
 };
 
 // One walk of a 3DO file: the device it draws on and the view it draws for.
