@@ -4,12 +4,14 @@
 #include "draw/Matrix.h"
 #include "draw/PointTools.h"
 #include "draw/ViewCamera.h"
+#include "foundations/Log.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -131,6 +133,10 @@ Node* PickPolygon(C3do& file, const ViewSettings3d& view, const ViewCamera& came
     settings.CurrentViewType = 1;
     PickDevice device(file, camera, caches, x, y);
     SceneContext ctx{device, settings, camera, caches};
+    // The view's own drawing reports what the walk finds missing (a sprite, a sub-object):
+    // not again at every selection or click.
+    std::ostream quiet(nullptr);
+    ScopedLogs silence(quiet);
     caches.m_Visits = 0;
     DrawNode(ctx, file.m_TopNode, &file, -1);
     return device.Best();

@@ -3,6 +3,7 @@
 #include "draw/Device3D.h"
 #include "draw/Matrix.h"
 #include "draw/ViewCamera.h"
+#include "foundations/Log.h"
 #include "foundations/Format.h"
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -181,6 +183,10 @@ SelectionOutline CollectOutline(C3do& file, const SelectionTarget& target,
         ApplyNodeTransform(device, **it);
     const ViewCamera camera; // the nodes' drawing does not look at it
     SceneContext walk{device, settings, camera, caches};
+    // The view's own drawing reports what the walk finds missing (a sprite, a sub-object):
+    // not again at every selection or click.
+    std::ostream quiet(nullptr);
+    ScopedLogs silence(quiet);
     caches.m_Visits = 0;
     DrawNode(walk, target.node, &file, -1);
     if (device.Full()) {
