@@ -3,6 +3,9 @@
 #include <GL/gl.h>
 
 namespace {
+// The ends go to GL as packed x, y, z floats.
+static_assert(sizeof(SelectionOutline::Xyz) == 3 * sizeof(float));
+
 void DrawPass(const SelectionOutline& o, const std::array<float, 3>& colour, float lineWidth,
               float pointSize) {
     glColor3f(colour[0], colour[1], colour[2]);
