@@ -1,6 +1,7 @@
 // Frames per second of the 3DO scene at 1024 x 768, offscreen: the immediate-mode walk, the
 // recorded fast path, and one bare array draw of the same triangles (the limit of this OpenGL
-// here). Exits 1 when the fast path is more than 1.2 times slower than the bare draw.
+// here); the tree's selection of the root outlined. Exits 1 when the fast path is more than 1.2
+// times slower than the bare draw, or the selection's collection or drawing over its limit.
 #include "draw/RecordedScene.h"
 #include "images/Mip.h"
 #include "model3do/C3do.h"
@@ -9,9 +10,11 @@
 #include "model3do/Selectors.h"
 #include "render/Frame3d.h"
 #include "render/GlReplay.h"
+#include "render/GlSelection.h"
 #include "render/OffscreenGl.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/SceneKey.h"
+#include "view3d/SelectionOutline.h"
 #include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
@@ -199,6 +202,38 @@ int main(int argc, char** argv) {
             std::max(bareFlatFps, FramesPerSecond(frames, [&] { DrawFrame3d(gl, bareFrame); }));
     }
 
+    // The tree's root selected: its outline is collected once per selection change, walking
+    // every node as a recording does; against one recording of the same scene.
+    const SelectionTarget root{model.file.m_TopNode, -1};
+    double collectSeconds = 1e9, rerecordSeconds = 1e9;
+    for (int round = 0; round < 5; ++round) {
+        auto a = Clock::now();
+        SelectionOutline box = CollectOutline(model.file, root, settings, caches);
+        auto b = Clock::now();
+        RecordedScene again;
+        again.Update(SceneKey(settings, camera, &model.file, 0), false, scene);
+        auto c = Clock::now();
+        collectSeconds = std::min(collectSeconds, Seconds(a, b));
+        rerecordSeconds = std::min(rerecordSeconds, Seconds(b, c));
+        if (!box.boxOnly)
+            return 1;
+    }
+    // The largest outline drawn in full, over each fast frame, against the fast frame alone.
+    SelectionOutline outline =
+        CollectOutline(model.file, root, settings, caches, model.polygons);
+    outline.segments.resize(static_cast<std::size_t>(kMaxOutlinedPolygons) * 8);
+    Frame3dRequest outlined = fast;
+    outlined.after = [&](IDevice3D&) {
+        DrawSelectionOverlay(outline, points3d::FileFrame(camera, model.file.m_Centre),
+                             SelectionLookFor(settings), 1);
+    };
+    double plainFps = 0, outlinedFps = 0;
+    for (int round = 0; round < 7; ++round) {
+        plainFps = std::max(plainFps, FramesPerSecond(frames, [&] { DrawFrame3d(gl, fast); }));
+        outlinedFps =
+            std::max(outlinedFps, FramesPerSecond(frames, [&] { DrawFrame3d(gl, outlined); }));
+    }
+
     std::printf("polygons %d (%d triangles), 1024 x 768, %s\n", model.polygons, triangles / 3,
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     std::printf("immediate walk  %8.2f fps\n", immediateFps);
@@ -209,5 +244,11 @@ int main(int argc, char** argv) {
     std::printf("fast / immediate %7.2f x\n", fastFps / immediateFps);
     std::printf("recording       %8.3f s = %.2f immediate frames\n", recordSeconds,
                 recordSeconds * immediateFps);
-    return bareFlatFps / fastFps > 1.2 ? 1 : 0;
+    std::printf("root's outline   %8.3f s = %.2f recordings   (limit 1.5)\n", collectSeconds,
+                collectSeconds / rerecordSeconds);
+    std::printf("fast frame with %lld polygons outlined / without %6.3f   (limit 1.5)\n",
+                static_cast<long long>(kMaxOutlinedPolygons), plainFps / outlinedFps);
+    const bool over = bareFlatFps / fastFps > 1.2 || collectSeconds / rerecordSeconds > 1.5 ||
+                      plainFps / outlinedFps > 1.5;
+    return over ? 1 : 0;
 }

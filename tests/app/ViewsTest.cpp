@@ -8,6 +8,7 @@
 #include "views/Scene3dWidget.h"
 #include "documents/Commands.h"
 #include "views/View3doWindow.h"
+#include "track/TrackDocumentTypes.h"
 
 #include "ailines/LpSet.h"
 #include "documents/Commands.h"
@@ -25,6 +26,9 @@
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 #include "support/Model3doBuilder.h"
+#include "support/TreeSearch.h"
+#include "view3d/SelectionOutline.h"
+#include "documents/FileItems.h"
 #include "documents/Document3do.h"
 
 #include <QFile>
@@ -32,7 +36,9 @@
 #include <QPrinter>
 #include <QPainter>
 #include <QSettings>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
 #include "GlDrivers.h"
@@ -310,6 +316,71 @@ private slots:
         // The document outlives the frame here: its items go with the frame's tree.
         tree.DeleteItem(file.m_TreeItem);
         file.m_TreeItem = kNoItem;
+    }
+
+    // The tree's current row outlined in the lone file's window, in the colour that shows on
+    // its background, and said in the status bar; a click on a polygon selects its row.
+    void treeRowsAreOutlinedInTheViewAndTheStatusBar() {
+        RegisterTrackDocumentTypes(*m_Frame); // the tree panel on the frame's tree widget
+        const QString path = m_Dir.filePath("outlined.3do");
+        PrimBuilder prim(0);
+        prim.SetRoot(prim.Add(0x81B, Ints({0xFF0000, 4, 0, 1, 2, 3})));
+        WriteFile(path.toStdString(),
+                  Make3do(0, {{"SZYX", XyzsData({{0, -2, -2, 0}, {0, 2, -2, 0}, {0, 2, 2, 0},
+                                                 {0, -2, 2, 0}})},
+                              {"MIRP", prim.Data()}}));
+        QVERIFY(m_Frame->OpenDocumentFile(path));
+        auto* view = qobject_cast<View3doWindow*>(m_Frame->ActiveView());
+        QVERIFY(view);
+        C3do& file = *view->Model().File();
+        QVERIFY(file.m_Root);
+        view->window()->resize(260, 240);
+        view->parentWidget()->resize(260, 240);
+        QTest::qWait(20);
+        FrontView(*view);
+        const QColor line = [&] {
+            const auto c = SelectionLookFor(view->Model().Settings()).line;
+            return QColor(ColourByte(c[0]), ColourByte(c[1]), ColourByte(c[2]));
+        }();
+        auto outlined = [&] {
+            const QImage image = Frame(*view);
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    n += image.pixelColor(x, y) == line;
+            return n;
+        };
+        QCOMPARE(outlined(), 0);
+
+        ITreePanel& tree = m_Frame->Tree().Panel();
+        QTreeView* widget = m_Frame->TreeWidget();
+        auto select = [&](TreeItem item) {
+            QVERIFY(item);
+            tree.Reveal(item);
+            QCOMPARE(tree.GetSelectedItem(), item);
+        };
+        select(FindObject(tree, tree.GetRootItem(), file.m_Root));
+        QCOMPARE(view->Scene().Selection(), (SelectionTarget{file.m_Root, -1}));
+        QCOMPARE(m_Frame->StatusPane(0)->text(),
+                 QString("Polygon Pt[0], Pt[1], Pt[2], Pt[3] about 0.00,0.00,0.00"));
+        const int polygonPixels = outlined();
+        QVERIFY2(polygonPixels > 100, qPrintable(QString::number(polygonPixels)));
+
+        select(PointItem(file, tree, 2));
+        QCOMPARE(view->Scene().Selection(), (SelectionTarget{nullptr, 2}));
+        QCOMPARE(m_Frame->StatusPane(0)->text(), QString("Pt[2] = 2.00,2.00,0.00"));
+        const int pointPixels = outlined();
+        QVERIFY(pointPixels > 0 && pointPixels < polygonPixels);
+
+        // And back: a click on the polygon makes its row current, and so outlines it.
+        QTest::mouseClick(&view->Scene(), Qt::LeftButton, {}, view->Scene().rect().center());
+        QCOMPARE(tree.GetItemObject(tree.GetSelectedItem()), static_cast<Observer*>(file.m_Root));
+        QCOMPARE(view->Scene().Selection(), (SelectionTarget{file.m_Root, -1}));
+
+        // The file's own row stands for no polygon or point: nothing outlined.
+        widget->setCurrentIndex(widget->model()->index(0, 0, widget->model()->index(0, 0)));
+        QCOMPARE(view->Scene().Selection(), SelectionTarget{});
+        QCOMPARE(outlined(), 0);
     }
 
     void middleDragMovesTheSelectedPointAsOneEdit() {

@@ -5,6 +5,7 @@
 #include "model3do/C3do.h"
 #include "render/GlDevice3D.h"
 #include "render/GlReplay.h"
+#include "render/GlSelection.h"
 #include "render/QtCanvas2D.h"
 #include "view3d/SceneKey.h"
 #include "view3d/Shading.h"
@@ -56,6 +57,25 @@ Scene3dWidget::~Scene3dWidget() {
 void Scene3dWidget::FileChanged() {
     ++m_EditCount;
     update();
+}
+
+void Scene3dWidget::SetSelection(const SelectionTarget& target) {
+    if (target == m_Selection)
+        return;
+    m_Selection = target;
+    update();
+}
+
+const SelectionOutline& Scene3dWidget::Outline() {
+    C3do* file = m_Model.File();
+    OutlineKey key{m_Selection, file, m_EditCount, m_Model.Settings().Values()};
+    if (key == m_OutlineKey)
+        return m_Outline;
+    m_OutlineKey = std::move(key);
+    m_Outline = file && !m_Selection.Empty()
+                    ? CollectOutline(*file, m_Selection, m_Model.Settings(), m_Caches)
+                    : SelectionOutline();
+    return m_Outline;
 }
 
 void Scene3dWidget::ReportNoContext() {
@@ -171,6 +191,10 @@ void Scene3dWidget::paintGL() {
         DrawSceneLabels(ctx, file);
     }
     glPopMatrix();
+    // Over the finished scene, outside its recording; not over the box a rotation shows.
+    if (file && !(camera.m_LeftDown && !settings.fullSceneWhileRotating))
+        DrawSelectionOverlay(Outline(), points3d::FileFrame(camera, file->m_Centre),
+                             SelectionLookFor(settings), static_cast<float>(ratio));
 
     if (!device.m_Labels.empty()) {
         // Labels are placed in frame-buffer pixels; the painter works in logical ones.

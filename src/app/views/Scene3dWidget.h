@@ -2,12 +2,14 @@
 
 #include "draw/RecordedScene.h"
 #include "view3d/SceneDraw.h"
+#include "view3d/SelectionOutline.h"
 
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 class C3do;
 class GlReplay;
@@ -30,6 +32,11 @@ public:
     const SceneRecording& Recording() const { return m_Cache.Recording(); }
     // False once the context could not be made (the output panel says so).
     bool HasContext() const { return m_ContextOk; }
+    // What the tree has selected in this view's file, outlined over the scene (drawn after
+    // it, not recorded with it); collected now and again after edits and setting changes.
+    void SetSelection(const SelectionTarget& target);
+    const SelectionTarget& Selection() const { return m_Selection; }
+    const SelectionOutline& Outline();
     // The walk on the immediate device instead of the recording (to compare the two).
     bool m_FastPath = true;
 
@@ -52,6 +59,16 @@ private:
 
     View3doModel& m_Model;
     SceneCaches m_Caches;
+    SelectionTarget m_Selection;
+    SelectionOutline m_Outline;
+    // What m_Outline was collected for: the file, its edits, the view's settings.
+    struct OutlineKey {
+        SelectionTarget target;
+        const C3do* file = nullptr;
+        std::int64_t edits = -1;
+        std::vector<int> settings;
+        bool operator==(const OutlineKey&) const = default;
+    } m_OutlineKey;
     RecordedScene m_Cache;
     std::unique_ptr<GlReplay> m_Replay;
     std::int64_t m_EditCount = 0;

@@ -13,10 +13,12 @@
 #include "documents/WindowTitles.h"
 #include "foundations/Paths.h"
 #include "model3do/C3do.h"
+#include "view3d/SelectionOutline.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 Editor3doDocument::Editor3doDocument(ITreeHost& tree, const std::string& path)
@@ -109,6 +111,7 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
             frame->SetStatusText(QString::fromStdString(text));
     };
     m_Model.m_PointPicked = [this](int index) { RevealPoint(index); };
+    m_Model.m_PolygonPicked = [this](Node* polygon) { RevealNode(*polygon); };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
     m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
     m_Model.OnInitialUpdate();
@@ -139,6 +142,44 @@ void View3doWindow::RevealPoint(int index) {
         return;
     ITreePanel& panel = frame->Tree().Panel();
     if (TreeItem item = PointItem(*m_Doc3do.m_3do, panel, index))
+        panel.Reveal(item);
+}
+
+void View3doWindow::showEvent(QShowEvent* event) {
+    DocumentView::showEvent(event);
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    QTreeView* tree = frame ? frame->TreeWidget() : nullptr;
+    QItemSelectionModel* selection = tree ? tree->selectionModel() : nullptr;
+    if (!selection || selection == m_TreeSelection)
+        return;
+    if (m_TreeSelection)
+        disconnect(m_TreeSelection, nullptr, this, nullptr);
+    m_TreeSelection = selection;
+    connect(selection, &QItemSelectionModel::currentChanged, this, [this] { FollowTree(); });
+    FollowTree();
+}
+
+void View3doWindow::FollowTree() {
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    C3do* file = m_Doc3do.m_3do;
+    if (!frame || !file)
+        return;
+    ITreePanel& panel = frame->Tree().Panel();
+    const TreeItem item = panel.GetSelectedItem();
+    const SelectionTarget target = TargetOf(item ? panel.GetItemObject(item) : nullptr, *file);
+    m_Scene->SetSelection(target);
+    // A row of another file leaves the status to whoever wrote it.
+    if (!target.Empty())
+        frame->SetStatusText(QString::fromStdString(
+            SelectionStatusText(*file, target, m_Scene->Outline())));
+}
+
+void View3doWindow::RevealNode(Node& node) {
+    auto* frame = dynamic_cast<IDocumentFrame*>(window());
+    if (!frame || !m_Doc3do.m_3do)
+        return;
+    ITreePanel& panel = frame->Tree().Panel();
+    if (TreeItem item = NodeItem(*m_Doc3do.m_3do, panel, node))
         panel.Reveal(item);
 }
 

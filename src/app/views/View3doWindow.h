@@ -5,11 +5,15 @@
 #include "documents/View3doModel.h"
 #include "UndoHistory.h"
 
+#include <QItemSelectionModel>
+#include <QPointer>
+
 #include <functional>
 #include <memory>
 
 class C3do;
 class IProfile;
+class Node;
 class QPrinter;
 class Scene3dWidget;
 
@@ -69,8 +73,15 @@ public:
     QSize sizeHint() const override { return {720, 520}; }
     // The frame as the view shows it, scaled to the page.
     bool Print(QPrinter& printer);
-    // Shows a picked point's row in the frame's tree, selected.
+    // Shows a picked point's or polygon's row in the frame's tree, selected.
     void RevealPoint(int index);
+    void RevealNode(Node& node);
+    // Outlines what the frame's tree has selected, when it is this file's, and says what it is
+    // in the status bar.
+    void FollowTree();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     CMy3DOEditorDoc& m_Doc3do;
@@ -78,4 +89,6 @@ private:
     View3doModel m_Model;
     Scene3dWidget* m_Scene;
     Subscription m_Changes;
+    // The tree's selection model this window follows (the frame's, once it is in one).
+    QPointer<QItemSelectionModel> m_TreeSelection;
 };

@@ -20,7 +20,9 @@ void ExpandItem(ITreePanel& panel, TreeItem item) {
     panel.Expand(item);
 }
 
-void Reveal(C3do& file, ITreePanel& panel, Node& node) {
+// Opens the file's items down to the node's and scrolls to it; false when no tree root of the
+// file holds the node's top.
+bool Reveal(C3do& file, ITreePanel& panel, Node& node) {
     ExpandItem(panel, file.m_TreeItem);
     Node* top = node.GetTop();
     for (TreeItem s = panel.GetChildItem(file.m_TreeItem); s; s = panel.GetNextSiblingItem(s)) {
@@ -38,11 +40,12 @@ void Reveal(C3do& file, ITreePanel& panel, Node& node) {
                 if (node.m_TreeItem)
                     panel.EnsureVisible(node.m_TreeItem);
                 panel.SetRedraw(true);
-                return;
+                return true;
             }
             root = panel.GetNextSiblingItem(root);
         }
     }
+    return false;
 }
 
 } // namespace
@@ -71,6 +74,16 @@ TreeItem PointItem(C3do& file, ITreePanel& panel, int index) {
                 return row;
     }
     return kNoItem;
+}
+
+TreeItem NodeItem(C3do& file, ITreePanel& panel, Node& node) {
+    if (node.GetFile() != &file || !file.m_TreeItem || panel.GetItemObject(file.m_TreeItem) != &file)
+        return kNoItem;
+    if (!Reveal(file, panel, node))
+        return kNoItem;
+    // The node's handle is its last listing's: it must still show the node.
+    return node.m_TreeItem && panel.GetItemObject(node.m_TreeItem) == &node ? node.m_TreeItem
+                                                                             : kNoItem;
 }
 
 namespace {

@@ -18,3 +18,6 @@ void RefreshFileItems(CRavolaFile& file, ITreePanel& panel);
 // table's children as an expansion would when they are not listed yet; kNoItem when the file
 // has no item in the panel or no such point. Lists items only: the file is not changed.
 TreeItem PointItem(C3do& file, ITreePanel& panel, int index);
+// The item of a node of the file's tree, opening the file's items down to it as Rebuild's
+// reveal does; kNoItem when the file has no item in the panel or no tree root above the node.
+TreeItem NodeItem(C3do& file, ITreePanel& panel, Node& node);

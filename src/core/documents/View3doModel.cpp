@@ -10,9 +10,12 @@
 #include "foundations/ValueDialogs.h"
 #include "model3do/C3do.h"
 #include "view3d/SceneDraw.h"
+#include "view3d/PolygonPick.h"
+#include "view3d/SelectionOutline.h"
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 namespace {
 using Flag = int ViewSettings3d::*;
@@ -339,6 +342,9 @@ void View3doModel::SetNormalSquareSize() {
 
 void View3doModel::LeftButtonDown(int x, int y, bool shift, bool ctrl) {
     m_FramePending = false;
+    m_Clicking = m_Camera.m_Navigation && !shift && !ctrl;
+    m_ClickX = x;
+    m_ClickY = y;
     if (shift)
         PickPoint(x, y);
     m_Camera.LeftButtonDown(x, y, shift || ctrl);
@@ -455,12 +461,19 @@ std::string View3doModel::SelectionText() const {
     const int index = IndexOf(file, point);
     if (!point || index < 0)
         return "No point selected";
-    return StrFormat("Pt[%d] = %2.2f,%2.2f,%2.2f", index, point->m_X, point->m_Y, point->m_Z);
+    return PointStatusText(index, point->m_X, point->m_Y, point->m_Z);
 }
 
 void View3doModel::LeftButtonUp() {
+    const bool click = m_Clicking;
+    m_Clicking = false;
     m_Camera.LeftButtonUp();
     Redraw();
+    C3do* file = File();
+    if (!click || !file || !m_PolygonPicked)
+        return;
+    if (Node* polygon = PickPolygon(*file, m_Settings, m_Camera, m_PickCaches, m_ClickX, m_ClickY))
+        m_PolygonPicked(polygon);
 }
 
 void View3doModel::MiddleButtonDown(int x, int y) {
@@ -481,6 +494,10 @@ void View3doModel::MiddleButtonUp() {
 }
 
 void View3doModel::MouseMove(int x, int y, bool ctrl) {
+    // A hand's tremble is still a click; more is a drag.
+    constexpr int kClickSlack = 2;
+    if (m_Clicking && (std::abs(x - m_ClickX) > kClickSlack || std::abs(y - m_ClickY) > kClickSlack))
+        m_Clicking = false;
     if (m_Camera.m_MiddleDown) {
         C3do* file = File();
         Point3D* point = file ? file->m_SelectedPoint : nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "draw/ViewCamera.h"
+#include "view3d/SceneDraw.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <functional>
@@ -11,6 +12,7 @@
 class C3do;
 class CMy3DOEditorDoc;
 class IProfile;
+class Node;
 class Point3D;
 
 // The 3DO view's command ids (menus and toolbars).
@@ -140,6 +142,9 @@ public:
     std::string SelectionText() const;
     // A pick found the file's point of this index (the tree panel shows its row).
     std::function<void(int index)> m_PointPicked;
+    // With navigation on, a left click that does not drag found this polygon of the file's
+    // tree under the pointer (the tree panel shows its row).
+    std::function<void(Node* polygon)> m_PolygonPicked;
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 
@@ -162,6 +167,11 @@ private:
     bool m_Destroyed = false;
     bool m_FramePending = false;
     bool m_Framed = false;
+    // A plain left press that has not yet moved far enough to be a drag, and where it was.
+    bool m_Clicking = false;
+    int m_ClickX = 0, m_ClickY = 0;
+    // What the polygon picks' walks remember (sub-objects looked up once).
+    SceneCaches m_PickCaches;
     // The point a middle drag is moving, and where it stood when the drag began.
     Point3D* m_DragPoint = nullptr;
     double m_DragStart[3] = {0, 0, 0};

@@ -319,10 +319,7 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
             Point(d, n->m_X, n->m_Y, n->m_Z);
         }
         d.PushMatrix();
-        d.Translate(n->m_X, n->m_Y, n->m_Z);
-        d.Rotate(static_cast<float>(n->m_B), 1, 0, 0);
-        d.Rotate(static_cast<float>(n->m_C), 0, 1, 0);
-        d.Rotate(static_cast<float>(n->m_A), 0, 0, 1);
+        ApplyNodeTransform(d, *node);
         DrawChildren(ctx, node, file, textureName);
         d.PopMatrix();
         return true;
@@ -331,10 +328,7 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
         if (s.showSubObjectLocations)
             Point(d, n->m_X, n->m_Y, n->m_Z);
         d.PushMatrix();
-        d.Rotate(static_cast<float>(n->m_C), 1, 0, 0);
-        d.Rotate(static_cast<float>(n->m_B), 0, 1, 0);
-        d.Rotate(static_cast<float>(n->m_A), 0, 0, 1);
-        d.Translate(n->m_X, n->m_Y, n->m_Z);
+        ApplyNodeTransform(d, *node);
         DrawChildren(ctx, node, file, textureName);
         d.PopMatrix();
         return true;
@@ -342,10 +336,7 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
     if (auto* n = dynamic_cast<Node3doObjectPosition*>(node)) {
         Point(d, n->m_X, n->m_Y, n->m_Z);
         d.PushMatrix();
-        d.Rotate(static_cast<float>(n->m_B), 1, 0, 0);
-        d.Rotate(static_cast<float>(n->m_C), 0, 1, 0);
-        d.Rotate(static_cast<float>(n->m_A), 0, 0, 1);
-        d.Translate(n->m_X, n->m_Y, n->m_Z);
+        ApplyNodeTransform(d, *node);
         DrawChildren(ctx, node, file, textureName);
         d.PopMatrix();
         return true;
@@ -448,6 +439,31 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
 }
 } // namespace
 
+bool ApplyNodeTransform(IDevice3D& d, const Node& node) {
+    if (auto* n = dynamic_cast<const NodeD*>(&node)) {
+        d.Translate(n->m_X, n->m_Y, n->m_Z);
+        d.Rotate(static_cast<float>(n->m_B), 1, 0, 0);
+        d.Rotate(static_cast<float>(n->m_C), 0, 1, 0);
+        d.Rotate(static_cast<float>(n->m_A), 0, 0, 1);
+        return true;
+    }
+    if (auto* n = dynamic_cast<const NodeSixteen*>(&node)) {
+        d.Rotate(static_cast<float>(n->m_C), 1, 0, 0);
+        d.Rotate(static_cast<float>(n->m_B), 0, 1, 0);
+        d.Rotate(static_cast<float>(n->m_A), 0, 0, 1);
+        d.Translate(n->m_X, n->m_Y, n->m_Z);
+        return true;
+    }
+    if (auto* n = dynamic_cast<const Node3doObjectPosition*>(&node)) {
+        d.Rotate(static_cast<float>(n->m_B), 1, 0, 0);
+        d.Rotate(static_cast<float>(n->m_C), 0, 1, 0);
+        d.Rotate(static_cast<float>(n->m_A), 0, 0, 1);
+        d.Translate(n->m_X, n->m_Y, n->m_Z);
+        return true;
+    }
+    return false;
+}
+
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName) {
     if (!node || !file)
         return;
@@ -462,8 +478,11 @@ void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureNam
     OnPath guard(node);
     if (!guard.Entered())
         return;
+    Node* outer = ctx.caches.m_Drawing;
+    ctx.caches.m_Drawing = node;
     if (!DrawFlavor(ctx, node, file, textureName))
         DrawChildren(ctx, node, file, textureName);
+    ctx.caches.m_Drawing = outer;
 }
 
 void ComputeBounds(C3do& file) {

@@ -31,6 +31,8 @@ struct SceneCaches {
     std::int64_t m_Visits = 0;
     std::int64_t m_VisitLimit = std::int64_t{1} << 26;
     bool m_LimitReported = false;
+    // The node whose drawing is under way, for a device that asks which node drew what.
+    Node* m_Drawing = nullptr;
 };
 
 // One walk of a 3DO file: the device it draws on and the view it draws for.
@@ -48,6 +50,9 @@ double FitViewDistance(C3do& file);
 // The file in its scaled and centred frame: the node tree, points, selection, cameras and
 // track (only the bounding box while a rotation drag is in progress).
 void OpenGLDraw(SceneContext& ctx, C3do& file, std::int32_t textureName);
+// The transform a node's drawing puts its children under, applied to the current matrix;
+// false for a node that moves nothing.
+bool ApplyNodeTransform(IDevice3D& device, const Node& node);
 // One node and what lies below it.
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName);
 // The whole view: the file, then the axes.

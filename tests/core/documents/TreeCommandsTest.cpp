@@ -519,6 +519,35 @@ TEST(TreeCommands, PointItemListsThePointsTableAndFindsThePointsRow) {
     EXPECT_EQ(PointItem(*o.file, o.panel, 1), kNoItem);
 }
 
+// A picked polygon's row: the file's items opened down to it, in a file whose node rows were
+// not listed yet, and again after the items were listed anew; none for another file's node.
+TEST(TreeCommands, NodeItemOpensTheTreeDownToTheNodesRow) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    ASSERT_GE(seven->ChildCount(), 2);
+    Node* deep = seven->m_Children[1]->m_Children[0]; // the textured polygon under its selector
+    ASSERT_NE(deep, nullptr);
+    for (Node* node : {deep, seven, deep}) {
+        const TreeItem item = NodeItem(*o.file, o.panel, *node);
+        ASSERT_NE(item, kNoItem);
+        EXPECT_EQ(o.panel.GetItemObject(item), node);
+        for (TreeItem up = o.panel.GetParentItem(item); up; up = o.panel.GetParentItem(up))
+            EXPECT_TRUE(o.panel.IsExpanded(up));
+    }
+    EXPECT_FALSE(o.file->m_Modified);
+    const TreeItem before = NodeItem(*o.file, o.panel, *deep);
+    RebuildFileItems(*o.file, o.panel);
+    const TreeItem after = NodeItem(*o.file, o.panel, *deep);
+    ASSERT_NE(after, kNoItem);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(o.panel.GetItemObject(after), deep);
+
+    Opened other;
+    EXPECT_EQ(NodeItem(*o.file, o.panel, *other.RootChild(1)), kNoItem);
+    o.panel.DeleteItem(o.file->m_TreeItem);
+    EXPECT_EQ(NodeItem(*o.file, o.panel, *deep), kNoItem);
+}
+
 // Past the first batch of rows (held back until walked to) and in the integer table.
 TEST(TreeCommands, PointItemReachesRowsOfLaterBatches) {
     for (const char* tag : {"SZYX", "PERP"}) {

@@ -4,6 +4,8 @@
 #include "foundations/MemoryTreePanel.h"
 #include "foundations/Profile.h"
 #include "model3do/C3do.h"
+#include "model3do/Groups.h"
+#include "model3do/Polygons.h"
 #include "support/Fixtures.h"
 #include "support/ModelPoints.h"
 #include "view3d/SceneDraw.h"
@@ -271,4 +273,53 @@ TEST_F(Navigation, MiddleDragPansWhenNoPointIsPickedAndMovesThePickedOneOtherwis
     view.MiddleButtonUp();
     EXPECT_NE(p->m_X, x);
     EXPECT_EQ(view.Camera().m_PanX, after);
+}
+
+// A left click that does not drag picks the polygon under it for the tree; a drag, a
+// Shift or Ctrl click, or a click on nothing does not.
+TEST_F(Navigation, APlainClickPicksThePolygonUnderItAndADragDoesNot) {
+    auto* root = new NodeFour(0, nullptr);
+    root->m_File = &file;
+    file.m_Repository.Add(root, 0);
+    file.m_TopNode = root;
+    auto* top = new NodePolygonFlat81b(0, root);
+    top->m_File = &file;
+    file.m_Repository.Add(top, 16);
+    root->m_Children.push_back(top);
+    top->Allocate(4);
+    for (int k = 0; k < 4; ++k)
+        top->m_Vertices[k] = 2 * k + 1; // the box's four upper corners, z = 8
+    std::swap(top->m_Vertices[2], top->m_Vertices[3]);
+    view.Execute(view3do::TopView);
+    view.Execute(view3do::FrameAll);
+    std::vector<Node*> picked;
+    view.m_PolygonPicked = [&](Node* polygon) { picked.push_back(polygon); };
+    const Seen middle = See(130, 0, 8);
+    const int x = static_cast<int>(middle.x), y = static_cast<int>(middle.y);
+    const Seen beside = See(200, 0, 8);
+    struct Case {
+        const char* what;
+        bool shift, ctrl;
+        int moveX, moveY;
+        int atX;
+        bool picks;
+    };
+    const Case cases[] = {
+        {"a click", false, false, 0, 0, x, true},
+        {"a click with a tremble", false, false, 2, -2, x, true},
+        {"a drag", false, false, 40, 0, x, false},
+        {"a shift click", true, false, 0, 0, x, false},
+        {"a ctrl click", false, true, 0, 0, x, false},
+        {"a click beside the object", false, false, 0, 0, static_cast<int>(beside.x), false},
+    };
+    for (const Case& c : cases) {
+        picked.clear();
+        view.LeftButtonDown(c.atX, y, c.shift, c.ctrl);
+        if (c.moveX || c.moveY)
+            view.MouseMove(c.atX + c.moveX, y + c.moveY, false);
+        view.LeftButtonUp();
+        EXPECT_EQ(picked, c.picks ? std::vector<Node*>{top} : std::vector<Node*>{}) << c.what;
+        view.Execute(view3do::TopView);
+        view.Execute(view3do::FrameAll);
+    }
 }
