@@ -202,6 +202,75 @@ TEST(FilesOnDisk, SavingOverAFileReadWithLossesAsksFirst) {
     EXPECT_FALSE(doc.m_ReadLosses);
 }
 
+// A lone 3DO file changed by another program since it was opened or last saved: a save over
+// it asks first (No keeps what the other program wrote); our own save does not count as a
+// change, a file removed since has nothing to lose, and Save As elsewhere does not ask.
+TEST(FilesOnDisk, SavingOverAThreeDoFileChangedOnDiskAsksFirst) {
+    EXPECT_FALSE(DefaultsToYes(Question::OverwriteChanged));
+    enum class Change { None, InPlace, Replaced, Touched, Removed };
+    for (Change change :
+         {Change::None, Change::InPlace, Change::Replaced, Change::Touched, Change::Removed}) {
+        for (bool overwrite : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(change) * 2 + overwrite);
+            TempDir dir;
+            const std::string path = dir / "m.3do";
+            const std::vector<std::uint8_t> ours = Small3do();
+            WriteFile(path, ours);
+            RecordingHost host;
+            host.overwriteChanged = overwrite;
+            MemoryTreePanel panel;
+            CMy3DOEditorDoc doc(panel);
+            ASSERT_EQ(doc.OnOpenDocument(path), 1);
+            const std::vector<std::uint8_t> theirs = {1, 2, 3, 4, 5, 6, 7};
+            auto changeIt = [&] {
+                switch (change) {
+                case Change::None: break;
+                case Change::InPlace: RewriteInPlace(path, theirs); break;
+                case Change::Replaced:
+                    WriteFile(dir / "new.3do", theirs);
+                    fs::rename(dir / "new.3do", path);
+                    break;
+                case Change::Touched:
+                    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+                    break;
+                case Change::Removed: fs::remove(path); break;
+                }
+            };
+            const bool asks = change != Change::None && change != Change::Removed;
+            // Twice: after a save, "since" is since that save.
+            for (int round = 0; round < 2; ++round) {
+                host.questions.clear();
+                changeIt();
+                const auto before = fs::exists(path) ? ReadFileBytes(path) : ours;
+                doc.OnSaveDocument(path);
+                if (!asks) {
+                    EXPECT_TRUE(host.questions.empty());
+                    EXPECT_EQ(ReadFileBytes(path), ours);
+                    continue;
+                }
+                ASSERT_EQ(host.questions.size(), 1u);
+                EXPECT_NE(host.questions[0].find(
+                              path + " has changed on disk since it was opened or last saved"),
+                          std::string::npos)
+                    << host.questions[0];
+                EXPECT_NE(host.questions[0].find("Save As"), std::string::npos);
+                EXPECT_EQ(ReadFileBytes(path), overwrite ? ours : before);
+                if (!overwrite)
+                    break;
+            }
+            // Our own save is not a change; elsewhere is never asked about.
+            host.questions.clear();
+            if (overwrite || !asks) {
+                doc.OnSaveDocument(path);
+                EXPECT_TRUE(host.questions.empty());
+            }
+            doc.OnSaveDocument(dir / "elsewhere.3do");
+            EXPECT_TRUE(host.questions.empty());
+            EXPECT_EQ(ReadFileBytes(dir / "elsewhere.3do"), ours);
+        }
+    }
+}
+
 // An archive rewritten in place or replaced after it was opened is not saved under its name,
 // and the edits stay. Rewritten (or touched), its offsets no longer describe it: no member is
 // read from it. Replaced, the file opened is still held: a member read gets its bytes as they
