@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QThreadPool>
 
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iostream>

@@ -41,8 +41,8 @@ public:
 
     // A save the archive refuses because it changed on disk since it was opened: the user
     // chooses to reload it (dropping the edits) or keep the edits unsaved (Save As elsewhere
-    // still saves them when the file opened was replaced rather than rewritten). Asked only when it
-    // changed; the message box of a refused save is not shown as well.
+    // still saves them when the file opened was replaced rather than rewritten). Asked only
+    // when it changed; the message box of a refused save is not shown as well.
     enum class ChangedOnDiskChoice { Unchanged, Keep, Reload };
     // Reload: the editor opens the file again as a new document (its edits dropped, its
     // windows closed), since the windows hold the members of this one.
