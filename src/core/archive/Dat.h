@@ -24,8 +24,9 @@ inline constexpr const char* kArchiveReplacedOnDisk =
 inline constexpr const char* kArchiveRewrittenOnDisk =
     "%s has changed on disk since it was opened: the file itself was rewritten, so the members "
     "you have not edited are no longer there to be read or copied, and the track cannot be "
-    "saved, under its own name or another. Your edits are kept, unsaved; reopen the file to "
-    "see it as it is now.";
+    "saved, under its own name or another. Your edits are kept, unsaved: an edited file of the "
+    "track can still be saved on its own with \"Save Selected File As...\", or reopen the "
+    "track to see it as it is now.";
 // Asked instead when a save is refused for it: yes reloads the file and drops the edits.
 inline constexpr const char* kReloadReplacedQuestion =
     "%s has changed on disk since it was opened: the file opened is no longer under that name "

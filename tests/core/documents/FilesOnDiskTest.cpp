@@ -399,6 +399,12 @@ TEST(FilesOnDisk, SaveAsElsewhereSavesTheTrackAsOpenedWhileTheFileOpenedIsStillH
             EXPECT_NE(host.messages[0].find("the file itself was rewritten"), std::string::npos)
                 << host.messages[0];
             EXPECT_EQ(doc.MainTrk()->m_Modified, 1);
+            // The way out the message offers: an edited file saved on its own.
+            EXPECT_NE(host.messages[0].find("\"Save Selected File As...\""), std::string::npos);
+            const std::string alone = dir / "alone.trk";
+            ASSERT_TRUE(doc.MainTrk()->SaveAs(&alone));
+            const auto bytes = ReadFileBytes(alone);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), edited.str());
             continue;
         }
         ASSERT_TRUE(saved) << ::testing::PrintToString(host.messages);
