@@ -52,8 +52,8 @@ private:
 };
 
 // Under an address-space limit, threads made from now on get stacks of 1 MiB instead of the
-// usual 8: Qt's painter fills large areas with threads of a pool and waits for each, forever
-// for one that could not be made, and a small stack can still be had when memory is short.
+// usual 8, so that threads can still be had when memory is short (the painter's are all made
+// at start: PainterThreads.h).
 void SmallThreadStacksUnderMemoryLimit();
 
 // Gives the memory an abandoned open freed back to the system, so that threads and the

@@ -1,6 +1,7 @@
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "OutOfMemory.h"
+#include "PainterThreads.h"
 
 #include "documents/TipOfTheDay.h"
 #include "render/GlThreads.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QSettings>
+#include <QThreadPool>
 #include <QTimer>
 #include <iostream>
 
@@ -34,6 +36,12 @@ int main(int argc, char** argv) {
     }
     KeepGlOnOneThreadUnderMemoryLimit();
     SmallThreadStacksUnderMemoryLimit();
+    // Before anything draws: a drawing must never wait for a thread made later.
+    const PainterThreads painterThreads = ReadyPainterThreads(*QThreadPool::globalInstance());
+    if (painterThreads.started == 0) {
+        std::cerr << NoPainterThreadsMessage(painterThreads) << '\n';
+        return 1;
+    }
     QApplication app(argc, argv);
     QApplication::setOrganizationName("StradelSoftware");
     QApplication::setApplicationName("Ravola Stradel");

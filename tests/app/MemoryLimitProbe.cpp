@@ -8,6 +8,7 @@
 // Exit 0: opened. 3: ran out, handled as promised. 1: anything else (said on stderr).
 #include "MainWindow.h"
 #include "OutOfMemory.h"
+#include "PainterThreads.h"
 #include "track/TrackDocument.h"
 #include "track/TrackDocumentTypes.h"
 
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <fstream>
@@ -58,6 +60,9 @@ int Fail(const std::string& why) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the editor does at start.
+    if (ReadyPainterThreads(*QThreadPool::globalInstance()).started == 0)
+        return Fail("no thread for drawing");
     QApplication app(argc, argv);
     if (argc != 5)
         return Fail("usage: FILE SMALL.dat OTHER.dat HEADROOM_MIB");

@@ -173,3 +173,28 @@ TEST_F(MemoryLimits, TheEditorOpensTheTrackOrAbandonsTheOpenAlone) {
     EXPECT_GT(abandoned, 0);
 }
 #endif
+
+#ifdef STRADEL_PAINTER_PROBE
+// Qt's painter hands parts of a large drawing to pool threads and waits for each; one handed
+// to a thread that could not be made was waited for forever. With the threads made at start,
+// a drawing once no thread can be made finishes; with none made, the start says so at once.
+TEST(PainterThreads, DrawingNeverWaitsForAThreadThatCouldNotBeMade) {
+    if (kSanitized)
+        GTEST_SKIP() << "address-space limits do not apply under AddressSanitizer";
+    ChildOptions options;
+    options.timeout = kHang;
+    options.environment = {"QT_QPA_PLATFORM=offscreen"};
+    ChildResult drawn = RunToolChild(STRADEL_PAINTER_PROBE, {"draw"}, options);
+    ASSERT_FALSE(drawn.timedOut) << "the drawing waits for a thread that was never made";
+    EXPECT_EQ(drawn.signal, 0) << drawn.err;
+    EXPECT_EQ(drawn.status, 0) << drawn.err;
+
+    ChildResult none = RunToolChild(STRADEL_PAINTER_PROBE, {"none"}, options);
+    ASSERT_FALSE(none.timedOut) << "readying waits for a thread that was never made";
+    EXPECT_EQ(none.status, 4) << none.err;
+    EXPECT_NE(none.err.find("stradel-editor: cannot start: no thread could be made for drawing "
+                            "(QThread::start: Thread creation error"),
+              std::string::npos)
+        << none.err;
+}
+#endif

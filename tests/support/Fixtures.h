@@ -111,6 +111,7 @@ public:
                : kind == Question::ReplaceFile ? replaceFile
                : kind == Question::SaveWithLosses ? saveWithLosses
                : kind == Question::ReloadChanged ? reloadChanged
+               : kind == Question::OverwriteChanged ? overwriteChanged
                                                : false;
     }
 
@@ -123,6 +124,7 @@ public:
     bool replaceFile = false;
     bool saveWithLosses = false;
     bool reloadChanged = false;
+    bool overwriteChanged = false;
     std::ostringstream log; // both channels, in the order written
 
 private:

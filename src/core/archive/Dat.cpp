@@ -292,33 +292,52 @@ int CDat::CountKind(std::int32_t kind) const {
     return n;
 }
 
-bool CDat::ChangedOnDisk() const {
+CDat::OnDisk CDat::StateOnDisk() const {
     if (m_IsProject)
-        return false;
+        return OnDisk::Unchanged;
     const auto* file = dynamic_cast<const FileDataSource*>(m_Archive.Source().get());
     if (!file)
-        return false;
-    std::optional<FileIdentity> named = IdentityOfPath(m_Path);
+        return OnDisk::Unchanged;
+    // The descriptor held since the open keeps the file opened readable when another is
+    // renamed over it; only a change of that file itself loses the members' bytes.
     std::optional<FileIdentity> held = IdentityOfDescriptor(file->Fd());
-    return !named || !held || *named != file->Identity() || *held != file->Identity();
+    if (!held || *held != file->Identity())
+        return OnDisk::Rewritten;
+    std::optional<FileIdentity> named = IdentityOfPath(m_Path);
+    if (!named || *named != file->Identity())
+        return OnDisk::Replaced;
+    return OnDisk::Unchanged;
 }
 
-bool CDat::RefuseChangedOnDisk() const {
-    if (!ChangedOnDisk())
-        return false;
-    std::string text = StrFormat(kArchiveChangedOnDisk, m_Path.c_str());
+std::string CDat::ChangedOnDiskText() const {
+    switch (StateOnDisk()) {
+    case OnDisk::Unchanged: break;
+    case OnDisk::Replaced: return StrFormat(kArchiveReplacedOnDisk, m_Path.c_str());
+    case OnDisk::Rewritten: return StrFormat(kArchiveRewrittenOnDisk, m_Path.c_str());
+    }
+    return {};
+}
+
+void CDat::ReportOnce(const std::string& text) const {
     if (m_ChangeReported) {
         LogErr() << text << std::endl;
     } else {
         m_ChangeReported = true;
         ShowMessage(text);
     }
+}
+
+bool CDat::RefuseChangedOnDisk() const {
+    if (StateOnDisk() != OnDisk::Rewritten)
+        return false;
+    ReportOnce(StrFormat(kArchiveRewrittenOnDisk, m_Path.c_str()));
     return true;
 }
 
 int CDat::Write(const std::string& path, const BeforeWrite& beforeWrite) {
-    // Unchanged members are copied from the opened file: from another file they would mix
-    // two tracks. The edits stay, unsaved.
+    // Unchanged members are copied from the file opened: once it was rewritten they are gone
+    // (from another file they would mix two tracks). The edits stay, unsaved. Whether a file
+    // replaced under the archive's name may be written over is the document's to say.
     if (RefuseChangedOnDisk())
         return 0;
     if (!m_IsProject && AbsolutePath(path) == m_Path) {
@@ -494,12 +513,19 @@ int CDat::WriteArchive(const std::string& path, const BeforeWrite& beforeWrite) 
         }
         progress.Update("Done", 100);
     }
+    // Rewritten while its members were copied: the copy may hold parts of both.
+    if (RefuseChangedOnDisk())
+        return 0;
     return CommitArchive(out, path);
 }
 
 int CDat::UnpackAll() {
-    if (RefuseChangedOnDisk())
+    // The Temp folder belongs to the file under the archive's name: unpacking the one opened
+    // after another took its name would put the old track beside the new one.
+    if (std::string changed = ChangedOnDiskText(); !changed.empty()) {
+        ReportOnce(changed);
         return 0;
+    }
     std::string folder = TempFolder();
     std::error_code ec;
     fs::create_directories(folder, ec);

@@ -12,13 +12,31 @@
 #include <optional>
 #include <string>
 
-// Said when the opened archive changed on disk: nothing more is read from it or saved.
-inline constexpr const char* kArchiveChangedOnDisk =
-    "%s has changed on disk since it was opened: nothing more is read from it and it cannot be "
-    "saved. Your edits are kept; reopen the file to see it as it is now.";
+// Said when the opened archive changed on disk. Replaced by another file (renamed over it,
+// as most tools and our own saves do): the file opened is still held and still reads as it
+// did, so the track can be saved elsewhere, just not over the new file.
+inline constexpr const char* kArchiveReplacedOnDisk =
+    "%s has changed on disk since it was opened: the file opened is no longer under that name "
+    "(another took its place, or it was removed), so the track is not saved there. Your edits "
+    "are kept; Save As saves the track under another name, or reopen the file to see it as it "
+    "is now.";
+// Rewritten in place (or touched): the bytes of the members that were not edited are gone.
+inline constexpr const char* kArchiveRewrittenOnDisk =
+    "%s has changed on disk since it was opened: the file itself was rewritten, so the members "
+    "you have not edited are no longer there to be read or copied, and the track cannot be "
+    "saved, under its own name or another. Your edits are kept, unsaved: an edited file of the "
+    "track can still be saved on its own with \"Save Selected File As...\", or reopen the "
+    "track to see it as it is now.";
 // Asked instead when a save is refused for it: yes reloads the file and drops the edits.
-inline constexpr const char* kReloadChangedQuestion =
-    "%s has changed on disk since it was opened, and your edits cannot be saved onto it.\n\n"
+inline constexpr const char* kReloadReplacedQuestion =
+    "%s has changed on disk since it was opened: the file opened is no longer under that name "
+    "(another took its place, or it was removed), so your edits are not saved there.\n\n"
+    "Reload it from disk? Your unsaved edits will be lost. (No keeps them, unsaved: Save As "
+    "saves them under another name.)";
+inline constexpr const char* kReloadRewrittenQuestion =
+    "%s has changed on disk since it was opened: the file itself was rewritten, so the members "
+    "you have not edited are gone and your edits cannot be saved, here or under another "
+    "name.\n\n"
     "Reload it from disk? Your unsaved edits will be lost. (No keeps them, unsaved.)";
 
 class CIni;
@@ -88,12 +106,24 @@ public:
     std::uint64_t ArchiveSize() const { return m_Archive.Size(); }
     // The opened file's bytes (a project's: the project file).
     const std::shared_ptr<const DataSource>& ArchiveSource() const { return m_Archive.Source(); }
-    // Whether the opened archive (or lone TRK file) is no longer the file it was at open:
-    // rewritten in place (size, time) or replaced (inode). A project's members are its Temp
-    // files, read as they are.
-    bool ChangedOnDisk() const;
-    // ChangedOnDisk, said once in a message box (then on the error log).
+    // The opened archive (or lone TRK file) against what is on disk now. A project's members
+    // are its Temp files, read as they are: always Unchanged.
+    enum class OnDisk {
+        Unchanged,
+        // Another file has the name (or none has): the one opened is still held, as it was.
+        Replaced,
+        // The file opened changed itself (size, time): its members' bytes are gone.
+        Rewritten,
+    };
+    OnDisk StateOnDisk() const;
+    bool ChangedOnDisk() const { return StateOnDisk() != OnDisk::Unchanged; }
+    // The message of the state (empty when unchanged).
+    std::string ChangedOnDiskText() const;
+    // Rewritten: a member's bytes can no longer be read. Said once in a message box (then on
+    // the error log).
     bool RefuseChangedOnDisk() const override;
+    // Says the text once in a message box, later on the error log.
+    void ReportOnce(const std::string& text) const;
     // The user has been told already (a question asked instead): later refusals only log.
     void ChangeReported() const { m_ChangeReported = true; }
     // While set, the member of that name (letter case aside) reads its bytes from `path`

@@ -127,7 +127,12 @@ std::string CDatDocument::SavePathFor(const std::string& path) const {
 bool CDatDocument::Save(const std::string& path) {
     if (!m_Dat)
         return false;
-    return m_Dat->Write(SavePathFor(path), AskBeforeWriting) != 0;
+    const std::string target = SavePathFor(path);
+    if (std::string why = RefusalOnDisk(target); !why.empty()) {
+        m_Dat->ReportOnce(why);
+        return false;
+    }
+    return m_Dat->Write(target, AskBeforeWriting) != 0;
 }
 
 bool CDatDocument::SaveInPlace() {
@@ -145,7 +150,10 @@ CDatDocument::ChangedOnDiskChoice CDatDocument::AskReloadOrKeep() {
         return ChangedOnDiskChoice::Unchanged;
     // The question says all the refusal would; the archive's own message is not shown again.
     m_Dat->ChangeReported();
-    return AskYesNo(StrFormat(kReloadChangedQuestion, m_Path.c_str()), Question::ReloadChanged)
+    const char* question = m_Dat->StateOnDisk() == CDat::OnDisk::Replaced
+                               ? kReloadReplacedQuestion
+                               : kReloadRewrittenQuestion;
+    return AskYesNo(StrFormat(question, m_Path.c_str()), Question::ReloadChanged)
                ? ChangedOnDiskChoice::Reload
                : ChangedOnDiskChoice::Keep;
 }

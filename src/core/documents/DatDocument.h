@@ -40,8 +40,9 @@ public:
     bool SaveInPlace();
 
     // A save the archive refuses because it changed on disk since it was opened: the user
-    // chooses to reload it (dropping the edits) or keep the edits unsaved. Asked only when it
-    // changed; the message box of a refused save is not shown as well.
+    // chooses to reload it (dropping the edits) or keep the edits unsaved (Save As elsewhere
+    // still saves them when the file opened was replaced rather than rewritten). Asked only
+    // when it changed; the message box of a refused save is not shown as well.
     enum class ChangedOnDiskChoice { Unchanged, Keep, Reload };
     // Reload: the editor opens the file again as a new document (its edits dropped, its
     // windows closed), since the windows hold the members of this one.
@@ -80,6 +81,10 @@ public:
     // the main members' (the game and the tool find them by the archive's name), asks first
     // whether to rename them to match, as one undoable edit.
     bool SaveAs(const std::string& chosen);
+    // Why the track cannot be saved to `target` since the archive changed on disk (empty when
+    // it can): rewritten, nothing can be saved; replaced by another file, the file opened is
+    // still held and saves anywhere but over that file's name or its .tmp.
+    std::string RefusalOnDisk(const std::string& target) const;
     std::string SaveAsPathFor(const std::string& chosen) const;
     // The Save of a document with m_SaveAsOnly: the save dialog, then Save As (which refuses
     // the original and its .tmp for such a document).

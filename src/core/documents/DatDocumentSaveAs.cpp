@@ -128,6 +128,21 @@ std::unique_ptr<CEdit> CDatDocument::MakeMainMembersRename(const MainMembersRena
     return std::make_unique<CRenameMembersEdit>(m_Panel, *m_Dat, rename.base, rename.renames);
 }
 
+std::string CDatDocument::RefusalOnDisk(const std::string& target) const {
+    if (!m_Dat)
+        return {};
+    switch (m_Dat->StateOnDisk()) {
+    case CDat::OnDisk::Unchanged: return {};
+    case CDat::OnDisk::Rewritten: return m_Dat->ChangedOnDiskText();
+    case CDat::OnDisk::Replaced: break;
+    }
+    // The file opened is still held, so elsewhere is fine; its name and its .tmp (the save of
+    // that name) now belong to another file.
+    if (!SameFile(target, m_Path) && !SameFile(target, SavePathFor(m_Path)))
+        return {};
+    return m_Dat->ChangedOnDiskText();
+}
+
 bool CDatDocument::SaveUnderNewName() {
     FileDialogRequest request;
     request.save = true;
@@ -146,6 +161,11 @@ bool CDatDocument::SaveAs(const std::string& chosen) {
         return false;
     }
     const std::string target = SaveAsPathFor(chosen);
+    // Asked for by name: said each time, even after the question of a refused Save.
+    if (std::string why = RefusalOnDisk(target); !why.empty()) {
+        ShowMessage(why);
+        return false;
+    }
     if (std::optional<MainMembersRename> rename = MainMembersFor(target)) {
         if (rename->renames.empty())
             ShowMessage(rename->question);

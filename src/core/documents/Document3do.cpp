@@ -94,6 +94,8 @@ int CMy3DOEditorDoc::OnOpenDocument(const std::string& path) {
                               static_cast<unsigned long long>(m_ReadLosses->fileBytes))
                  << std::endl;
     }
+    if (const auto* file = dynamic_cast<const FileDataSource*>(in->Source().get()))
+        m_OnDisk.Remember(path, file->Identity());
     m_OwnsFile = 1;
     m_3do->m_TreeItem = m_Panel.AddItem(
         m_Panel.GetRootItem(), StrFormat("3DO File %s", path.c_str()), TreeImage::Object3do);
@@ -109,15 +111,23 @@ int CMy3DOEditorDoc::OnSaveDocument(const std::string& path) {
     }
     m_3do->Load(1);
     std::error_code ec;
-    if (m_ReadLosses && std::filesystem::equivalent(path, m_ReadLosses->path, ec) &&
-        !AskYesNo(StrFormat(kSaveWithLossesQuestion, path.c_str(),
-                            static_cast<unsigned long long>(m_ReadLosses->writtenBytes),
-                            static_cast<unsigned long long>(m_ReadLosses->fileBytes)),
-                  Question::SaveWithLosses))
+    if (m_OnDisk.ChangedSince(path)) {
+        // What was read with losses is no longer there: this is the one question.
+        if (!AskYesNo(StrFormat(kOverwriteChangedQuestion, path.c_str()),
+                      Question::OverwriteChanged))
+            return 0;
+    } else if (m_ReadLosses && std::filesystem::equivalent(path, m_ReadLosses->path, ec) &&
+               !AskYesNo(StrFormat(kSaveWithLossesQuestion, path.c_str(),
+                                   static_cast<unsigned long long>(m_ReadLosses->writtenBytes),
+                                   static_cast<unsigned long long>(m_ReadLosses->fileBytes)),
+                         Question::SaveWithLosses)) {
         return 0;
+    }
     AskBeforeWriting(*m_3do);
     if (m_3do->SaveAs(&path)) {
         m_3do->m_Modified = 0;
+        if (m_OwnsFile)
+            m_OnDisk.RememberNow(path);
         // The file now holds what the model has.
         if (m_ReadLosses && std::filesystem::equivalent(path, m_ReadLosses->path, ec))
             m_ReadLosses.reset();

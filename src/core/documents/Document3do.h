@@ -3,6 +3,7 @@
 #include "documents/Edit.h"
 #include "documents/FileItems.h"
 #include "foundations/EditHost.h"
+#include "foundations/FileCheck.h"
 #include "foundations/TreePanel.h"
 
 #include <cstdint>
@@ -18,6 +19,12 @@ class C3do;
 inline constexpr const char* kSaveWithLossesQuestion =
     "%s was read with losses: part of it could not be read, and saving over it writes %llu of "
     "its %llu bytes. What was not read is dropped. Save over it anyway?";
+// Asked before a save over the file it was read from (or last saved to) once another program
+// changed it.
+inline constexpr const char* kOverwriteChangedQuestion =
+    "%s has changed on disk since it was opened or last saved here. Save over it anyway? What "
+    "was changed there will be lost. (No keeps your edits, unsaved: Save As saves them under "
+    "another name.)";
 // The log line of an open that read with losses.
 inline constexpr const char* kReadWithLossesNote =
     "%s was read with losses: a save over it would write %llu of its %llu bytes";
@@ -35,7 +42,9 @@ public:
     // says why, when the file cannot be read (nothing is listed then).
     int OnOpenDocument(const std::string& path);
     // Writes the file (not its alias file); 0 as the framework expects. Over the file it was
-    // read from with losses, asks first (kSaveWithLossesQuestion); a no writes nothing.
+    // read from or last saved to, asks first when another program changed it since
+    // (kOverwriteChangedQuestion), else when it was read with losses (kSaveWithLossesQuestion);
+    // a no writes nothing.
     int OnSaveDocument(const std::string& path);
 
     // Set at open when writing the model back would not give the file's bytes: part of it
@@ -46,6 +55,8 @@ public:
         std::string path; // the file read with losses (a Save As elsewhere leaves it so)
     };
     std::optional<ReadLosses> m_ReadLosses;
+    // The file as it was read or last saved (a lone file's only).
+    WatchedFile m_OnDisk;
 
     // Each adds a record through an edit done here (kept in the undo history) and returns it
     // (null without a file). A new point stays whether or not its editor is confirmed; a plane

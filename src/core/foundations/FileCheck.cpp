@@ -1,4 +1,5 @@
 #include "foundations/FileCheck.h"
+#include "foundations/Paths.h"
 
 #include <cerrno>
 #include <cstring>
@@ -76,4 +77,16 @@ std::optional<std::string> WhyNotReadable(const std::string& path) {
         return error;
     ::close(fd);
     return std::nullopt;
+}
+
+void WatchedFile::Remember(const std::string& path, std::optional<FileIdentity> seen) {
+    m_Path = AbsolutePath(path);
+    m_Seen = seen;
+}
+
+bool WatchedFile::ChangedSince(const std::string& target) const {
+    if (!m_Seen || m_Path.empty() || AbsolutePath(target) != m_Path)
+        return false;
+    std::optional<FileIdentity> now = IdentityOfPath(m_Path);
+    return now && *now != *m_Seen;
 }

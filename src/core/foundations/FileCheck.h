@@ -28,3 +28,20 @@ std::optional<std::string> WhyNotReadable(const std::string& path);
 // Opens a regular file for reading without ever blocking on a pipe or device; -1 with `error`
 // set (when given) otherwise.
 int OpenRegularFileForReading(const std::string& path, std::string* error = nullptr);
+
+// The file a document was read from or last saved to, as it was then: a save over it asks
+// first once another program changed it (an editor's usual question), rather than silently
+// dropping that program's work.
+class WatchedFile {
+public:
+    void Remember(const std::string& path, std::optional<FileIdentity> seen);
+    // After a save: the file as it is now.
+    void RememberNow(const std::string& path) { Remember(path, IdentityOfPath(path)); }
+    // Whether `target` names the watched file and the file there is no longer the one seen.
+    // A file removed since is not asked about: nothing there would be lost.
+    bool ChangedSince(const std::string& target) const;
+
+private:
+    std::string m_Path; // absolute
+    std::optional<FileIdentity> m_Seen;
+};

@@ -114,7 +114,8 @@ bool AskYesNo(const std::string& text, Question kind) {
 
 bool DefaultsToYes(Question kind) {
     return kind != Question::ReadTrackTree && kind != Question::ReplaceFile &&
-           kind != Question::SaveWithLosses && kind != Question::ReloadChanged;
+           kind != Question::SaveWithLosses && kind != Question::ReloadChanged &&
+           kind != Question::OverwriteChanged;
 }
 
 std::vector<std::string> FileDialogFilterTexts(const std::string& filter) {

@@ -20,6 +20,7 @@ enum class Question {
     ReplaceFile,       // "x already exists. Do you want to replace it?"
     SaveWithLosses, // saving over a file read with losses drops what was not read
     ReloadChanged,  // a save refused, the file changed on disk: reload it, dropping the edits?
+    OverwriteChanged, // a save over a file another program changed since it was read or saved
 };
 
 // The answer a question's window offers first (its default button): the node-tree question

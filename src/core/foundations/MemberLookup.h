@@ -34,7 +34,8 @@ public:
     // The folder the archive or project was opened from, where files its members name are
     // looked for outside it.
     virtual std::string DocumentFolder() const = 0;
-    // True, after saying so, when the archive's file changed on disk since it was opened: its
-    // members' bytes are no longer the ones listed, and none may be read.
+    // True, after saying so, when the file the archive was opened from was itself rewritten
+    // since: its members' bytes are no longer the ones listed, and none may be read. (A file
+    // replaced under its name is still held open, and reads as it did.)
     virtual bool RefuseChangedOnDisk() const { return false; }
 };

@@ -13,6 +13,8 @@
 #include "support/Fixtures.h"
 #include "support/ImageBuilders.h"
 #include "support/Model3doBuilder.h"
+#include "support/TrackBuilders.h"
+#include "track/Trk.h"
 
 #include <atomic>
 #include <cerrno>
@@ -200,11 +202,83 @@ TEST(FilesOnDisk, SavingOverAFileReadWithLossesAsksFirst) {
     EXPECT_FALSE(doc.m_ReadLosses);
 }
 
-// An archive rewritten in place or replaced after it was opened: neither a save nor a member
-// read uses it (its offsets no longer describe it); the edits stay, and the message says why.
-TEST(FilesOnDisk, AnArchiveThatChangedOnDiskIsNeitherSavedNorRead) {
+// A lone 3DO file changed by another program since it was opened or last saved: a save over
+// it asks first (No keeps what the other program wrote); our own save does not count as a
+// change, a file removed since has nothing to lose, and Save As elsewhere does not ask.
+TEST(FilesOnDisk, SavingOverAThreeDoFileChangedOnDiskAsksFirst) {
+    EXPECT_FALSE(DefaultsToYes(Question::OverwriteChanged));
+    enum class Change { None, InPlace, Replaced, Touched, Removed };
+    for (Change change :
+         {Change::None, Change::InPlace, Change::Replaced, Change::Touched, Change::Removed}) {
+        for (bool overwrite : {false, true}) {
+            SCOPED_TRACE(static_cast<int>(change) * 2 + overwrite);
+            TempDir dir;
+            const std::string path = dir / "m.3do";
+            const std::vector<std::uint8_t> ours = Small3do();
+            WriteFile(path, ours);
+            RecordingHost host;
+            host.overwriteChanged = overwrite;
+            MemoryTreePanel panel;
+            CMy3DOEditorDoc doc(panel);
+            ASSERT_EQ(doc.OnOpenDocument(path), 1);
+            const std::vector<std::uint8_t> theirs = {1, 2, 3, 4, 5, 6, 7};
+            auto changeIt = [&] {
+                switch (change) {
+                case Change::None: break;
+                case Change::InPlace: RewriteInPlace(path, theirs); break;
+                case Change::Replaced:
+                    WriteFile(dir / "new.3do", theirs);
+                    fs::rename(dir / "new.3do", path);
+                    break;
+                case Change::Touched:
+                    fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+                    break;
+                case Change::Removed: fs::remove(path); break;
+                }
+            };
+            const bool asks = change != Change::None && change != Change::Removed;
+            // Twice: after a save, "since" is since that save.
+            for (int round = 0; round < 2; ++round) {
+                host.questions.clear();
+                changeIt();
+                const auto before = fs::exists(path) ? ReadFileBytes(path) : ours;
+                doc.OnSaveDocument(path);
+                if (!asks) {
+                    EXPECT_TRUE(host.questions.empty());
+                    EXPECT_EQ(ReadFileBytes(path), ours);
+                    continue;
+                }
+                ASSERT_EQ(host.questions.size(), 1u);
+                EXPECT_NE(host.questions[0].find(
+                              path + " has changed on disk since it was opened or last saved"),
+                          std::string::npos)
+                    << host.questions[0];
+                EXPECT_NE(host.questions[0].find("Save As"), std::string::npos);
+                EXPECT_EQ(ReadFileBytes(path), overwrite ? ours : before);
+                if (!overwrite)
+                    break;
+            }
+            // Our own save is not a change; elsewhere is never asked about.
+            host.questions.clear();
+            if (overwrite || !asks) {
+                doc.OnSaveDocument(path);
+                EXPECT_TRUE(host.questions.empty());
+            }
+            doc.OnSaveDocument(dir / "elsewhere.3do");
+            EXPECT_TRUE(host.questions.empty());
+            EXPECT_EQ(ReadFileBytes(dir / "elsewhere.3do"), ours);
+        }
+    }
+}
+
+// An archive rewritten in place or replaced after it was opened is not saved under its name,
+// and the edits stay. Rewritten (or touched), its offsets no longer describe it: no member is
+// read from it. Replaced, the file opened is still held: a member read gets its bytes as they
+// were. The message says which.
+TEST(FilesOnDisk, AnArchiveThatChangedOnDiskIsNotSavedAndReadOnlyWhileHeldAsOpened) {
     enum class Change { None, InPlace, Replaced, Touched };
     for (Change change : {Change::None, Change::InPlace, Change::Replaced, Change::Touched}) {
+        SCOPED_TRACE(static_cast<int>(change));
         TempDir dir;
         const std::string path = dir / "track.dat";
         WriteFile(path, MakeArchive({{"a.mip", OnePixelMip(3)}, {"b.mip", OnePixelMip(4)},
@@ -233,6 +307,7 @@ TEST(FilesOnDisk, AnArchiveThatChangedOnDiskIsNeitherSavedNorRead) {
             fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
             break;
         }
+        const auto onDisk = ReadFileBytes(path);
         host.messages.clear();
         const bool saved = doc.SaveInPlace();
         CRavolaFile* b = doc.m_Dat->FindMember("b.mip");
@@ -244,16 +319,122 @@ TEST(FilesOnDisk, AnArchiveThatChangedOnDiskIsNeitherSavedNorRead) {
             continue;
         }
         const std::string said = "track.dat has changed on disk since it was opened";
+        const std::string cause = change == Change::Replaced
+                                      ? "the file opened is no longer under that name"
+                                      : "the file itself was rewritten";
         EXPECT_FALSE(saved);
         EXPECT_FALSE(fs::exists(dir / "track.tmp"));
+        EXPECT_EQ(ReadFileBytes(path), onDisk);
         EXPECT_EQ(c->m_Modified, 1);
-        EXPECT_FALSE(b->m_Loaded);
-        // Said once in a message box; the refused read after it goes to the log.
+        // Said once in a message box; what is refused after it goes to the log.
         ASSERT_EQ(host.messages.size(), 1u);
         EXPECT_NE(host.messages[0].find(said), std::string::npos) << host.messages[0];
-        EXPECT_NE(host.log.str().find(said), std::string::npos);
+        EXPECT_NE(host.messages[0].find(cause), std::string::npos) << host.messages[0];
+        if (change == Change::Replaced) {
+            ASSERT_TRUE(b->m_Loaded);
+            EXPECT_EQ(b->MemberReader().ReadBytes(1 << 20), OnePixelMip(4));
+        } else {
+            EXPECT_FALSE(b->m_Loaded);
+            EXPECT_NE(host.log.str().find(said), std::string::npos);
+        }
+        // The Temp folder belongs to the file under the name: the old track is not put there.
         EXPECT_FALSE(doc.OnUnpackAll());
         EXPECT_FALSE(fs::exists(dir / "Temp/track.pck"));
+        EXPECT_NE(host.log.str().find(cause), std::string::npos);
+    }
+}
+
+// Once the archive changed on disk, Save As elsewhere writes the track as it was opened plus
+// the edits whenever the file opened is still there to copy from: replaced under its name (or
+// removed), its held descriptor still reads it. Rewritten in place, the members not edited
+// are gone: refused, saying so, and nothing written. Over the name the file opened had, or
+// its .tmp, it is refused too: another file is there now.
+TEST(FilesOnDisk, SaveAsElsewhereSavesTheTrackAsOpenedWhileTheFileOpenedIsStillHeld) {
+    enum class Change { None, Replaced, Removed, InPlace, Touched };
+    for (Change change :
+         {Change::None, Change::Replaced, Change::Removed, Change::InPlace, Change::Touched}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        TempDir dir;
+        const std::string path = dir / "x.dat";
+        TrkLayout trk;
+        TrkSectionLayout section;
+        section.length = 19685;
+        trk.sections = {section, section};
+        const std::vector<Member> members = {{"x.trk", MakeTrk(trk)},
+                                             {"x.cam", MakeTvCam({})},
+                                             {"b.mip", OnePixelMip(4)},
+                                             {"c.pcx", {1, 2, 3, 4, 5}}};
+        WriteFile(path, MakeArchive(members));
+        RecordingHost host;
+        MemoryTreePanel panel;
+        CDatDocument doc(panel);
+        ASSERT_TRUE(doc.Open(path));
+        ASSERT_NE(doc.MainTrk(), nullptr);
+        doc.MainTrk()->m_Sections[1].m_Length = 777;
+        doc.MainTrk()->m_Modified = 1;
+        std::ostringstream edited;
+        ASSERT_TRUE(doc.MainTrk()->WriteToStream(edited));
+
+        const auto other = MakeArchive({{"x.trk", MakeTrk(trk)}, {"b.mip", OnePixelMip(9)},
+                                        {"c.pcx", {9, 9, 9, 9, 9, 9, 9}}, {"d.pcx", {9}}});
+        switch (change) {
+        case Change::None: break;
+        case Change::Replaced:
+            WriteFile(dir / "new.dat", other);
+            fs::rename(dir / "new.dat", path);
+            break;
+        case Change::Removed: fs::remove(path); break;
+        case Change::InPlace: RewriteInPlace(path, other); break;
+        case Change::Touched:
+            fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));
+            break;
+        }
+        host.messages.clear();
+        const std::string copy = dir / "copy.dat";
+        const bool saved = doc.SaveAs(copy);
+        if (change == Change::InPlace || change == Change::Touched) {
+            EXPECT_FALSE(saved);
+            EXPECT_FALSE(fs::exists(copy));
+            ASSERT_EQ(host.messages.size(), 1u);
+            EXPECT_NE(host.messages[0].find("the file itself was rewritten"), std::string::npos)
+                << host.messages[0];
+            EXPECT_EQ(doc.MainTrk()->m_Modified, 1);
+            // The way out the message offers: an edited file saved on its own.
+            EXPECT_NE(host.messages[0].find("\"Save Selected File As...\""), std::string::npos);
+            const std::string alone = dir / "alone.trk";
+            ASSERT_TRUE(doc.MainTrk()->SaveAs(&alone));
+            const auto bytes = ReadFileBytes(alone);
+            EXPECT_EQ(std::string(bytes.begin(), bytes.end()), edited.str());
+            continue;
+        }
+        ASSERT_TRUE(saved) << ::testing::PrintToString(host.messages);
+        CDat written(+[](const std::string&) { return std::make_unique<CRavolaFile>(0); });
+        ASSERT_TRUE(written.Open(copy));
+        ASSERT_EQ(written.GetCount(), static_cast<int>(members.size()));
+        for (const Member& m : members) {
+            CRavolaFile* f = written.FindMember(m.name);
+            ASSERT_NE(f, nullptr) << m.name;
+            const auto bytes = written.MemberData(*f).ReadBytes(1 << 20);
+            if (m.name == "x.trk")
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), edited.str());
+            else
+                EXPECT_EQ(bytes, m.data) << m.name;
+        }
+        if (change == Change::None)
+            continue;
+        // Not over the name, nor its .tmp: someone else's file may be there.
+        const auto onDisk = fs::exists(path) ? ReadFileBytes(path) : std::vector<std::uint8_t>{};
+        host.messages.clear();
+        EXPECT_FALSE(doc.SaveAs(path));
+        EXPECT_FALSE(doc.SaveAs(dir / "x.tmp"));
+        EXPECT_FALSE(fs::exists(dir / "x.tmp"));
+        EXPECT_EQ(fs::exists(path) ? ReadFileBytes(path) : std::vector<std::uint8_t>{}, onDisk);
+        ASSERT_EQ(host.messages.size(), 2u);
+        EXPECT_NE(host.messages[0].find("the file opened is no longer under that name"),
+                  std::string::npos)
+            << host.messages[0];
+        EXPECT_NE(host.messages[0].find("Save As saves the track under another name"),
+                  std::string::npos);
     }
 }
 
