@@ -18,6 +18,9 @@ public:
              ScreenPoint end) override;
     void Text(ScreenPoint at, const std::string& text) override;
     void Icon(int resource, ScreenPoint at) override;
+    // On a dark surface the glyph is ORed on in a light grey, as the AND of a dark one shows on
+    // a light surface.
+    void SetLightIcons(bool on) { m_LightIcons = on; }
 
 private:
     // Forgets the last line: anything drawn after it may lie under a repeat of it.
@@ -25,6 +28,7 @@ private:
 
     QPainter& m_Painter;
     bool m_HaveLine = false;
+    bool m_LightIcons = false;
     ScreenPoint m_LineFrom, m_LineTo;
 };
 

@@ -38,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSettings>
@@ -410,6 +411,36 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Asterisk);
         QCOMPARE(shown().first, lines);
         QVERIFY(f.window.close());
+    }
+
+    // On a dark palette the plan keeps the palette's background and draws what shows on it:
+    // no pixel in the paper's pure blue, the track's colour, which would vanish there.
+    void planViewFollowsADarkPalette() {
+        const QPalette desktop = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        QPalette dark = desktop;
+        const QColor base(37, 37, 38);
+        dark.setColor(QPalette::Base, base);
+        QApplication::setPalette(dark);
+        QTemporaryDir dir;
+        Frame f(dir);
+        QVERIFY(f.ShowAndOpen(m_DemoDat));
+        TrackPlanWindow* view = f.PlanWindow();
+        QVERIFY(view);
+        QWidget* viewport = view->Area().viewport();
+        QApplication::processEvents();
+        const QImage shown = viewport->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        QCOMPARE(shown.pixelColor(QPoint(2, viewport->height() - 3) * ratio), base);
+        int bright = 0, paperBlue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                bright += qGray(c.rgb()) > qGray(base.rgb()) + 70;
+                paperBlue += c == QColor(0, 0, 255);
+            }
+        QVERIFY2(bright > 500, qPrintable(QString::number(bright)));
+        QCOMPARE(paperBlue, 0);
     }
 
     // Zoom commands, Ctrl+click, the status text, a point drag as one undoable edit, and the
