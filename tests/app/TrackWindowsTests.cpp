@@ -263,6 +263,37 @@ private slots:
         QVERIFY(f.window.close());
     }
 
+    // A row wider than the panel brings a horizontal scroll bar once it is on screen, also
+    // when it comes there by scrolling; rows never shown are not measured (a tree of millions
+    // of rows would be walked). The width stays while scrolling back, and goes with the row.
+    void treeScrollsSidewaysToTheWidestRowShown() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        TrackDocument* track = f.ShowAndOpen(m_DemoDat);
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        QTreeView* tree = f.window.TreeWidget();
+        QScrollBar* sideways = tree->horizontalScrollBar();
+        for (int i = 0; i < 300; ++i)
+            qt.AddItem(qt.GetRootItem(), "row " + std::to_string(i), TreeImage::Value);
+        const std::string wide(300, 'W');
+        const TreeItem wideItem = qt.AddItem(qt.GetRootItem(), wide, TreeImage::Value);
+        const int wideWidth = tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        QVERIFY(wideWidth > 2 * tree->viewport()->width());
+        tree->scrollToTop();
+        QTest::qWait(50);
+        QVERIFY(tree->columnWidth(0) >= tree->viewport()->width());
+        QVERIFY(tree->columnWidth(0) < wideWidth);
+        tree->scrollToBottom();
+        QTRY_VERIFY(tree->columnWidth(0) > wideWidth);
+        QCOMPARE(sideways->maximum(), tree->columnWidth(0) - tree->viewport()->width());
+        tree->scrollToTop();
+        QTest::qWait(50);
+        QVERIFY(tree->columnWidth(0) > wideWidth);
+        qt.DeleteItem(wideItem);
+        QTRY_VERIFY(tree->columnWidth(0) < wideWidth);
+    }
+
     // The filter box finds rows the view was never shown: typing hides the rows that neither
     // match nor lead to a match, F3 reveals the match (its parents opened) and selects it,
     // Shift+F3 steps back round, and emptying the box shows every row again.
