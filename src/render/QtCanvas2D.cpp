@@ -120,9 +120,10 @@ void QtCanvas2D::Icon(int resource, ScreenPoint at) {
     m_Painter.setCompositionMode(mode);
 }
 
-void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels) {
+void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels,
+                RgbColour colour) {
     painter.setFont(SystemFont());
-    painter.setPen(Qt::black);
+    painter.setPen(ToQt(colour));
     QFontMetrics metrics(painter.font());
     for (const auto& [at, text] : labels)
         painter.drawText(at.x, at.y + metrics.ascent(), QString::fromStdString(text));

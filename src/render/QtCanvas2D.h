@@ -32,5 +32,7 @@ private:
     ScreenPoint m_LineFrom, m_LineTo;
 };
 
-// Writes the labels of a 3D frame (top-left corners) in black.
-void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels);
+// Writes the labels of a 3D frame (top-left corners), black unless another colour shows
+// better on the frame's background.
+void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels,
+                RgbColour colour = {0, 0, 0});

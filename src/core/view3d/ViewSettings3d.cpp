@@ -119,6 +119,12 @@ std::array<float, 3> ViewSettings3d::LineColour() const {
     return {1.0f, 0.6f, 1.0f};
 }
 
+RgbColour ViewSettings3d::LabelColour() const {
+    const RgbColour background{backgroundColor & 0xFF, (backgroundColor >> 8) & 0xFF,
+                               (backgroundColor >> 16) & 0xFF};
+    return ShownOn({0, 0, 0}, background);
+}
+
 void ViewSettings3d::Save(IProfile& profile) const {
     for (const char* name : kWriteOrder)
         profile.WriteProfileInt(kSection, name, this->*FindKey(name)->member);
