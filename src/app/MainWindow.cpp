@@ -2,6 +2,7 @@
 
 #include "MenuBuilder.h"
 #include "OutputPanel.h"
+#include "TreeColumnWidth.h"
 #include "documents/Change.h"
 #include "foundations/Log.h"
 #include "foundations/MemoryTreePanel.h"
@@ -172,6 +173,7 @@ void MainWindow::CreatePanels() {
     m_Tree->setAccessibleName("Object tree");
     m_Tree->setHeaderHidden(true);
     m_Tree->setIconSize(QSize(16, 15));
+    new TreeColumnWidth(*m_Tree);
     layout->addWidget(m_Tree);
     m_TreePanel->setWidget(holder);
     addDockWidget(Qt::LeftDockWidgetArea, m_TreePanel);

@@ -185,8 +185,8 @@ IndexedImage StandTexture(DemoRandom& random, int size) {
 
 IndexedImage TreeSprite(DemoRandom& random, int width, int height, ColourMap16& colours) {
     colours = {};
-    // The background: the grass the tree stands on, since sprites are drawn without
-    // transparency.
+    // The background, the first colour, which the 3D view leaves see-through: grass, for
+    // whatever draws the sprite whole.
     colours[0] = {62, 150, 60};
     colours[1] = {92, 60, 34};
     colours[2] = {70, 45, 25};

@@ -1,5 +1,6 @@
 #include "render/Frame3d.h"
 
+#include "draw/Contrast.h"
 #include "draw/RecordedScene.h"
 #include "render/GlDevice3D.h"
 #include "render/GlReplay.h"
@@ -52,7 +53,10 @@ QImage RenderFrame3d(OffscreenGl& gl, const Frame3dRequest& request) {
         std::vector<std::pair<ScreenPoint, std::string>> list;
         for (const auto& l : labels)
             list.push_back({{l.x, l.y}, l.text});
-        DrawLabels(painter, list);
+        const RgbColour background{ColourByte(request.background[0]),
+                                   ColourByte(request.background[1]),
+                                   ColourByte(request.background[2])};
+        DrawLabels(painter, list, ShownOn({0, 0, 0}, background));
     }
     return image;
 }

@@ -54,24 +54,42 @@ void GlDevice3D::PointSize(float size) {
 }
 void GlDevice3D::EnableTexture() {
     glEnable(GL_TEXTURE_2D);
+    GlCutOut(m_CutOut);
 }
 void GlDevice3D::DisableTexture() {
     glDisable(GL_TEXTURE_2D);
+    GlCutOut(false);
+}
+
+void GlCutOut(bool on) {
+    if (on) {
+        glAlphaFunc(GL_GREATER, 0.5f);
+        glEnable(GL_ALPHA_TEST);
+    } else {
+        glDisable(GL_ALPHA_TEST);
+    }
+}
+
+int GlTextureMode(const TextureStyle& style) {
+    return style.modulate ? GL_MODULATE : GL_REPLACE;
 }
 
 void GlDevice3D::UploadTexture(const TextureRgb& pixels) {
     const int n = kTextureSize;
     if (pixels.size() < static_cast<std::size_t>(n * n * 3))
         return;
+    m_CutOut = HasAlpha(pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, m_CutOut ? 4 : 3, n, n, 0, m_CutOut ? GL_RGBA : GL_RGB,
+                 GL_UNSIGNED_BYTE, pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
     const GLint filter = m_Style.filtered ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m_Style.modulate ? GL_MODULATE : GL_DECAL);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GlTextureMode(m_Style));
     glEnable(GL_TEXTURE_2D);
+    GlCutOut(m_CutOut);
     glShadeModel(GL_SMOOTH);
 }
 
@@ -115,6 +133,7 @@ void GlBeginFrame(float r, float g, float b) {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glShadeModel(GL_SMOOTH);
     glDisable(GL_TEXTURE_2D);
+    GlCutOut(false);
     glPointSize(1);
     glColor3f(1, 1, 1);
     glTexCoord2f(0, 0);

@@ -41,7 +41,15 @@ public:
 private:
     int m_Width;
     int m_Height;
+    bool m_CutOut = false; // the last texture uploaded has see-through texels
 };
+
+// Texels of alpha 0 (a sprite's background) draw nothing while `on`. Only while such a texture
+// is bound, so that nothing else drawn (an overlay blended over the scene) is tested.
+void GlCutOut(bool on);
+// The texture environment of a style: laid over the light, or in place of the colour (which for
+// an opaque texture is what decal gives, and for a cut-out keeps its alpha for the test).
+int GlTextureMode(const TextureStyle& style);
 
 // The 3D view's resize handling: viewport, 45 degree perspective, identity model-view,
 // hints, depth test.

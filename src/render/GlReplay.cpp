@@ -1,5 +1,7 @@
 #include "render/GlReplay.h"
 
+#include "render/GlDevice3D.h"
+
 #include <GL/gl.h>
 
 GlReplay::~GlReplay() {
@@ -10,6 +12,7 @@ void GlReplay::Reset() {
     if (!m_Textures.empty())
         glDeleteTextures(static_cast<GLsizei>(m_Textures.size()), m_Textures.data());
     m_Textures.clear();
+    m_CutOut.clear();
 }
 
 void GlReplay::SetStyle(const TextureStyle& style) {
@@ -24,6 +27,7 @@ void GlReplay::Draw(const SceneRecording& rec) {
     if (m_Textures.size() != rec.m_Textures.size()) {
         Reset();
         m_Textures.resize(rec.m_Textures.size());
+        m_CutOut.assign(rec.m_Textures.size(), false);
         if (!m_Textures.empty())
             glGenTextures(static_cast<GLsizei>(m_Textures.size()), m_Textures.data());
         const int n = kTextureSize;
@@ -31,8 +35,11 @@ void GlReplay::Draw(const SceneRecording& rec) {
         for (std::size_t i = 0; i < m_Textures.size(); ++i) {
             glBindTexture(GL_TEXTURE_2D, m_Textures[i]);
             const TextureRgb* px = rec.m_Textures[i];
-            if (px && px->size() >= static_cast<std::size_t>(n * n * 3))
-                glTexImage2D(GL_TEXTURE_2D, 0, 3, n, n, 0, GL_RGB, GL_UNSIGNED_BYTE, px->data());
+            if (px && px->size() >= static_cast<std::size_t>(n * n * 3)) {
+                m_CutOut[i] = HasAlpha(*px);
+                glTexImage2D(GL_TEXTURE_2D, 0, m_CutOut[i] ? 4 : 3, n, n, 0,
+                             m_CutOut[i] ? GL_RGBA : GL_RGB, GL_UNSIGNED_BYTE, px->data());
+            }
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -41,7 +48,7 @@ void GlReplay::Draw(const SceneRecording& rec) {
         glBindTexture(GL_TEXTURE_2D, 0);
     }
     if (!rec.m_Textures.empty())
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, m_Style.modulate ? GL_MODULATE : GL_DECAL);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GlTextureMode(m_Style));
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_COLOR_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
@@ -85,14 +92,18 @@ void GlReplay::Draw(const SceneRecording& rec) {
             glDisable(GL_TEXTURE_2D);
             break;
         case K::BindTexture:
-            if (c.texture >= 0 && static_cast<std::size_t>(c.texture) < m_Textures.size())
+            if (c.texture >= 0 && static_cast<std::size_t>(c.texture) < m_Textures.size()) {
                 glBindTexture(GL_TEXTURE_2D, m_Textures[static_cast<std::size_t>(c.texture)]);
+                // With texturing off the colour's alpha, 1, passes the test.
+                GlCutOut(m_CutOut[static_cast<std::size_t>(c.texture)]);
+            }
             break;
         }
     }
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    GlCutOut(false);
     // Array colours leave the current colour undefined; restore the walk's.
     if (rec.m_ColourSet)
         glColor3ub(ColourByte(rec.m_FinalColour[0]), ColourByte(rec.m_FinalColour[1]),

@@ -22,5 +22,6 @@ public:
 
 private:
     std::vector<unsigned> m_Textures;
+    std::vector<bool> m_CutOut; // per texture: has see-through texels
     TextureStyle m_Style;
 };

@@ -106,9 +106,10 @@ void QtCanvas2D::Icon(int resource, ScreenPoint at) {
     // ANDed onto the picture as they would be.
     QPainter::CompositionMode mode = m_Painter.compositionMode();
     m_Painter.save();
-    m_Painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+    m_Painter.setCompositionMode(m_LightIcons ? QPainter::RasterOp_SourceOrDestination
+                                              : QPainter::RasterOp_SourceAndDestination);
     m_Painter.setPen(Qt::NoPen);
-    m_Painter.setBrush(QColor(64, 64, 64));
+    m_Painter.setBrush(m_LightIcons ? QColor(191, 191, 191) : QColor(64, 64, 64));
     if (resource == 136) { // camera: body and lens
         m_Painter.drawRect(at.x + 1, at.y + 4, 10, 8);
         m_Painter.drawRect(at.x + 11, at.y + 6, 4, 4);
@@ -119,9 +120,10 @@ void QtCanvas2D::Icon(int resource, ScreenPoint at) {
     m_Painter.setCompositionMode(mode);
 }
 
-void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels) {
+void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels,
+                RgbColour colour) {
     painter.setFont(SystemFont());
-    painter.setPen(Qt::black);
+    painter.setPen(ToQt(colour));
     QFontMetrics metrics(painter.font());
     for (const auto& [at, text] : labels)
         painter.drawText(at.x, at.y + metrics.ascent(), QString::fromStdString(text));

@@ -18,6 +18,9 @@ public:
              ScreenPoint end) override;
     void Text(ScreenPoint at, const std::string& text) override;
     void Icon(int resource, ScreenPoint at) override;
+    // On a dark surface the glyph is ORed on in a light grey, as the AND of a dark one shows on
+    // a light surface.
+    void SetLightIcons(bool on) { m_LightIcons = on; }
 
 private:
     // Forgets the last line: anything drawn after it may lie under a repeat of it.
@@ -25,8 +28,11 @@ private:
 
     QPainter& m_Painter;
     bool m_HaveLine = false;
+    bool m_LightIcons = false;
     ScreenPoint m_LineFrom, m_LineTo;
 };
 
-// Writes the labels of a 3D frame (top-left corners) in black.
-void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels);
+// Writes the labels of a 3D frame (top-left corners), black unless another colour shows
+// better on the frame's background.
+void DrawLabels(QPainter& painter, const std::vector<std::pair<ScreenPoint, std::string>>& labels,
+                RgbColour colour = {0, 0, 0});

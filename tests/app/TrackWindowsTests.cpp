@@ -38,6 +38,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSettings>
@@ -262,6 +263,37 @@ private slots:
         QVERIFY(f.window.close());
     }
 
+    // A row wider than the panel brings a horizontal scroll bar once it is on screen, also
+    // when it comes there by scrolling; rows never shown are not measured (a tree of millions
+    // of rows would be walked). The width stays while scrolling back, and goes with the row.
+    void treeScrollsSidewaysToTheWidestRowShown() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        TrackDocument* track = f.ShowAndOpen(m_DemoDat);
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        QTreeView* tree = f.window.TreeWidget();
+        QScrollBar* sideways = tree->horizontalScrollBar();
+        for (int i = 0; i < 300; ++i)
+            qt.AddItem(qt.GetRootItem(), "row " + std::to_string(i), TreeImage::Value);
+        const std::string wide(300, 'W');
+        const TreeItem wideItem = qt.AddItem(qt.GetRootItem(), wide, TreeImage::Value);
+        const int wideWidth = tree->fontMetrics().horizontalAdvance(QString::fromStdString(wide));
+        QVERIFY(wideWidth > 2 * tree->viewport()->width());
+        tree->scrollToTop();
+        QTest::qWait(50);
+        QVERIFY(tree->columnWidth(0) >= tree->viewport()->width());
+        QVERIFY(tree->columnWidth(0) < wideWidth);
+        tree->scrollToBottom();
+        QTRY_VERIFY(tree->columnWidth(0) > wideWidth);
+        QCOMPARE(sideways->maximum(), tree->columnWidth(0) - tree->viewport()->width());
+        tree->scrollToTop();
+        QTest::qWait(50);
+        QVERIFY(tree->columnWidth(0) > wideWidth);
+        qt.DeleteItem(wideItem);
+        QTRY_VERIFY(tree->columnWidth(0) < wideWidth);
+    }
+
     // The filter box finds rows the view was never shown: typing hides the rows that neither
     // match nor lead to a match, F3 reveals the match (its parents opened) and selects it,
     // Shift+F3 steps back round, and emptying the box shows every row again.
@@ -410,6 +442,36 @@ private slots:
         QTest::keyClick(tree, Qt::Key_Asterisk);
         QCOMPARE(shown().first, lines);
         QVERIFY(f.window.close());
+    }
+
+    // On a dark palette the plan keeps the palette's background and draws what shows on it:
+    // no pixel in the paper's pure blue, the track's colour, which would vanish there.
+    void planViewFollowsADarkPalette() {
+        const QPalette desktop = QApplication::palette();
+        const auto restore = qScopeGuard([&] { QApplication::setPalette(desktop); });
+        QPalette dark = desktop;
+        const QColor base(37, 37, 38);
+        dark.setColor(QPalette::Base, base);
+        QApplication::setPalette(dark);
+        QTemporaryDir dir;
+        Frame f(dir);
+        QVERIFY(f.ShowAndOpen(m_DemoDat));
+        TrackPlanWindow* view = f.PlanWindow();
+        QVERIFY(view);
+        QWidget* viewport = view->Area().viewport();
+        QApplication::processEvents();
+        const QImage shown = viewport->grab().toImage();
+        const qreal ratio = shown.devicePixelRatio();
+        QCOMPARE(shown.pixelColor(QPoint(2, viewport->height() - 3) * ratio), base);
+        int bright = 0, paperBlue = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                const QColor c = shown.pixelColor(x, y);
+                bright += qGray(c.rgb()) > qGray(base.rgb()) + 70;
+                paperBlue += c == QColor(0, 0, 255);
+            }
+        QVERIFY2(bright > 500, qPrintable(QString::number(bright)));
+        QCOMPARE(paperBlue, 0);
     }
 
     // Zoom commands, Ctrl+click, the status text, a point drag as one undoable edit, and the

@@ -242,3 +242,54 @@ TEST(QtCanvas, RepeatedLinesPaintAsDrawn) {
         EXPECT_TRUE(paint(true) == paint(false)) << c.what;
     }
 }
+
+TEST(OffscreenRender, SeeThroughTexelsShowWhatLiesBehind) {
+    // A cut-out texture: its left half see-through (in a colour that must not show), its
+    // right half opaque blue. Then an opaque texture, which nothing may cut.
+    TextureRgb cut(kTextureSize * kTextureSize * 4);
+    for (int y = 0; y < kTextureSize; ++y)
+        for (int x = 0; x < kTextureSize; ++x) {
+            std::uint8_t* p = &cut[4 * (static_cast<std::size_t>(y) * kTextureSize + x)];
+            const bool seeThrough = x < kTextureSize / 2;
+            p[0] = seeThrough ? 255 : 0;
+            p[1] = 0;
+            p[2] = 255;
+            p[3] = seeThrough ? 0 : 255;
+        }
+    TextureRgb opaque = Halves();
+    auto scene = [&](IDevice3D& d) {
+        d.Colour(1, 0, 0);
+        Quad(d, -4, -4, 4, 4, -1); // behind
+        d.Colour(1, 1, 1);
+        d.UploadTexture(cut);
+        Quad(d, -3, 0, 3, 3, 1);
+        d.DisableTexture();
+        d.UploadTexture(opaque);
+        Quad(d, -3, -3, 3, 0, 1);
+        d.DisableTexture();
+    };
+    for (const TextureStyle style : {TextureStyle{}, TextureStyle{true, true}}) {
+        OffscreenGl gl;
+        ASSERT_TRUE(gl.Create(64, 48));
+        ViewCamera cam = Front();
+        Frame3dRequest r;
+        r.camera = &cam;
+        r.scene = scene;
+        r.style = style;
+        QImage immediate = RenderFrame3d(gl, r);
+        RecordedScene cache;
+        GlReplay replay;
+        r.cache = &cache;
+        r.replay = &replay;
+        r.key = {1};
+        QImage fast = RenderFrame3d(gl, r);
+        for (const QImage* img : {&immediate, &fast}) {
+            const char* path = img == &immediate ? "immediate" : "replayed";
+            EXPECT_EQ(img->pixelColor(26, 18), QColor(255, 0, 0)) << path << style.modulate;
+            EXPECT_EQ(img->pixelColor(38, 18), QColor(0, 0, 255)) << path << style.modulate;
+            EXPECT_EQ(img->pixelColor(26, 30), QColor(0, 255, 0)) << path << style.modulate;
+            EXPECT_EQ(img->pixelColor(38, 30), QColor(0, 0, 255)) << path << style.modulate;
+        }
+        EXPECT_TRUE(immediate == fast) << style.modulate;
+    }
+}

@@ -6,6 +6,7 @@
 #include "TrackContext.h"
 #include "TrackDocument.h"
 #include "archive/Dat.h"
+#include "draw/Contrast.h"
 #include "documents/Commands.h"
 #include "documents/RecordExplore.h"
 #include "foundations/Log.h"
@@ -25,11 +26,9 @@ TrackPlanArea::TrackPlanArea(TrackPlanView& plan, QWidget* parent)
     : QAbstractScrollArea(parent), m_Plan(plan) {
     setAccessibleName("2D track view");
     viewport()->setMouseTracking(true);
+    // The desktop's colour for content; the drawing's colours are shown on it.
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
-    QPalette p = viewport()->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    viewport()->setPalette(p);
     setFocusPolicy(Qt::StrongFocus);
 }
 
@@ -84,17 +83,24 @@ QPoint TrackPlanArea::ViewPosition(const QPoint& client) const {
     return client + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
-void TrackPlanArea::Render(QPainter& painter) {
+void TrackPlanArea::Render(QPainter& painter, Surface surface) {
     painter.save();
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     QtCanvas2D canvas(painter);
-    m_Plan.Paint(canvas);
+    if (surface == Surface::Paper) {
+        m_Plan.Paint(canvas);
+    } else {
+        const QColor c = viewport()->palette().color(viewport()->backgroundRole());
+        const RgbColour background{c.red(), c.green(), c.blue()};
+        canvas.SetLightIcons(!IsLightBackground(background));
+        m_Plan.Paint(canvas, background);
+    }
     painter.restore();
 }
 
 void TrackPlanArea::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
-    Render(painter);
+    Render(painter, Surface::Window);
 }
 
 void TrackPlanArea::Refit() {
@@ -184,7 +190,7 @@ void TrackPlanWindow::RunCommand(int id) {
 
 void TrackPlanWindow::Print(QPrinter& printer) {
     QPainter painter(&printer);
-    m_Area->Render(painter);
+    m_Area->Render(painter, TrackPlanArea::Surface::Paper);
 }
 
 void TrackPlanWindow::AddCommands() {

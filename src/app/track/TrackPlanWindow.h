@@ -17,8 +17,10 @@ public:
     TrackPlanArea(TrackPlanView& plan, QWidget* parent);
     // The scroll range is a square of this many pixels.
     void SetScrollSize(int size);
-    // What the view shows, drawn on any painter (the screen, a printer, a preview).
-    void Render(QPainter& painter);
+    // What the view shows, drawn on any painter: in the window's colours on the screen, as for
+    // white paper on a printer or a preview.
+    enum class Surface { Window, Paper };
+    void Render(QPainter& painter, Surface surface);
     // Client position to view position: plus the scroll position.
     QPoint ViewPosition(const QPoint& client) const;
 

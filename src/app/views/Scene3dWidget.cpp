@@ -204,7 +204,7 @@ void Scene3dWidget::paintGL() {
         labels.reserve(device.m_Labels.size());
         for (const auto& l : device.m_Labels)
             labels.push_back({{l.x, l.y}, l.text});
-        DrawLabels(painter, labels);
+        DrawLabels(painter, labels, settings.LabelColour());
         m_PainterUsed = true;
     }
 }

@@ -5,6 +5,7 @@
 #include "cameras/Cam.h"
 #include "documents/DatDocument.h"
 #include "documents/PointEdits.h"
+#include "draw/Contrast.h"
 #include "drawing/PlanDraw.h"
 #include "foundations/Profile.h"
 #include "model3do/C3do.h"
@@ -255,6 +256,11 @@ Point3D* TrackPlanView::OnLeftDoubleClick(int x, int y) {
     if (!m_View.m_Selected)
         m_View.SelectAt(file->m_Points, x, y);
     return static_cast<Point3D*>(m_View.m_Selected);
+}
+
+void TrackPlanView::Paint(ICanvas2D& canvas, const RgbColour& background) {
+    ContrastCanvas2D shown(canvas, background);
+    Paint(shown);
 }
 
 void TrackPlanView::Paint(ICanvas2D& canvas) {

@@ -51,7 +51,10 @@ public:
     Point3D* OnLeftDoubleClick(int x, int y);
     std::string StatusText(int x, int y) const { return m_View.StatusText(x, y); }
 
+    // The paint for white paper (printing, pictures), and for a window whose background has
+    // this colour: the same drawing, its colours shown on it (ShownOn).
     void Paint(ICanvas2D& canvas);
+    void Paint(ICanvas2D& canvas, const RgbColour& background);
 
     // The editor's navigation. The extents of what the view draws: the track's centre line
     // and walls from where they start, and the main 3DO's points when it is shown (or when

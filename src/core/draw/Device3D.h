@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
-// Textures are kTextureSize x kTextureSize RGB bytes, rows from the bottom, as the images
-// hand them over.
+// Textures are kTextureSize x kTextureSize texels, rows from the bottom, as the images hand
+// them over: red, green and blue bytes, or (a sprite's) red, green, blue and alpha, where alpha
+// 0 is a texel that shows what lies behind it.
 using TextureRgb = std::vector<std::uint8_t>;
+inline bool HasAlpha(const TextureRgb& pixels) {
+    return pixels.size() >= static_cast<std::size_t>(4 * kTextureSize * kTextureSize);
+}
 
 // A colour component as an 8-bit frame buffer holds it. Both OpenGL paths hand colours over
 // as these bytes: a float exactly half-way between two steps (0.5) would otherwise come out as
@@ -59,7 +63,8 @@ public:
     virtual void PointSize(float size) = 0;
     virtual void EnableTexture() = 0;
     virtual void DisableTexture() = 0;
-    // Makes the pixels the current 2D texture (repeat, nearest, decal) and enables texturing.
+    // Makes the pixels the current 2D texture (repeat, nearest, in place of the colour) and
+    // enables texturing; the texels of alpha 0 draw nothing.
     virtual void UploadTexture(const TextureRgb& pixels) = 0;
 
     // Window coordinates of a point under the current matrices; none when it cannot project.

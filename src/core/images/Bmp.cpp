@@ -74,6 +74,13 @@ Rgb BMP::PixelAt(int x, int y) const {
     return {entry[2], entry[1], entry[0]};
 }
 
+std::optional<std::uint8_t> BMP::IndexAt(int x, int y) const {
+    if (m_TrueColour || IsEmpty() || x < 0 || y < 0 || x >= Width() || y >= Height())
+        return std::nullopt;
+    return m_Pixels[static_cast<std::size_t>(Height() - 1 - y) * RowSize() +
+                    static_cast<std::size_t>(x)];
+}
+
 std::vector<std::uint8_t> BMP::TopDownRgb() const {
     std::vector<std::uint8_t> out;
     if (IsEmpty())

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 // A decoded picture in the standard device-independent layout: headers, a 256-entry palette
@@ -44,6 +45,8 @@ public:
     std::uint32_t RowSize() const;
     // The colour of the pixel at column x of row y, row 0 at the top.
     Rgb PixelAt(int x, int y) const;
+    // The palette index of that pixel; none in a true-colour image or outside it.
+    std::optional<std::uint8_t> IndexAt(int x, int y) const;
     // Red, green, blue bytes, top row first, rows unpadded: what the image shows.
     std::vector<std::uint8_t> TopDownRgb() const;
     // The image as the bytes of a .bmp file (empty when the image is).

@@ -146,6 +146,14 @@ const std::vector<std::uint8_t>& CMip::TexturePixels() {
     return m_TexturePixels;
 }
 
+const std::vector<std::uint8_t>& CMip::CutOutTexturePixels(std::uint8_t transparent) {
+    if (m_CutOutPixels.empty() || m_CutOutIndex != transparent) {
+        m_CutOutPixels = MakeCutOutTexturePixels(m_Image, transparent);
+        m_CutOutIndex = transparent;
+    }
+    return m_CutOutPixels;
+}
+
 int CMip::WriteToStream(std::ostream& out) {
     if (m_Replacement.empty())
         return CRavolaFile::WriteToStream(out);
@@ -165,6 +173,7 @@ void CMip::PutPicture(Picture picture) {
     m_Format = picture.format;
     m_Replacement = std::move(picture.replacement);
     m_TexturePixels.clear();
+    m_CutOutPixels.clear();
     m_Loaded = 1;
 }
 

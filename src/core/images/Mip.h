@@ -36,11 +36,16 @@ public:
     // The image stretched onto 128 x 128 pixels, red, green, blue, bottom row first (the order
     // a texture upload takes); made on first use and kept.
     const std::vector<std::uint8_t>& TexturePixels();
+    // The same with an alpha byte per texel, 0 where the picture has the palette index
+    // `transparent` (see MakeCutOutTexturePixels); made on first use and kept.
+    const std::vector<std::uint8_t>& CutOutTexturePixels(std::uint8_t transparent);
 
     BMP m_Image;
     std::array<std::int32_t, 5> m_HeaderValues{};
     MipVariant m_Variant = MipVariant::Ravola;
     std::vector<std::uint8_t> m_TexturePixels;
+    std::vector<std::uint8_t> m_CutOutPixels;
+    int m_CutOutIndex = -1; // the index m_CutOutPixels leave see-through
     // The pixel format of the last bitmap header read; -1 before any.
     int m_Format = -1;
     std::vector<std::uint8_t> m_Replacement;

@@ -8,6 +8,11 @@
 
 class CMip;
 
+// The palette index a sprite's picture leaves see-through in the 3D view: the first colour of
+// its colour map (nibble 0), the background the sprite's figure is drawn on. Sprites without a
+// colour map are drawn whole.
+constexpr std::uint8_t kSpriteTransparentIndex = 1;
+
 // A sprite: a block of numbers followed by a mip image.
 class CSrb : public CRavolaFile {
 public:

@@ -107,13 +107,16 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     return nullptr;
 }
 
+enum class Cut { Opaque, SpriteBackground };
+
 // Hands the image's 128 x 128 texture to the device; a mip without a picture gives the
-// placeholder, whose size is the canvas's.
-bool HandOverTexture(IDevice3D& d, CMip& mip, int& w, int& h) {
+// placeholder, whose size is the canvas's. A sprite's texture leaves its background out.
+bool HandOverTexture(IDevice3D& d, CMip& mip, int& w, int& h, Cut cut = Cut::Opaque) {
     const bool empty = mip.m_Image.IsEmpty();
     w = empty ? kTextureSize : mip.m_Image.Width();
     h = empty ? kTextureSize : mip.m_Image.Height();
-    d.UploadTexture(mip.TexturePixels());
+    d.UploadTexture(cut == Cut::Opaque ? mip.TexturePixels()
+                                       : mip.CutOutTexturePixels(kSpriteTransparentIndex));
     d.EnableTexture();
     return true;
 }
@@ -206,7 +209,9 @@ void DrawSprite(SceneContext& ctx, NodeSrb& n, C3do* file) {
         if (!n.m_Sprite->m_Loaded)
             n.m_Sprite->Load(1);
         int w = 0, h = 0;
-        if (!n.m_Sprite->m_Mip || !HandOverTexture(d, *n.m_Sprite->m_Mip, w, h))
+        // A wireframe's outline runs along the background: cut out, it would vanish.
+        const Cut cut = s.CurrentViewType == 0 ? Cut::Opaque : Cut::SpriteBackground;
+        if (!n.m_Sprite->m_Mip || !HandOverTexture(d, *n.m_Sprite->m_Mip, w, h, cut))
             d.DisableTexture();
     }
     RgbColour c = s.showTextures ? SplitColourWord(n.m_SpriteColour) : RgbColour{0, 0, 0};

@@ -1,5 +1,6 @@
 #include "view3d/SelectionOutline.h"
 
+#include "draw/Contrast.h"
 #include "draw/Device3D.h"
 #include "draw/Matrix.h"
 #include "draw/ViewCamera.h"
@@ -238,7 +239,7 @@ std::string SelectionStatusText(C3do& file, const SelectionTarget& target,
 SelectionLook SelectionLookFor(const ViewSettings3d& settings) {
     float r, g, b;
     settings.BackgroundRgb(r, g, b);
-    if (0.3f * r + 0.59f * g + 0.11f * b > 0.5f)
+    if (Luminance(r, g, b) > 0.5f)
         return {{0, 0, 0}, {1.0f, 0.85f, 0.0f}}; // yellow on black, on light backgrounds
     return {{1, 1, 1}, {0.9f, 0.25f, 0.0f}};     // orange on white, on dark ones
 }

@@ -1,5 +1,7 @@
 #include "view3d/ViewSettings3d.h"
 
+#include "draw/Contrast.h"
+
 #include "foundations/Profile.h"
 
 #include <cstdlib>
@@ -112,10 +114,15 @@ void ViewSettings3d::Load(IProfile& profile) {
 std::array<float, 3> ViewSettings3d::LineColour() const {
     float r, g, b;
     BackgroundRgb(r, g, b);
-    const float luminance = 0.3f * r + 0.59f * g + 0.11f * b;
-    if (luminance > 0.5f)
+    if (Luminance(r, g, b) > 0.5f)
         return {0.55f, 0.0f, 0.55f};
     return {1.0f, 0.6f, 1.0f};
+}
+
+RgbColour ViewSettings3d::LabelColour() const {
+    const RgbColour background{backgroundColor & 0xFF, (backgroundColor >> 8) & 0xFF,
+                               (backgroundColor >> 16) & 0xFF};
+    return ShownOn({0, 0, 0}, background);
 }
 
 void ViewSettings3d::Save(IProfile& profile) const {

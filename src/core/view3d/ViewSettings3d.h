@@ -1,5 +1,7 @@
 #pragma once
 
+#include "draw/Painter2D.h"
+
 #include <array>
 #include <string>
 #include <vector>
@@ -59,6 +61,9 @@ struct ViewSettings3d {
     void BackgroundRgb(float& r, float& g, float& b) const;
     // A line colour that shows on the background: dark on light ones, light on dark ones.
     std::array<float, 3> LineColour() const;
+    // The colour of the number labels written over the frame: black, as on white paper, shown
+    // on the background (ShownOn).
+    RgbColour LabelColour() const;
 
     static std::vector<std::string> Keys();
     // Every integer setting, stored or not, in a fixed order.

@@ -1,5 +1,6 @@
 #include "documents/DatDocument.h"
 #include "documents/TrackPlanView.h"
+#include "draw/Contrast.h"
 #include "draw/RecordingCanvas2D.h"
 #include "foundations/MemoryTreePanel.h"
 #include "foundations/Profile.h"
@@ -142,6 +143,45 @@ TEST(TrackPlanView, PaintShowsThe3doOnlyWhenSwitchedOn) {
     view.OnCommand(32793); // show 3DO
     view.OnCommand(32772); // show points
     EXPECT_EQ(rectangles(), trackOnly + 2);
+}
+
+TEST(TrackPlanView, AWindowsBackgroundKeepsPaperColoursOrShowsThemOnIt) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    view.InitialUpdate();
+    view.OnCommand(32793); // show 3DO
+    view.OnCommand(32772); // show points
+    RecordingCanvas2D paper;
+    view.Paint(paper);
+    ASSERT_FALSE(paper.m_Ops.empty());
+    auto drawnAlike = [](const RecordingCanvas2D::Recorded& a, const RecordingCanvas2D::Recorded& b) {
+        return a.op == b.op && a.points == b.points && a.text == b.text;
+    };
+    for (const RgbColour background : {RgbColour{255, 255, 255}, RgbColour{240, 240, 240}}) {
+        RecordingCanvas2D window;
+        view.Paint(window, background);
+        ASSERT_EQ(window.m_Ops.size(), paper.m_Ops.size());
+        for (std::size_t i = 0; i < paper.m_Ops.size(); ++i) {
+            EXPECT_TRUE(drawnAlike(window.m_Ops[i], paper.m_Ops[i])) << i;
+            EXPECT_EQ(window.m_Ops[i].pen, paper.m_Ops[i].pen) << i;
+            EXPECT_EQ(window.m_Ops[i].brush, paper.m_Ops[i].brush) << i;
+        }
+    }
+    const RgbColour dark{45, 45, 45};
+    RecordingCanvas2D window;
+    view.Paint(window, dark);
+    ASSERT_EQ(window.m_Ops.size(), paper.m_Ops.size());
+    int faint = 0;
+    for (std::size_t i = 0; i < window.m_Ops.size(); ++i) {
+        const auto& op = window.m_Ops[i];
+        EXPECT_TRUE(drawnAlike(op, paper.m_Ops[i])) << i;
+        const bool filled = op.op == RecordingCanvas2D::Op::Rectangle ||
+                            op.op == RecordingCanvas2D::Op::Polygon;
+        faint += Luminance(op.pen.colour) - Luminance(dark) < kMinContrast - 0.004f;
+        if (filled && op.brush.style == Brush::Style::Solid)
+            faint += Luminance(op.brush.colour) - Luminance(dark) < kMinContrast - 0.004f;
+    }
+    EXPECT_EQ(faint, 0);
 }
 
 namespace {

@@ -209,6 +209,49 @@ TEST(Texture, StretchesOntoTheCanvas) {
 
 }
 
+TEST(Texture, ACutOutLeavesOnePaletteIndexSeeThrough) {
+    // 4 x 2 nibbles: 0 (index 1, red) is the background, 1 (index 2, green) the figure.
+    const int nibbles[2][4] = {{0, 1, 1, 0}, {1, 1, 0, 0}};
+    MipLayout layout;
+    std::array<std::array<std::uint8_t, 4>, 16> map{};
+    map[0] = {0, 0, 255, 0};
+    map[1] = {0, 255, 0, 0};
+    layout.colourMap = map;
+    layout.format = 0;
+    layout.width = 4;
+    layout.height = 2;
+    layout.data = {0x01, 0x10, 0x11, 0x00, 0, 0, 0, 0};
+    auto mip = Read(MakeMip(layout));
+    const auto& tex = mip->CutOutTexturePixels(1);
+    ASSERT_EQ(tex.size(), 128u * 128u * 4u);
+    auto texel = [&tex](int row, int col) { return &tex[4 * (row * 128u + col)]; };
+    int wrong = 0;
+    for (int row = 0; row < 128; ++row)
+        for (int col = 0; col < 128; ++col) {
+            // Buffer row 0 is the picture's bottom row; each pixel covers 32 x 64 texels.
+            const bool figure = nibbles[row < 64 ? 1 : 0][col / 32] != 0;
+            wrong += texel(row, col)[3] != (figure ? 255 : 0);
+        }
+    EXPECT_EQ(wrong, 0);
+    auto rgb = [&](int row, int col) {
+        const std::uint8_t* p = texel(row, col);
+        return Rgb{p[0], p[1], p[2]};
+    };
+    EXPECT_EQ(rgb(100, 40), (Rgb{0, 255, 0}));  // the figure as it is
+    EXPECT_EQ(rgb(100, 31), (Rgb{0, 255, 0}));  // hidden, beside the figure: its colour
+    EXPECT_EQ(rgb(100, 15), (Rgb{255, 0, 0}));  // hidden, away from it: its own
+    EXPECT_EQ(&mip->CutOutTexturePixels(1), &tex); // made once
+    EXPECT_EQ(mip->CutOutTexturePixels(2)[4 * (100u * 128u + 40u) + 3], 0); // another index
+
+    // A new picture is cut again; pictures without palette indices keep three bytes.
+    CMip::Picture whole = mip->CurrentPicture();
+    std::vector<std::uint8_t> bgr = {10, 20, 30};
+    whole.image.Create(1, 1, bgr.data(), 1);
+    mip->PutPicture(whole);
+    EXPECT_EQ(mip->CutOutTexturePixels(1), MakeTexturePixels(whole.image));
+    EXPECT_EQ(MakeCutOutTexturePixels(BMP(), 1), PlaceholderTexturePixels());
+}
+
 TEST(Texture, AMipWithoutAPictureGivesThePlaceholder) {
     // A pixel chunk before any bitmap header decodes no image.
     auto mip = Read(ToBytes(std::string("\0\0\0\0", 4)));

@@ -1,8 +1,10 @@
 #include "view3d/SceneDraw.h"
 #include "draw/RecordingCanvas2D.h"
 #include "draw/RecordingDevice3D.h"
+#include "draw/SceneRecording.h"
 #include "foundations/Log.h"
 #include "images/Mip.h"
+#include "images/Srb.h"
 #include "images/Texture.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
@@ -404,6 +406,52 @@ TEST(SceneDraw, SpritesPlanesRoomsLinesAndMarkedPoints) {
     EXPECT_DOUBLE_EQ(v[0].x, -0.25);
     EXPECT_DOUBLE_EQ(v[2].z, 2.5);
     EXPECT_EQ(v[0].r, 0); // black without textures
+}
+
+TEST(SceneDraw, ARecordedSpriteLeavesItsBackgroundSeeThrough) {
+    // A 2 x 1 sprite: its left pixel the background (nibble 0), its right one the figure.
+    // A textured polygon shows the same picture whole.
+    CSrb sprite;
+    sprite.m_Loaded = 1;
+    sprite.m_Mip = std::make_unique<CMip>();
+    sprite.m_Mip->m_Loaded = 1;
+    const std::uint8_t indices[] = {kSpriteTransparentIndex, 2};
+    sprite.m_Mip->m_Image.Create(2, 1, indices, 0);
+    struct Case {
+        const char* what;
+        int viewType;
+        bool cutOut;
+    };
+    const Case cases[] = {{"filled", 1, true}, {"outlined", 3, true}, {"wireframe", 0, false}};
+    for (const Case& c : cases) {
+        Scene s;
+        s.settings.showTextures = 1;
+        s.settings.showSrbs = 1;
+        s.settings.CurrentViewType = c.viewType;
+        auto* group = s.Make<NodeFour>(nullptr);
+        auto* n = s.Make<NodeSrb>(group);
+        n->m_StringOffset = 0;
+        n->m_PointIndex = 4;
+        n->m_Sprite = &sprite;
+        auto* p = s.Polygon<NodePolygonTexture81f>(group, 0, {0, 1, 2});
+        p->m_TextureImage = sprite.m_Mip.get();
+        SceneRecording rec;
+        {
+            SceneRecorder recorder(rec);
+            SceneContext ctx{recorder, s.settings, s.camera, s.caches};
+            DrawNode(ctx, group, &s.file, 0);
+        }
+        ASSERT_EQ(rec.m_Textures.size(), c.cutOut ? 2u : 1u) << c.what;
+        const TextureRgb& first = *rec.m_Textures[0];
+        ASSERT_EQ(HasAlpha(first), c.cutOut) << c.what;
+        if (c.cutOut) {
+            // Texels of the left half come from the background, of the right from the figure.
+            const std::size_t row = 4 * 128u * 70u;
+            EXPECT_EQ(first[row + 4 * 10 + 3], 0) << c.what;
+            EXPECT_EQ(first[row + 4 * 100 + 3], 255) << c.what;
+            EXPECT_FALSE(HasAlpha(*rec.m_Textures[1])) << c.what;
+        }
+    }
 }
 
 TEST(SceneDraw, SharedSubTreesStopAtTheFrameLimit) {

@@ -1,5 +1,6 @@
 #include "view3d/SceneDraw.h"
 #include "view3d/Shading.h"
+#include "draw/Contrast.h"
 #include "draw/RecordingDevice3D.h"
 #include "model3do/C3do.h"
 #include "model3do/Polygons.h"
@@ -94,7 +95,7 @@ TEST(Shading, NormalsBrightnessAndTextureStyle) {
     EXPECT_FALSE(shading::StyleOf(s).modulate);
 }
 
-TEST(Shading, LinesShowOnEveryBackground) {
+TEST(Shading, LinesAndLabelsShowOnEveryBackground) {
     ViewSettings3d s;
     for (int background : {0x000000, 0x808080, 0xFFFFFF, 0x202020, 0xF0F0F0}) {
         s.backgroundColor = background;
@@ -104,5 +105,11 @@ TEST(Shading, LinesShowOnEveryBackground) {
         const float contrast = std::fabs((0.3f * c[0] + 0.59f * c[1] + 0.11f * c[2]) -
                                          (0.3f * r + 0.59f * g + 0.11f * b));
         EXPECT_GT(contrast, 0.2f) << std::hex << background;
+        const RgbColour label = s.LabelColour();
+        EXPECT_GT(std::fabs(Luminance(label) - Luminance(r, g, b)), 0.2f) << std::hex << background;
     }
+    s.backgroundColor = 0xFFFFFF;
+    EXPECT_EQ(s.LabelColour(), (RgbColour{0, 0, 0})); // as on paper
+    s.backgroundColor = 0x000000;
+    EXPECT_EQ(s.LabelColour(), (RgbColour{255, 255, 255}));
 }
