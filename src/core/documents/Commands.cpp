@@ -131,7 +131,7 @@ std::vector<CommandInfo> BuildTable() {
         Row(32865, "Top View"), Row(32866, "Bottom View"), Row(32867, "Front View"),
         Row(32868, "Back View"), Row(32869, "Left Side View"), Row(32870, "Right Side View"),
         Row(32901, "Frame All\tHome", "Show the whole object\nFrame All"),
-        Row(32902, "Frame Selection\tF", "Show the selected point close up\nFrame Selection"),
+        Row(32902, "Frame Selection\tF", "Show the selection close up\nFrame Selection"),
         Toggle(32782, "Use Random Polygon Colors"), Toggle(32783, "Wireframe"),
         Toggle(32784, "Filled Polygons"), Toggle(32858, "Outlined Line Polygons"),
         Toggle(32785, "Texture Polygons"),

@@ -417,18 +417,30 @@ void View3doModel::FrameAll() {
 
 void View3doModel::FrameSelection() {
     C3do* file = File();
-    if (!file || !file->m_SelectedPoint || IndexOf(file, file->m_SelectedPoint) < 0) {
+    const bool boxed = m_SelectionBounds && m_SelectionBounds->min[0] <= m_SelectionBounds->max[0];
+    const bool picked = file && file->m_SelectedPoint && IndexOf(file, file->m_SelectedPoint) >= 0;
+    if (!file || (!boxed && !picked)) {
         FrameAll();
         return;
     }
-    // A point has no size: a twentieth of the object around it.
+    // A point has no size: at least a twentieth of the object around it.
     points3d::Bounds b = points3d::Corners(file->m_Points);
     double size = 0;
     for (int i = 0; i < 3; ++i)
         size = std::fmax(size, 3 * (b.max[i] - b.min[i]));
-    double centre[3];
-    ScenePosition(*file->m_SelectedPoint, centre);
-    m_Camera.Frame(centre, std::fmax(size / 20, 1.0));
+    double centre[3], radius = 0;
+    if (boxed) {
+        const points3d::Bounds& s = *m_SelectionBounds;
+        for (int i = 0; i < 3; ++i) {
+            centre[i] = 3 * (s.Centre(i) - file->m_Centre[i]);
+            const double half = 3 * (s.max[i] - s.min[i]) / 2;
+            radius += half * half;
+        }
+        radius = std::sqrt(radius);
+    } else {
+        ScenePosition(*file->m_SelectedPoint, centre);
+    }
+    m_Camera.Frame(centre, std::fmax(radius, std::fmax(size / 20, 1.0)));
 }
 
 void View3doModel::SetElevation(int id) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "draw/PointTools.h"
 #include "draw/ViewCamera.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/ViewSettings3d.h"
@@ -145,6 +146,9 @@ public:
     // With navigation on, a left click that does not drag found this polygon of the file's
     // tree under the pointer (the tree panel shows its row).
     std::function<void(Node* polygon)> m_PolygonPicked;
+    // The box of what the tree's selection outlines, in the file's frame (nothing when no row
+    // of this file is selected): Frame Selection frames it ahead of the picked point.
+    void SetSelectionBounds(std::optional<points3d::Bounds> bounds) { m_SelectionBounds = bounds; }
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 
@@ -166,6 +170,7 @@ private:
     ViewCamera m_Camera;
     bool m_Destroyed = false;
     bool m_FramePending = false;
+    std::optional<points3d::Bounds> m_SelectionBounds;
     bool m_Framed = false;
     // A plain left press that has not yet moved far enough to be a drag, and where it was.
     bool m_Clicking = false;

@@ -211,6 +211,25 @@ TEST_F(Navigation, ResizesFrameUntilTheUserMovesAndFrameSelectionComesClose) {
     Seen s = See(file.m_Points[3]->m_X, file.m_Points[3]->m_Y, file.m_Points[3]->m_Z);
     EXPECT_NEAR(s.x, 400, 1);
     EXPECT_NEAR(s.y, 300, 1);
+    // The tree's selection comes first: its box, centred, farther than the point alone.
+    const double pointFramed = view.Camera().m_Distance;
+    points3d::Bounds box;
+    for (int k : {1, 2}) {
+        const Point3D& p = *file.m_Points[static_cast<std::size_t>(k)];
+        const double c[3] = {p.m_X, p.m_Y, p.m_Z};
+        for (int i = 0; i < 3; ++i) {
+            box.min[i] = std::fmin(box.min[i], c[i]);
+            box.max[i] = std::fmax(box.max[i], c[i]);
+        }
+    }
+    view.SetSelectionBounds(box);
+    view.Execute(view3do::FrameSelection);
+    s = See(box.Centre(0), box.Centre(1), box.Centre(2));
+    EXPECT_NEAR(s.x, 400, 1);
+    EXPECT_NEAR(s.y, 300, 1);
+    EXPECT_NE(view.Camera().m_Distance, pointFramed);
+    EXPECT_LT(view.Camera().m_Distance, all);
+    view.SetSelectionBounds(std::nullopt);
     // Without a selection it frames everything.
     file.m_SelectedPoint = nullptr;
     view.Execute(view3do::FrameSelection);
