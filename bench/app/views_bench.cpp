@@ -243,8 +243,10 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<double> steps, replays;
         std::size_t points = 0;
+        int recordings = 0, patches = 0; // over the undo and redo steps
     };
     std::vector<UndoFigure> undoFigures(2);
+    const int steps = 6; // undo, redo, undo, ... ; the first pair is the warm-up
     undoFigures[0].name = "point move";
     undoFigures[1].name = "Replace X's";
     bool undoOk = true;
@@ -262,8 +264,9 @@ int main(int argc, char** argv) {
             edit = std::move(replace);
         }
         paintedAfter([&] { track->Core().Do(std::move(edit)); });
+        const int recordsBefore = view->Scene().RecordCount();
+        const int patchesBefore = view->Scene().PatchCount();
         QUndoStack& stack = track->UndoStack();
-        const int steps = 6; // undo, redo, undo, ... ; the first pair is the warm-up
         for (int i = 0; i <= steps; ++i) {
             const double step = paintedAfter([&] {
                 if (i % 2 == 0)
@@ -277,6 +280,8 @@ int main(int argc, char** argv) {
             figure.steps.push_back(step);
             figure.replays.push_back(replay);
         }
+        figure.recordings = view->Scene().RecordCount() - recordsBefore;
+        figure.patches = view->Scene().PatchCount() - patchesBefore;
         // The last step was an undo: the file is as it was read.
     }
 
@@ -312,6 +317,8 @@ int main(int argc, char** argv) {
                     "(spread %.0f%%); ratio %.2f (limit <= 1.2)\n",
                     f.name, f.points, f.points == 1 ? "" : "s", step, spread(f.steps, step),
                     replay, spread(f.replays, replay), step / replay);
+        std::printf("  over its %d steps: %d recordings, %d patched in place\n", steps + 1,
+                    f.recordings, f.patches);
         undoOk = undoOk && step / replay <= 1.2;
     }
     return fpsRatio >= 0.8 && firstRatio <= 1.2 && idleFrames == 0 && undoOk ? 0 : 1;
