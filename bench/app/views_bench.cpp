@@ -244,6 +244,7 @@ int main(int argc, char** argv) {
         std::vector<double> steps, replays;
         std::size_t points = 0;
         int recordings = 0, patches = 0; // over the undo and redo steps
+        double done = 0; // the edit done, the first change since the recording
     };
     std::vector<UndoFigure> undoFigures(2);
     const int steps = 6; // undo, redo, undo, ... ; the first pair is the warm-up
@@ -263,7 +264,8 @@ int main(int argc, char** argv) {
             figure.points = replace->Count();
             edit = std::move(replace);
         }
-        paintedAfter([&] { track->Core().Do(std::move(edit)); });
+        // The first patch after a recording builds its index of which polygons use a point.
+        figure.done = paintedAfter([&] { track->Core().Do(std::move(edit)); });
         const int recordsBefore = view->Scene().RecordCount();
         const int patchesBefore = view->Scene().PatchCount();
         QUndoStack& stack = track->UndoStack();
@@ -317,8 +319,9 @@ int main(int argc, char** argv) {
                     "(spread %.0f%%); ratio %.2f (limit <= 1.2)\n",
                     f.name, f.points, f.points == 1 ? "" : "s", step, spread(f.steps, step),
                     replay, spread(f.replays, replay), step / replay);
-        std::printf("  over its %d steps: %d recordings, %d patched in place\n", steps + 1,
-                    f.recordings, f.patches);
+        std::printf("  over its %d steps: %d recordings, %d patched in place; the edit done "
+                    "first: %.3f s\n",
+                    steps + 1, f.recordings, f.patches, f.done);
         undoOk = undoOk && step / replay <= 1.2;
     }
     return fpsRatio >= 0.8 && firstRatio <= 1.2 && idleFrames == 0 && undoOk ? 0 : 1;

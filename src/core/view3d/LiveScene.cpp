@@ -16,6 +16,7 @@ constexpr std::size_t kMaxPendingPoints = std::size_t{1} << 16;
 void SceneSources::Start(const SceneRecording& recording) {
     m_Recording = &recording;
     m_Runs.clear();
+    m_Stretches.clear();
     m_Indexes.clear();
     m_InRun = false;
     m_LastColourRun = -1;
@@ -25,7 +26,8 @@ void SceneSources::Start(const SceneRecording& recording) {
 void SceneSources::Begin(Node* node, C3do* file, std::int32_t texture, bool polygon) {
     if (!m_Recording)
         return;
-    m_Open = {node, file, texture, m_Recording->VertexCount(), 0, polygon};
+    m_Open = {node, m_Recording->VertexCount(), 0};
+    m_OpenStretch = {0, texture, file, polygon};
     m_ColourCallsAtBegin = m_Recording->m_ColourCalls;
     m_InRun = true;
 }
@@ -37,12 +39,26 @@ void SceneSources::End() {
     m_Open.count = m_Recording->VertexCount() - m_Open.first;
     // A polygon that draws nothing still leaves its colour, lit by its points, behind.
     const bool coloured = m_Recording->m_ColourCalls != m_ColourCallsAtBegin;
+    if (m_Open.count == 0 && !coloured)
+        return;
+    const auto run = static_cast<std::int32_t>(m_Runs.size());
     if (coloured) {
-        m_LastColourRun = static_cast<std::int64_t>(m_Runs.size());
+        m_LastColourRun = run;
         m_ColourCallsAfterIt = m_Recording->m_ColourCalls;
     }
-    if (m_Open.count > 0 || coloured)
-        m_Runs.push_back(m_Open);
+    const Stretch* last = m_Stretches.empty() ? nullptr : &m_Stretches.back();
+    if (!last || last->texture != m_OpenStretch.texture || last->file != m_OpenStretch.file ||
+        last->polygon != m_OpenStretch.polygon) {
+        m_OpenStretch.firstRun = run;
+        m_Stretches.push_back(m_OpenStretch);
+    }
+    m_Runs.push_back(m_Open);
+}
+
+const SceneSources::Stretch& SceneSources::StretchOf(std::int32_t run) const {
+    auto after = std::upper_bound(m_Stretches.begin(), m_Stretches.end(), run,
+                                  [](std::int32_t r, const Stretch& s) { return r < s.firstRun; });
+    return *(after - 1);
 }
 
 const SceneSources::PointIndex& SceneSources::IndexOf(const C3do& file) {
@@ -56,17 +72,22 @@ const SceneSources::PointIndex& SceneSources::IndexOf(const C3do& file) {
     // Each (point, run) use once, then sorted by point.
     std::vector<std::int32_t> usePoint, useRun;
     std::vector<std::int64_t> drawn;
-    for (std::size_t r = 0; r < m_Runs.size(); ++r) {
-        if (m_Runs[r].file != &file)
+    for (std::size_t s = 0; s < m_Stretches.size(); ++s) {
+        if (m_Stretches[s].file != &file)
             continue;
-        drawn.clear();
-        PointsDrawnBy(*m_Runs[r].node, drawn);
-        for (std::int64_t p : drawn)
-            if (p >= 0 && static_cast<std::size_t>(p) < points) {
-                usePoint.push_back(static_cast<std::int32_t>(p));
-                useRun.push_back(static_cast<std::int32_t>(r));
-                ++index.offsets[static_cast<std::size_t>(p) + 1];
-            }
+        const std::size_t end = s + 1 < m_Stretches.size()
+                                    ? static_cast<std::size_t>(m_Stretches[s + 1].firstRun)
+                                    : m_Runs.size();
+        for (auto r = static_cast<std::size_t>(m_Stretches[s].firstRun); r < end; ++r) {
+            drawn.clear();
+            PointsDrawnBy(*m_Runs[r].node, drawn);
+            for (std::int64_t p : drawn)
+                if (p >= 0 && static_cast<std::size_t>(p) < points) {
+                    usePoint.push_back(static_cast<std::int32_t>(p));
+                    useRun.push_back(static_cast<std::int32_t>(r));
+                    ++index.offsets[static_cast<std::size_t>(p) + 1];
+                }
+        }
     }
     for (std::size_t p = 0; p < points; ++p)
         index.offsets[p + 1] += index.offsets[p];
@@ -98,12 +119,13 @@ bool SceneSources::Patch(SceneRecording& recording, const ViewSettings3d& settin
     m_Affected.erase(std::unique(m_Affected.begin(), m_Affected.end()), m_Affected.end());
     for (std::int32_t r : m_Affected) {
         const Run& run = m_Runs[static_cast<std::size_t>(r)];
-        if (!run.polygon)
+        const Stretch& stretch = StretchOf(r);
+        if (!stretch.polygon)
             return false;
         {
             SceneRecorder recorder(m_Scratch);
             SceneContext ctx{recorder, settings, camera, caches};
-            if (!DrawPolygonAlone(ctx, run.node, run.file, run.texture))
+            if (!DrawPolygonAlone(ctx, run.node, stretch.file, stretch.texture))
                 return false;
         }
         if (m_Scratch.VertexCount() != run.count)

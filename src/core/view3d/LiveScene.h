@@ -17,18 +17,10 @@ struct ViewSettings3d;
 // draw again. The walk tells it through SceneContext::sources while it records.
 class SceneSources {
 public:
-    struct Run {
-        Node* node = nullptr;
-        C3do* file = nullptr;
-        std::int32_t texture = -1; // the texture name the walk drew the node with
-        std::int32_t first = 0;    // its vertices in the recording
-        std::int32_t count = 0;
-        bool polygon = false; // drawn again alone by DrawPolygonAlone
-    };
-
     // A walk into `recording` begins: what was known of the last one goes.
     void Start(const SceneRecording& recording);
-    // The vertices recorded between the two are the node's.
+    // The vertices recorded between the two are the node's; `texture` is the texture name it
+    // was drawn with, `polygon` whether DrawPolygonAlone draws it again.
     void Begin(Node* node, C3do* file, std::int32_t texture, bool polygon);
     void End();
 
@@ -41,9 +33,21 @@ public:
                SceneCaches& caches, const C3do* viewFile, const C3do& file,
                std::span<const std::int32_t> points);
 
-    const std::vector<Run>& Runs() const { return m_Runs; }
-
 private:
+    // A node's vertices in the recording. A million polygons make a million runs: what they
+    // share (file, texture name, kind) is kept once per stretch of runs, in m_Stretches.
+    struct Run {
+        Node* node = nullptr;
+        std::int32_t first = 0;
+        std::int32_t count = 0;
+    };
+    struct Stretch {
+        std::int32_t firstRun = 0;
+        std::int32_t texture = -1;
+        C3do* file = nullptr;
+        bool polygon = false;
+    };
+    const Stretch& StretchOf(std::int32_t run) const;
     // For one file: the runs using point p are runs[offsets[p] .. offsets[p + 1]).
     struct PointIndex {
         const C3do* file = nullptr;
@@ -54,7 +58,9 @@ private:
 
     const SceneRecording* m_Recording = nullptr;
     std::vector<Run> m_Runs;
+    std::vector<Stretch> m_Stretches;
     Run m_Open;
+    Stretch m_OpenStretch;
     bool m_InRun = false;
     std::int64_t m_ColourCallsAtBegin = 0;
     // The run that set the walk's last colour, if one did, and the colour count after it.
