@@ -18,6 +18,7 @@
 #include "documents/PointEdits.h"
 #include "draw/RecordedScene.h"
 #include "model3do/C3do.h"
+#include "view3d/LiveScene.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/SceneKey.h"
 #include "render/GlDevice3D.h"
@@ -203,6 +204,24 @@ int main(int argc, char** argv) {
     const double firstFrame = median(firsts), need = median(needs);
     const double firstRatio = firstFrame / need;
 
+    // What the view's recording pays for knowing which node drew each run of vertices (what
+    // an undo patches): its recording against the bare one above, interleaved pairs.
+    std::vector<double> sourced, unsourced;
+    for (int i = 0; i <= pairs; ++i) {
+        const double plain = recordOnce();
+        LiveScene live;
+        ViewSettings3d s;
+        ViewCamera camera;
+        SceneCaches caches;
+        const auto t = Clock::now();
+        live.Update(s, camera, file, caches);
+        const double withSources = Seconds(t);
+        if (i == 0)
+            continue;
+        unsourced.push_back(plain);
+        sourced.push_back(withSources);
+    }
+
     // At rest.
     // Let the paints the opening asked for finish.
     for (auto n = view->Scene().FrameCount(), i = decltype(n)(0); i < 40; ++i) {
@@ -312,6 +331,10 @@ int main(int argc, char** argv) {
     std::printf("first frame:                  %.3f s (spread %.0f%%); recording + replay %.3f s (spread "
                 "%.0f%%); ratio %.2f (limit <= 1.2)\n",
                 firstFrame, spread(firsts, firstFrame), need, spread(needs, need), firstRatio);
+    std::printf("recording with its sources:   %.3f s (spread %.0f%%); bare %.3f s (spread %.0f%%); "
+                "ratio %.3f\n",
+                median(sourced), spread(sourced, median(sourced)), median(unsourced),
+                spread(unsourced, median(unsourced)), median(sourced) / median(unsourced));
     std::printf("frames at rest over 2 s:      %lld (limit 0)\n", static_cast<long long>(idleFrames));
     for (const UndoFigure& f : undoFigures) {
         const double step = median(f.steps), replay = median(f.replays);

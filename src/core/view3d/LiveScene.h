@@ -3,6 +3,7 @@
 #include "draw/RecordedScene.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,26 @@ private:
         std::int32_t first = 0;
         std::int32_t count = 0;
     };
+    // Grows by blocks: a vector of a million runs would be copied again and again as it grows,
+    // which the first frame of a large file felt.
+    class RunList {
+    public:
+        void clear() { m_Size = 0; }
+        std::size_t size() const { return m_Size; }
+        void push_back(const Run& run) {
+            if ((m_Size >> kShift) == m_Blocks.size())
+                m_Blocks.push_back(std::make_unique<Run[]>(std::size_t{1} << kShift));
+            m_Blocks[m_Size >> kShift][m_Size & kMask] = run;
+            ++m_Size;
+        }
+        const Run& operator[](std::size_t i) const { return m_Blocks[i >> kShift][i & kMask]; }
+
+    private:
+        static constexpr int kShift = 16;
+        static constexpr std::size_t kMask = (std::size_t{1} << kShift) - 1;
+        std::vector<std::unique_ptr<Run[]>> m_Blocks;
+        std::size_t m_Size = 0;
+    };
     struct Stretch {
         std::int32_t firstRun = 0;
         std::int32_t texture = -1;
@@ -57,7 +78,7 @@ private:
     const PointIndex& IndexOf(const C3do& file);
 
     const SceneRecording* m_Recording = nullptr;
-    std::vector<Run> m_Runs;
+    RunList m_Runs;
     std::vector<Stretch> m_Stretches;
     Run m_Open;
     Stretch m_OpenStretch;
