@@ -104,6 +104,11 @@ bool SceneSources::Patch(SceneRecording& recording, const ViewSettings3d& settin
                          const C3do& file, std::span<const std::int32_t> points) {
     if (&recording != m_Recording || m_InRun)
         return false;
+    // Nothing drawn of another file: nothing to draw again (and it is not looked at, it may
+    // have gone since).
+    if (&file != viewFile && std::none_of(m_Stretches.begin(), m_Stretches.end(),
+                                          [&](const Stretch& s) { return s.file == &file; }))
+        return true;
     const PointIndex& index = IndexOf(file);
     m_Affected.clear();
     for (std::int32_t p : points) {

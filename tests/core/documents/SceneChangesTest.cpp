@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -27,20 +28,25 @@ namespace {
 // point shared by a flat, a textured and a placed polygon, a sprite, a line, a room and a
 // marked point each on points of their own, and a last polygon whose colour the walk ends on.
 struct Model {
+    C3do sub; // a sub-object the file places
     C3do file;
     CMip image;
     int next = 0;
 
     template <class T, class... A> T* Make(Node* parent, A... args) {
+        return MakeIn<T>(file, parent, args...);
+    }
+    template <class T, class... A> T* MakeIn(C3do& in, Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &file;
-        file.m_Repository.Add(n, next++);
+        n->m_File = &in;
+        in.m_Repository.Add(n, next++);
         if (parent)
             parent->m_Children.push_back(n);
         return n;
     }
-    template <class T> T* Polygon(Node* parent, std::int32_t colour, std::vector<int> vertices) {
-        T* p = Make<T>(parent);
+    template <class T>
+    T* Polygon(Node* parent, std::int32_t colour, std::vector<int> vertices, C3do* in = nullptr) {
+        T* p = MakeIn<T>(in ? *in : file, parent);
         p->Allocate(static_cast<std::int32_t>(vertices.size()));
         for (std::size_t i = 0; i < vertices.size(); ++i)
             p->m_Vertices[i] = vertices[i];
@@ -99,6 +105,11 @@ struct Model {
         room->m_BoxPoints = {10, 10, 10, 10, 10, 10, 10, 10};
         auto* marked = Make<NodeA03>(root);
         marked->m_PointIndex = 11;
+        for (const auto& c : {std::array{0.0, 0.0, 0.0}, {1.0, 0.0, 0.0}, {0.0, 1.0, 1.0}})
+            AddPointTo(sub, c[0], c[1], c[2]);
+        sub.m_Loaded = 1;
+        sub.m_TopNode = Polygon<NodePolygonFlat81b>(nullptr, 0xc08040, {0, 1, 2}, &sub);
+        Make<Node3doObject>(root)->m_SubObject = &sub;
         Polygon<NodePolygonFlat81b>(root, 0x40c040, {1, 4, 5});
     }
 };
@@ -109,6 +120,7 @@ ViewSettings3d LitSettings() {
     s.showTextures = 1;
     s.showSrbs = 1;
     s.showAxis = 0; // so that the walk's last colour is its last polygon's
+    s.showObjects = 1;
     return s;
 }
 
@@ -161,12 +173,12 @@ TEST(SceneChanges, PatchedRecordingEqualsAFreshOneOrRecordsAgain) {
     struct Case {
         const char* what;
         std::function<void(ViewSettings3d&, C3do&)> set;
-        std::function<std::unique_ptr<CEdit>(C3do&)> edit;
+        std::function<std::unique_ptr<CEdit>(Model&)> edit;
         bool patched;
     };
     auto none = [](ViewSettings3d&, C3do&) {};
     auto movePoint = [](int index) {
-        return [index](C3do& f) { return Move(f, index, 0.1, 0.2, 0.15); };
+        return [index](Model& m) { return Move(m.file, index, 0.1, 0.2, 0.15); };
     };
     const Case cases[] = {
         {"a point of one polygon", none, movePoint(3), true},
@@ -174,12 +186,20 @@ TEST(SceneChanges, PatchedRecordingEqualsAFreshOneOrRecordsAgain) {
         {"a point of the polygon whose colour the walk ends on", none, movePoint(4), true},
         {"Replace X's over three points",
          none,
-         [](C3do& f) { return std::make_unique<CReplaceCoordinatesEdit>(f, 0, 1.0f, 1.25f); },
+         [](Model& m) { return std::make_unique<CReplaceCoordinatesEdit>(m.file, 0, 1.0f, 1.25f); },
          true},
         {"wireframe", [](ViewSettings3d& s, C3do&) { s.CurrentViewType = 0; }, movePoint(12), true},
         {"outlined", [](ViewSettings3d& s, C3do&) { s.CurrentViewType = 3; }, movePoint(4), true},
         {"unlit", [](ViewSettings3d& s, C3do&) { s.shadePolygons = 0; }, movePoint(12), true},
         {"a point nothing uses", none, movePoint(13), true},
+        {"a point of a sub-object the file places",
+         none,
+         [](Model& m) { return Move(m.sub, 2, 0.25, -0.5, 0.5); },
+         true},
+        {"a point of a sub-object not shown",
+         [](ViewSettings3d& s, C3do&) { s.showObjects = 0; },
+         [](Model& m) { return Move(m.sub, 2, 0.25, -0.5, 0.5); },
+         true},
         {"a sprite's point", none, movePoint(8), false},
         {"a line's point", none, movePoint(14), false},
         {"a room's point", none, movePoint(10), false},
@@ -191,11 +211,11 @@ TEST(SceneChanges, PatchedRecordingEqualsAFreshOneOrRecordsAgain) {
         {"point markers shown", [](ViewSettings3d& s, C3do&) { s.showPoints = 1; }, movePoint(3), false},
         {"a corner moved out: the centre moves",
          none,
-         [](C3do& f) { return Move(f, 6, 1, 0, 0); },
+         [](Model& m) { return Move(m.file, 6, 1, 0, 0); },
          false},
         {"a corner moved in: the centre moves",
          none,
-         [](C3do& f) { return Move(f, 7, 0.5, 0, 0); },
+         [](Model& m) { return Move(m.file, 7, 0.5, 0, 0); },
          false},
     };
     for (const Case& c : cases) {
@@ -207,7 +227,7 @@ TEST(SceneChanges, PatchedRecordingEqualsAFreshOneOrRecordsAgain) {
         SceneCaches caches;
         ASSERT_TRUE(scene.Update(settings, camera, &m.file, caches)) << c.what;
         const SceneRecording before = scene.Recording();
-        std::unique_ptr<CEdit> edit = c.edit(m.file);
+        std::unique_ptr<CEdit> edit = c.edit(m);
         // Done, undone, done again: each step's frame against a new view's.
         for (int step = 0; step < 3; ++step) {
             const std::string what = std::string(c.what) + (step == 1 ? " (undone)" : "");
@@ -217,7 +237,8 @@ TEST(SceneChanges, PatchedRecordingEqualsAFreshOneOrRecordsAgain) {
             EXPECT_EQ(scene.PatchCount(), patches + (c.patched ? 1 : 0)) << what;
             ExpectSame(scene.Recording(), FreshRecording(m.file, settings, camera), what);
         }
-        if (c.patched && std::string(c.what) != "a point nothing uses") {
+        if (c.patched && std::string(c.what) != "a point nothing uses" &&
+            std::string(c.what) != "a point of a sub-object not shown") {
             EXPECT_NE(before.m_Positions, scene.Recording().m_Positions) << c.what;
         }
     }
