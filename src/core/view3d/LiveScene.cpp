@@ -94,7 +94,8 @@ const SceneSources::PointIndex& SceneSources::IndexOf(const C3do& file) {
     index.runs.resize(useRun.size());
     std::vector<std::int32_t> next(index.offsets.begin(), index.offsets.end() - 1);
     for (std::size_t i = 0; i < useRun.size(); ++i)
-        index.runs[static_cast<std::size_t>(next[static_cast<std::size_t>(usePoint[i])]++)] = useRun[i];
+        index.runs[static_cast<std::size_t>(next[static_cast<std::size_t>(usePoint[i])]++)] =
+            useRun[i];
     m_Indexes.push_back(std::move(index));
     return m_Indexes.back();
 }

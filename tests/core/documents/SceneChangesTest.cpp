@@ -9,10 +9,10 @@
 #include "model3do/Objects.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
+#include "support/ModelPoints.h"
 #include "view3d/LiveScene.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/ViewSettings3d.h"
-#include "support/ModelPoints.h"
 
 #include <gtest/gtest.h>
 
@@ -55,21 +55,21 @@ struct Model {
     }
     Model() {
         const double xyz[][3] = {
-            {0, 0, 0},         // 0
-            {1, 0, 0},         // 1
-            {1, 1, 0},         // 2
-            {0, 1, 0},         // 3
-            {0, 0, 1},         // 4
-            {1, 0, 1},         // 5
-            {2, 2, 2},         // 6: the upper corner
-            {-1, -1, -1},      // 7: the lower corner
-            {0.5, 0.5, 0.5},   // 8: the sprite's
-            {0.2, 0.3, 0.4},   // 9: the line's
-            {0.4, 0.1, 0.3},   // 10: the room's
-            {0.1, 0.8, 0.2},   // 11: the marked point
-            {0.6, 0.2, 0.1},   // 12: shared by three polygons
-            {0.3, 0.3, 0.3},   // 13: used by nothing
-            {0.7, 0.6, 0.9},   // 14: the line's other end
+            {0, 0, 0},       // 0
+            {1, 0, 0},       // 1
+            {1, 1, 0},       // 2
+            {0, 1, 0},       // 3
+            {0, 0, 1},       // 4
+            {1, 0, 1},       // 5
+            {2, 2, 2},       // 6: the upper corner
+            {-1, -1, -1},    // 7: the lower corner
+            {0.5, 0.5, 0.5}, // 8: the sprite's
+            {0.2, 0.3, 0.4}, // 9: the line's
+            {0.4, 0.1, 0.3}, // 10: the room's
+            {0.1, 0.8, 0.2}, // 11: the marked point
+            {0.6, 0.2, 0.1}, // 12: shared by three polygons
+            {0.3, 0.3, 0.3}, // 13: used by nothing
+            {0.7, 0.6, 0.9}, // 14: the line's other end
         };
         for (const auto& c : xyz)
             AddPointTo(file, c[0], c[1], c[2]);
@@ -125,7 +125,8 @@ ViewSettings3d LitSettings() {
 }
 
 // The recording a new view of the file as it now is makes (its bounds computed afresh).
-SceneRecording FreshRecording(C3do& file, const ViewSettings3d& settings, const ViewCamera& camera) {
+SceneRecording FreshRecording(C3do& file, const ViewSettings3d& settings,
+                              const ViewCamera& camera) {
     file.m_BoundsDirty = 1;
     LiveScene scene;
     SceneCaches caches;
@@ -184,39 +185,30 @@ TEST(SceneChanges, PatchedRecordingEqualsAFreshOneOrRecordsAgain) {
         {"a point of one polygon", none, movePoint(3), true},
         {"a point shared by a flat, a textured and a placed polygon", none, movePoint(12), true},
         {"a point of the polygon whose colour the walk ends on", none, movePoint(4), true},
-        {"Replace X's over three points",
-         none,
+        {"Replace X's over three points", none,
          [](Model& m) { return std::make_unique<CReplaceCoordinatesEdit>(m.file, 0, 1.0f, 1.25f); },
          true},
         {"wireframe", [](ViewSettings3d& s, C3do&) { s.CurrentViewType = 0; }, movePoint(12), true},
         {"outlined", [](ViewSettings3d& s, C3do&) { s.CurrentViewType = 3; }, movePoint(4), true},
         {"unlit", [](ViewSettings3d& s, C3do&) { s.shadePolygons = 0; }, movePoint(12), true},
         {"a point nothing uses", none, movePoint(13), true},
-        {"a point of a sub-object the file places",
-         none,
-         [](Model& m) { return Move(m.sub, 2, 0.25, -0.5, 0.5); },
-         true},
-        {"a point of a sub-object not shown",
-         [](ViewSettings3d& s, C3do&) { s.showObjects = 0; },
-         [](Model& m) { return Move(m.sub, 2, 0.25, -0.5, 0.5); },
-         true},
+        {"a point of a sub-object the file places", none,
+         [](Model& m) { return Move(m.sub, 2, 0.25, -0.5, 0.5); }, true},
+        {"a point of a sub-object not shown", [](ViewSettings3d& s, C3do&) { s.showObjects = 0; },
+         [](Model& m) { return Move(m.sub, 2, 0.25, -0.5, 0.5); }, true},
         {"a sprite's point", none, movePoint(8), false},
         {"a line's point", none, movePoint(14), false},
         {"a room's point", none, movePoint(10), false},
         {"a marked point", none, movePoint(11), false},
         {"the selected point",
-         [](ViewSettings3d&, C3do& f) { f.m_SelectedPoint = f.m_Points[3].get(); },
-         movePoint(3),
+         [](ViewSettings3d&, C3do& f) { f.m_SelectedPoint = f.m_Points[3].get(); }, movePoint(3),
          false},
-        {"point markers shown", [](ViewSettings3d& s, C3do&) { s.showPoints = 1; }, movePoint(3), false},
-        {"a corner moved out: the centre moves",
-         none,
-         [](Model& m) { return Move(m.file, 6, 1, 0, 0); },
+        {"point markers shown", [](ViewSettings3d& s, C3do&) { s.showPoints = 1; }, movePoint(3),
          false},
-        {"a corner moved in: the centre moves",
-         none,
-         [](Model& m) { return Move(m.file, 7, 0.5, 0, 0); },
-         false},
+        {"a corner moved out: the centre moves", none,
+         [](Model& m) { return Move(m.file, 6, 1, 0, 0); }, false},
+        {"a corner moved in: the centre moves", none,
+         [](Model& m) { return Move(m.file, 7, 0.5, 0, 0); }, false},
     };
     for (const Case& c : cases) {
         Model m;
@@ -258,11 +250,15 @@ TEST(SceneChanges, OnlyPointMovesThatSayWhereThePointIsArePatched) {
         bool patched;
     };
     const Case cases[] = {
-        {"the point at its place", {ChangeTarget::Record, ChangeKind::Changed, &m.file, p, 3, {3}}, true},
+        {"the point at its place",
+         {ChangeTarget::Record, ChangeKind::Changed, &m.file, p, 3, {3}},
+         true},
         {"a stale place", {ChangeTarget::Record, ChangeKind::Changed, &m.file, p, 4, {4}}, false},
         {"a record changed", {ChangeTarget::Record, ChangeKind::Changed, &m.file, p, 3}, false},
         {"the tree changed", {ChangeTarget::Tree, ChangeKind::Replaced, &m.file}, false},
-        {"a place past the table", {ChangeTarget::Table, ChangeKind::Changed, &m.file, nullptr, -1, {99}}, false},
+        {"a place past the table",
+         {ChangeTarget::Table, ChangeKind::Changed, &m.file, nullptr, -1, {99}},
+         false},
     };
     for (const Case& c : cases) {
         p->m_Y += 0.125;
