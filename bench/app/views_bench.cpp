@@ -18,6 +18,7 @@
 #include "documents/PointEdits.h"
 #include "draw/RecordedScene.h"
 #include "model3do/C3do.h"
+#include "view3d/LiveScene.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/SceneKey.h"
 #include "render/GlDevice3D.h"
@@ -203,6 +204,24 @@ int main(int argc, char** argv) {
     const double firstFrame = median(firsts), need = median(needs);
     const double firstRatio = firstFrame / need;
 
+    // What the view's recording pays for knowing which node drew each run of vertices (what
+    // an undo patches): its recording against the bare one above, interleaved pairs.
+    std::vector<double> sourced, unsourced;
+    for (int i = 0; i <= pairs; ++i) {
+        const double plain = recordOnce();
+        LiveScene live;
+        ViewSettings3d s;
+        ViewCamera camera;
+        SceneCaches caches;
+        const auto t = Clock::now();
+        live.Update(s, camera, file, caches);
+        const double withSources = Seconds(t);
+        if (i == 0)
+            continue;
+        unsourced.push_back(plain);
+        sourced.push_back(withSources);
+    }
+
     // At rest.
     // Let the paints the opening asked for finish.
     for (auto n = view->Scene().FrameCount(), i = decltype(n)(0); i < 40; ++i) {
@@ -243,8 +262,11 @@ int main(int argc, char** argv) {
         const char* name;
         std::vector<double> steps, replays;
         std::size_t points = 0;
+        int recordings = 0, patches = 0; // over the undo and redo steps
+        double done = 0; // the edit done, the first change since the recording
     };
     std::vector<UndoFigure> undoFigures(2);
+    const int steps = 6; // undo, redo, undo, ... ; the first pair is the warm-up
     undoFigures[0].name = "point move";
     undoFigures[1].name = "Replace X's";
     bool undoOk = true;
@@ -261,9 +283,11 @@ int main(int argc, char** argv) {
             figure.points = replace->Count();
             edit = std::move(replace);
         }
-        paintedAfter([&] { track->Core().Do(std::move(edit)); });
+        // The first patch after a recording builds its index of which polygons use a point.
+        figure.done = paintedAfter([&] { track->Core().Do(std::move(edit)); });
+        const int recordsBefore = view->Scene().RecordCount();
+        const int patchesBefore = view->Scene().PatchCount();
         QUndoStack& stack = track->UndoStack();
-        const int steps = 6; // undo, redo, undo, ... ; the first pair is the warm-up
         for (int i = 0; i <= steps; ++i) {
             const double step = paintedAfter([&] {
                 if (i % 2 == 0)
@@ -277,6 +301,8 @@ int main(int argc, char** argv) {
             figure.steps.push_back(step);
             figure.replays.push_back(replay);
         }
+        figure.recordings = view->Scene().RecordCount() - recordsBefore;
+        figure.patches = view->Scene().PatchCount() - patchesBefore;
         // The last step was an undo: the file is as it was read.
     }
 
@@ -305,6 +331,10 @@ int main(int argc, char** argv) {
     std::printf("first frame:                  %.3f s (spread %.0f%%); recording + replay %.3f s (spread "
                 "%.0f%%); ratio %.2f (limit <= 1.2)\n",
                 firstFrame, spread(firsts, firstFrame), need, spread(needs, need), firstRatio);
+    std::printf("recording with its sources:   %.3f s (spread %.0f%%); bare %.3f s (spread %.0f%%); "
+                "ratio %.3f\n",
+                median(sourced), spread(sourced, median(sourced)), median(unsourced),
+                spread(unsourced, median(unsourced)), median(sourced) / median(unsourced));
     std::printf("frames at rest over 2 s:      %lld (limit 0)\n", static_cast<long long>(idleFrames));
     for (const UndoFigure& f : undoFigures) {
         const double step = median(f.steps), replay = median(f.replays);
@@ -312,6 +342,9 @@ int main(int argc, char** argv) {
                     "(spread %.0f%%); ratio %.2f (limit <= 1.2)\n",
                     f.name, f.points, f.points == 1 ? "" : "s", step, spread(f.steps, step),
                     replay, spread(f.replays, replay), step / replay);
+        std::printf("  over its %d steps: %d recordings, %d patched in place; the edit done "
+                    "first: %.3f s\n",
+                    steps + 1, f.recordings, f.patches, f.done);
         undoOk = undoOk && step / replay <= 1.2;
     }
     return fpsRatio >= 0.8 && firstRatio <= 1.2 && idleFrames == 0 && undoOk ? 0 : 1;

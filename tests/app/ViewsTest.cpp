@@ -30,6 +30,7 @@
 #include "view3d/SelectionOutline.h"
 #include "documents/FileItems.h"
 #include "documents/Document3do.h"
+#include "documents/PointEdits.h"
 
 #include <QFile>
 #include <QMdiSubWindow>
@@ -410,6 +411,31 @@ private slots:
         QCOMPARE(p->m_X, x);
         QVERIFY(m_Frame->ExecuteCommand(cmd::Redo));
         QVERIFY(std::abs(p->m_X - (x + 0.5)) < 1e-6);
+    }
+
+    void aMovedPointIsDrawnInPlaceAsARecordingWouldDrawIt() {
+        Square& square = Keep<Square>(true, 2.0);
+        View3doWindow* view = Open(square.file);
+        QVERIFY(view);
+        FrontView(*view);
+        Scene3dWidget& scene = view->Scene();
+        const QImage before = Frame(*view);
+        const int records = scene.RecordCount(), patches = scene.PatchCount();
+        // Off the bound it lies on, which another corner keeps: the centre stays.
+        Point3D& p = *square.file.m_Points[2];
+        CMy3DOEditorDoc* model = view->Document().ModelOf(square.file);
+        QVERIFY(model);
+        model->Do(std::make_unique<CPointMoveEdit>("Move Point", p, PositionOf(p), PointXyz{0.5, 2, 0}));
+        const QImage moved = Frame(*view);
+        QCOMPARE(scene.RecordCount(), records);
+        QCOMPARE(scene.PatchCount(), patches + 1);
+        QVERIFY(Differences(before, moved) > 0);
+        scene.FileChanged(Change{}); // anything else: the whole scene recorded again
+        QCOMPARE(Differences(moved, Frame(*view)), 0);
+        QCOMPARE(scene.RecordCount(), records + 1);
+        QVERIFY(m_Frame->ExecuteCommand(cmd::Undo));
+        QCOMPARE(Differences(before, Frame(*view)), 0);
+        QCOMPARE(scene.PatchCount(), patches + 2);
     }
 
     void twoViewsOfOneDocumentKeepTheirOwnSettings() {

@@ -162,3 +162,55 @@ TEST(SceneView3d, RotatingReplaysEditingRecordsAgain) {
     view.Render(gl);
     EXPECT_EQ(view.RecordCount(), 5); // one recording for the pick and the move before it
 }
+
+#include "documents/PointEdits.h"
+#include "documents/SceneChanges.h"
+#include "view3d/LiveScene.h"
+#include "view3d/Shading.h"
+
+TEST(SceneFastPath, AMovedPointPatchedInPlacePaintsAsARecordingOfTheEditedModel) {
+    Model m;
+    m.file.m_SelectedPoint = nullptr; // drawn on its own: its move records the scene again
+    OffscreenGl gl;
+    ASSERT_TRUE(gl.Create(240, 180));
+    for (int mode = 0; mode < 4; ++mode) {
+        ViewSettings3d settings;
+        settings.showTextures = 1;
+        settings.shadePolygons = 1;
+        settings.CurrentViewType = mode;
+        ViewCamera camera;
+        camera.Resize(240, 180);
+        camera.m_Distance = 40;
+        auto paint = [&](LiveScene& scene, SceneCaches& caches, GlReplay& replay) {
+            Frame3dRequest r;
+            r.camera = &camera;
+            r.style = shading::StyleOf(settings);
+            r.scene = [&](IDevice3D&) {
+                replay.SetStyle(r.style);
+                if (scene.Update(settings, camera, &m.file, caches))
+                    replay.Reset();
+                replay.Draw(scene.Recording());
+            };
+            return RenderFrame3d(gl, r);
+        };
+        LiveScene live;
+        SceneCaches caches;
+        GlReplay replay;
+        const QImage before = paint(live, caches, replay);
+        // Point 12 is a corner of a flat and of a textured polygon, inside the bounds.
+        Point3D& p = *m.file.m_Points[12];
+        CPointMoveEdit edit("Move Point", p, PositionOf(p), {p.m_X + 0.6, p.m_Y - 0.4, p.m_Z + 0.3});
+        NoteChange(live, edit.Apply());
+        const QImage patched = paint(live, caches, replay);
+        EXPECT_EQ(live.RecordCount(), 1) << "mode " << mode;
+        EXPECT_EQ(live.PatchCount(), 1) << "mode " << mode;
+        LiveScene fresh;
+        SceneCaches freshCaches;
+        GlReplay freshReplay;
+        m.file.m_BoundsDirty = 1;
+        EXPECT_EQ(Differences(patched, paint(fresh, freshCaches, freshReplay)), 0) << "mode " << mode;
+        EXPECT_NE(Differences(before, patched), 0) << "mode " << mode;
+        NoteChange(live, edit.Revert());
+        EXPECT_EQ(Differences(before, paint(live, caches, replay)), 0) << "mode " << mode;
+    }
+}

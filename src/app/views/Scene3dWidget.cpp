@@ -1,5 +1,6 @@
 #include "views/Scene3dWidget.h"
 
+#include "documents/SceneChanges.h"
 #include "documents/View3doModel.h"
 #include "foundations/Log.h"
 #include "model3do/C3do.h"
@@ -7,7 +8,6 @@
 #include "render/GlReplay.h"
 #include "render/GlSelection.h"
 #include "render/QtCanvas2D.h"
-#include "view3d/SceneKey.h"
 #include "view3d/Shading.h"
 
 #include <QKeyEvent>
@@ -54,8 +54,9 @@ Scene3dWidget::~Scene3dWidget() {
     }
 }
 
-void Scene3dWidget::FileChanged() {
+void Scene3dWidget::FileChanged(const Change& change) {
     ++m_EditCount;
+    NoteChange(m_Scene, change);
     update();
 }
 
@@ -110,7 +111,7 @@ void Scene3dWidget::initializeGL() {
     }
     initializeOpenGLFunctions();
     m_Replay = std::make_unique<GlReplay>();
-    m_Cache.Invalidate();
+    m_Scene.Changed();
     m_ContextOk = true;
 }
 
@@ -177,17 +178,13 @@ void Scene3dWidget::paintGL() {
     m_Replay->SetStyle(device.m_Style);
     glPushMatrix();
     camera.ApplyView(device);
-    auto walk = [&](IDevice3D& d) {
-        SceneContext ctx{d, settings, camera, m_Caches};
-        DrawScene(ctx, file);
-    };
     if (m_FastPath) {
-        RecordedScene::Key key = SceneKey(settings, camera, file, m_EditCount);
-        if (m_Cache.Update(key, SceneChangesEveryFrame(settings), walk))
+        if (m_Scene.Update(settings, camera, file, m_Caches))
             m_Replay->Reset();
-        m_Replay->Draw(m_Cache.Recording());
+        m_Replay->Draw(m_Scene.Recording());
     } else {
-        walk(device);
+        SceneContext ctx{device, settings, camera, m_Caches};
+        DrawScene(ctx, file);
     }
     {
         SceneContext ctx{device, settings, camera, m_Caches};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "draw/RecordedScene.h"
+#include "view3d/LiveScene.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/SelectionOutline.h"
 
@@ -13,6 +13,7 @@
 
 class C3do;
 class GlReplay;
+struct Change;
 class View3doModel;
 
 // The 3D view's drawing surface: one OpenGL context of its own, the scene walked once into a
@@ -24,12 +25,13 @@ public:
     Scene3dWidget(View3doModel& model, QWidget* parent = nullptr);
     ~Scene3dWidget() override;
 
-    // After a change to the file the walk depends on (an edit, a point dragged).
-    void FileChanged();
-    // Frames painted so far; recordings made so far.
+    // After a change to the document the walk may depend on.
+    void FileChanged(const Change& change);
+    // Frames painted so far; recordings made so far; recordings patched in place so far.
     std::int64_t FrameCount() const { return m_Frames; }
-    int RecordCount() const { return m_Cache.RecordCount(); }
-    const SceneRecording& Recording() const { return m_Cache.Recording(); }
+    int RecordCount() const { return m_Scene.RecordCount(); }
+    int PatchCount() const { return m_Scene.PatchCount(); }
+    const SceneRecording& Recording() const { return m_Scene.Recording(); }
     // False once the context could not be made (the output panel says so).
     bool HasContext() const { return m_ContextOk; }
     // What the tree has selected in this view's file, outlined over the scene (drawn after
@@ -69,9 +71,10 @@ private:
         std::vector<int> settings;
         bool operator==(const OutlineKey&) const = default;
     } m_OutlineKey;
-    RecordedScene m_Cache;
-    std::unique_ptr<GlReplay> m_Replay;
+    LiveScene m_Scene;
+    // Every change heard and every frame of a point drag: what the outline follows.
     std::int64_t m_EditCount = 0;
+    std::unique_ptr<GlReplay> m_Replay;
     std::int64_t m_Frames = 0;
     bool m_ContextOk = false;
     bool m_Initialized = false;

@@ -113,7 +113,7 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
     m_Model.m_PointPicked = [this](int index) { RevealPoint(index); };
     m_Model.m_PolygonPicked = [this](Node* polygon) { RevealNode(*polygon); };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
-    m_Changes = model.Changed().Connect([this](const Change&) { m_Scene->FileChanged(); });
+    m_Changes = model.Changed().Connect([this](const Change& change) { m_Scene->FileChanged(change); });
     m_Model.OnInitialUpdate();
     m_Model.EnableNavigation();
     m_Model.FrameUntilMoved();

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class CRavolaFile;
 class Observer;
@@ -25,6 +26,9 @@ struct Change {
     CRavolaFile* file = nullptr; // the file that holds what changed
     Observer* object = nullptr;  // the record or node, when there is one
     int index = -1;              // its position in its table, when it has one
+    // Set when the change only gave points of `file` new positions: their places in its
+    // point table, so that a 3D view draws again only what uses them.
+    std::vector<std::int32_t> movedPoints = {};
 };
 
 class ChangeSignal;

@@ -3,6 +3,7 @@
 #include "documents/Edit.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -38,14 +39,17 @@ public:
     std::size_t Count() const { return m_Points.size(); }
 
 protected:
-    Change DoApply() override;
-    Change DoRevert() override;
+    Change DoApply() override { return Put(true); }
+    Change DoRevert() override { return Put(false); }
 
 private:
+    Change Put(bool after);
+
     C3do* m_3do;
     int m_Axis;
     double m_New;
     std::vector<std::pair<Point3D*, double>> m_Points; // each point and its value before
+    std::vector<std::int32_t> m_Indices;               // their places in the table
 };
 
 // The texts of the replace dialog for an axis: "Old X Value", "New X Value" ...

@@ -81,11 +81,16 @@ std::unique_ptr<CEdit> MakePointEdit(C3do& file, Point3D& point, const std::arra
     return std::make_unique<CValuesEdit<std::array<double, 3>>>(
         "Edit Point", &file, std::array<double, 3>{point.m_X, point.m_Y, point.m_Z}, xyz,
         [p](const std::array<double, 3>& v) {
+            if (p->m_Owner) {
+                const double from[3] = {p->m_X, p->m_Y, p->m_Z};
+                p->m_Owner->NotePointMove(from, v.data());
+            }
             p->m_X = v[0];
             p->m_Y = v[1];
             p->m_Z = v[2];
         },
-        Change{ChangeTarget::Record, ChangeKind::Changed, &file, &point, point.m_Index});
+        Change{ChangeTarget::Record, ChangeKind::Changed, &file, &point, point.m_Index,
+               {point.m_Index}});
 }
 
 std::unique_ptr<CEdit> MakeFourValuesEdit(C3do& file, CFourValues& record, int index,

@@ -27,13 +27,27 @@ public:
         ++m_RecordCount;
         return true;
     }
+    // Changes the recording in place for a frame whose key is the recorded one: true when
+    // `patch` did. A patch that fails leaves the recording to be made again.
+    bool Patch(const Key& key, const std::function<bool(SceneRecording&)>& patch) {
+        if (!m_Valid || key != m_Key)
+            return false;
+        if (!patch(m_Recording)) {
+            m_Valid = false;
+            return false;
+        }
+        ++m_PatchCount;
+        return true;
+    }
     void Invalidate() { m_Valid = false; }
     const SceneRecording& Recording() const { return m_Recording; }
     int RecordCount() const { return m_RecordCount; }
+    int PatchCount() const { return m_PatchCount; }
 
 private:
     SceneRecording m_Recording;
     Key m_Key;
     bool m_Valid = false;
     int m_RecordCount = 0;
+    int m_PatchCount = 0;
 };

@@ -8,6 +8,7 @@ void SceneRecording::Clear() {
     m_Textures.clear();
     m_FinalColour[0] = m_FinalColour[1] = m_FinalColour[2] = 1;
     m_ColourSet = false;
+    m_ColourCalls = 0;
 }
 
 SceneRecorder::SceneRecorder(SceneRecording& out) : m_Out(out) {
@@ -34,6 +35,7 @@ void SceneRecorder::Colour(float r, float g, float b) {
     m_Out.m_FinalColour[1] = g;
     m_Out.m_FinalColour[2] = b;
     m_Out.m_ColourSet = true;
+    ++m_Out.m_ColourCalls;
 }
 
 void SceneRecorder::Finish() {

@@ -40,6 +40,8 @@ struct SceneRecording {
     // The current colour the walk left behind, for whatever is drawn after the replay.
     float m_FinalColour[3] = {1, 1, 1};
     bool m_ColourSet = false;
+    // Colours set so far: tells a patch whether a polygon's colour was the walk's last.
+    std::int64_t m_ColourCalls = 0;
 
     std::int32_t VertexCount() const { return static_cast<std::int32_t>(m_Positions.size() / 3); }
     void Clear();

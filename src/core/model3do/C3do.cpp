@@ -402,6 +402,15 @@ int C3do::LoadFromPath(const std::string& path) {
     return 1;
 }
 
+void C3do::NotePointMove(const double from[3], const double to[3]) {
+    for (int i = 0; i < 3 && !m_BoundsDirty; ++i) {
+        const bool inside = from[i] > m_BoundsMin[i] && from[i] < m_BoundsMax[i];
+        const bool staysIn = to[i] >= m_BoundsMin[i] && to[i] <= m_BoundsMax[i];
+        if (!staysIn || (!inside && from[i] != to[i]))
+            m_BoundsDirty = 1;
+    }
+}
+
 void C3do::AddPoint(Point3D* point) {
     point->m_Index = static_cast<std::int32_t>(m_Points.size());
     m_Points.emplace_back(point);

@@ -118,6 +118,9 @@ public:
     std::uint32_t m_PlaneMemo = 0;
     std::uint32_t m_PlaneMemos = 0;
     Point3D* m_SelectedPoint = nullptr;
+    // Before a point of the table moves from `from` to `to`: the bounds stay right, or are
+    // marked to be computed again when the point lay on them or leaves them.
+    void NotePointMove(const double from[3], const double to[3]);
     int m_BoundsDirty = 1;
     double m_BoundsMin[3] = {0, 0, 0};
     double m_BoundsMax[3] = {0, 0, 0};

@@ -10,6 +10,7 @@
 #include "foundations/Paths.h"
 #include "images/Mip.h"
 #include "images/Texture.h"
+#include "view3d/LiveScene.h"
 #include "view3d/Shading.h"
 #include "model3do/C3do.h"
 #include "model3do/Groups.h"
@@ -122,6 +123,25 @@ bool HandOverTexture(IDevice3D& d, CMip& mip, int& w, int& h, Cut cut = Cut::Opa
 }
 
 enum class ColourRule { Flat, Palette };
+
+// Marks the vertices a node draws as its own, for a recording that patches them later.
+class SourceScope {
+public:
+    SourceScope(SceneContext& ctx, Node* node, C3do* file, std::int32_t texture, bool polygon)
+        : m_Sources(ctx.sources) {
+        if (m_Sources)
+            m_Sources->Begin(node, file, texture, polygon);
+    }
+    ~SourceScope() {
+        if (m_Sources)
+            m_Sources->End();
+    }
+    SourceScope(const SourceScope&) = delete;
+    SourceScope& operator=(const SourceScope&) = delete;
+
+private:
+    SceneSources* m_Sources;
+};
 
 void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t textureName,
                  ColourRule rule, bool textured) {
@@ -297,6 +317,30 @@ void DrawLine815(SceneContext& ctx, NodeLine815& n, C3do* file) {
     d.End();
 }
 
+// The polygon flavors the walk draws, each with its colour rule and texturing.
+bool DrawPolygonNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName) {
+    NodePolygon* p = nullptr;
+    ColourRule rule = ColourRule::Palette;
+    bool textured = false;
+    if (auto* n = dynamic_cast<NodePolygonTamber2_FL2*>(node)) {
+        p = n;
+        textured = n->m_Mode != 0;
+    } else if (auto* n = dynamic_cast<NodePolygonOneHollo*>(node)) {
+        p = n;
+    } else if (auto* n = dynamic_cast<NodePolygonTexture81f*>(node)) {
+        p = n;
+        textured = true;
+    } else if (auto* n = dynamic_cast<NodePolygonFlat81b*>(node)) {
+        p = n;
+        rule = ColourRule::Flat;
+    } else {
+        return false;
+    }
+    SourceScope source(ctx, node, file, textureName, true);
+    DrawPolygon(ctx, *p, file, textureName, rule, textured);
+    return true;
+}
+
 // The flavor's own drawing; false when the node draws only its children.
 bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName) {
     IDevice3D& d = ctx.device;
@@ -407,40 +451,29 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
         return true;
     }
     if (auto* n = dynamic_cast<NodeNineteen*>(node)) {
-        if (s.showRooms)
+        if (s.showRooms) {
+            SourceScope source(ctx, node, file, textureName, false);
             DrawRoom(ctx, *n, file);
+        }
         return false;
     }
     if (auto* n = dynamic_cast<NodeLine815*>(node)) {
+        SourceScope source(ctx, node, file, textureName, false);
         DrawLine815(ctx, *n, file);
         return true;
     }
     if (auto* n = dynamic_cast<NodeA03*>(node)) {
+        SourceScope source(ctx, node, file, textureName, false);
         if (const Point3D* p = PointAt(file, n->m_PointIndex))
             Point(d, p->m_X, p->m_Y, p->m_Z);
         return true;
     }
     if (auto* n = dynamic_cast<NodeSrb*>(node)) {
+        SourceScope source(ctx, node, file, textureName, false);
         DrawSprite(ctx, *n, file);
         return true;
     }
-    if (auto* n = dynamic_cast<NodePolygonTamber2_FL2*>(node)) {
-        DrawPolygon(ctx, *n, file, textureName, ColourRule::Palette, n->m_Mode != 0);
-        return true;
-    }
-    if (auto* n = dynamic_cast<NodePolygonOneHollo*>(node)) {
-        DrawPolygon(ctx, *n, file, textureName, ColourRule::Palette, false);
-        return true;
-    }
-    if (auto* n = dynamic_cast<NodePolygonTexture81f*>(node)) {
-        DrawPolygon(ctx, *n, file, textureName, ColourRule::Palette, true);
-        return true;
-    }
-    if (auto* n = dynamic_cast<NodePolygonFlat81b*>(node)) {
-        DrawPolygon(ctx, *n, file, textureName, ColourRule::Flat, false);
-        return true;
-    }
-    return false;
+    return DrawPolygonNode(ctx, node, file, textureName);
 }
 } // namespace
 
@@ -467,6 +500,30 @@ bool ApplyNodeTransform(IDevice3D& d, const Node& node) {
         return true;
     }
     return false;
+}
+
+void PointsDrawnBy(const Node& node, std::vector<std::int64_t>& out) {
+    if (const auto* p = dynamic_cast<const NodePolygon*>(&node)) {
+        if (p->m_Vertices)
+            out.insert(out.end(), p->m_Vertices, p->m_Vertices + p->m_VertexCount);
+    } else if (const auto* n = dynamic_cast<const NodeSrb*>(&node)) {
+        out.push_back(n->m_PointIndex);
+    } else if (const auto* n = dynamic_cast<const NodeNineteen*>(&node)) {
+        out.insert(out.end(), n->m_BoxPoints.begin(), n->m_BoxPoints.end());
+    } else if (const auto* n = dynamic_cast<const NodeLine815*>(&node)) {
+        out.insert(out.end(), n->m_LinePoints.begin(), n->m_LinePoints.end());
+    }
+}
+
+bool DrawPolygonAlone(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName) {
+    return node && file && DrawPolygonNode(ctx, node, file, textureName);
+}
+
+bool PointDrawnOutsideNodes(const ViewSettings3d& settings, const C3do& file, std::int64_t index) {
+    if (settings.showPoints)
+        return true;
+    const Point3D* p = PointAt(&file, index);
+    return (p && p == file.m_SelectedPoint) || (index == 0 && file.m_Dat && settings.showTrk);
 }
 
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName) {

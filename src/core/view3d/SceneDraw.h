@@ -14,6 +14,7 @@ class C3do;
 class IDevice3D;
 class Node;
 class NodePolygon;
+class SceneSources;
 class ViewCamera;
 struct ViewSettings3d;
 
@@ -41,6 +42,8 @@ struct SceneContext {
     const ViewSettings3d& settings;
     const ViewCamera& camera;
     SceneCaches& caches;
+    // When set, told which node and file draw each run of vertices (a recording's sources).
+    SceneSources* sources = nullptr;
 };
 
 // The bounds of the file's points and their midpoint, the centre of the drawing.
@@ -57,5 +60,14 @@ bool ApplyNodeTransform(IDevice3D& device, const Node& node);
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName);
 // The whole view: the file, then the axes.
 void DrawScene(SceneContext& ctx, C3do* file);
+// The points of `file` a node draws from, appended to `out` (a polygon's corners, a sprite's
+// or marked point, a room's box, a line's ends).
+void PointsDrawnBy(const Node& node, std::vector<std::int64_t>& out);
+// Draws a polygon node alone, as the walk draws it (its colour lit by its own points); false
+// for any other node.
+bool DrawPolygonAlone(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName);
+// Whether the walk draws the point of the view's own file outside its nodes: the point
+// markers, the selected point, the track placed on point 0.
+bool PointDrawnOutsideNodes(const ViewSettings3d& settings, const C3do& file, std::int64_t index);
 // After the frame: point numbers and car camera numbers.
 void DrawSceneLabels(SceneContext& ctx, C3do* file);
