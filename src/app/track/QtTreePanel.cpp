@@ -75,11 +75,10 @@ public:
         return HasChildren(p);
     }
     bool HasChildren(Slot p) const {
+        // An item keeps a list only while it has children: the view asks this of every row.
         const Item& item = m_Panel.m_Items[p];
-        if (item.pending)
-            return true;
-        const std::vector<Slot>* list = m_Panel.Children(p);
-        return (list && !list->empty()) || (m_Panel.m_BatchParent == p && !m_Panel.m_Batch.empty());
+        return item.pending || item.children ||
+               (m_Panel.m_BatchParent == p && !m_Panel.m_Batch.empty());
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Slot s = SlotOfIndex(index);
@@ -454,10 +453,16 @@ void QtTreePanel::DeleteItem(TreeItem item) {
     list.erase(list.begin() + row);
     for (std::size_t r = row; r < list.size(); ++r)
         m_Items[list[r]].row = static_cast<std::uint32_t>(r);
+    const bool emptied = list.empty();
+    if (emptied) {
+        std::vector<Slot>().swap(list);
+        m_FreeLists.push_back(m_Items[p].children);
+        m_Items[p].children = 0;
+    }
     Free(s);
     if (shown)
         m_Model->endRemoveRows();
-    else if (list.empty() && !m_Items[p].pending)
+    else if (emptied && !m_Items[p].pending)
         HasChildrenChanged(p);
 }
 
@@ -586,6 +591,9 @@ void QtTreePanel::OnExpanded(const QModelIndex& index) {
     m_InExpansion = false;
     m_Batching = batching;
     Flush();
+    // Its children are all there: the list gives back the room it grew into.
+    if (m_Items[s].live && m_Items[s].children)
+        m_Lists[m_Items[s].children].shrink_to_fit();
     if (m_Items[s].live && m_Model->HasChildren(s) != had)
         HasChildrenChanged(s);
     // The rows it shows follow the filter.
