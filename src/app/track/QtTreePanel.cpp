@@ -327,11 +327,13 @@ TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage 
 
 TreeItem QtTreePanel::AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
                                   bool attach) {
+    if (!text.make || !text.source)
+        return ITreePanel::AddMadeItem(parent, text, image, attach);
     // The makers are few (one per kind of line); past 255 of them, texts are stored.
     auto maker = std::find(m_Makers.begin() + 1, m_Makers.end(), text.make);
     if (maker == m_Makers.end() && m_Makers.size() <= 0xFF)
         maker = m_Makers.insert(m_Makers.end(), text.make);
-    if (maker == m_Makers.end() || !text.source)
+    if (maker == m_Makers.end())
         return ITreePanel::AddMadeItem(parent, text, image, attach);
     const auto id = static_cast<std::uint8_t>(maker - m_Makers.begin());
     return Add(parent, image, [&](Item& item) {

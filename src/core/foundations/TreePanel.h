@@ -24,7 +24,11 @@ struct MadeText {
     Observer* source = nullptr;
     std::uint32_t number = 0;
 
-    void Write(TextBuilder& out) const { make(*source, number, out); }
+    // Nothing without a maker and a source.
+    void Write(TextBuilder& out) const {
+        if (make && source)
+            make(*source, number, out);
+    }
 };
 
 // The tree panel as the model sees it: items with a text, an image index and an attached
