@@ -2,7 +2,8 @@
 """Expanding a whole 3DO in the editor's tree panel (select the member, press `*`, to the tree's
 next paint) against `stradel tree --expand` of the same member, at two scales of the demo track.
 Each side runs in a fresh process, once to warm the cache, then interleaved; medians with their
-spreads, peak memory from the system. Targets: the editor's time <= 5x the listing's and its
+spreads, peak memory from the system (and the editor's resident memory just before `*`, to show
+what the expansion itself takes per item). Targets: the editor's time <= 5x the listing's and its
 peak <= 2x the listing's at each scale; time per item at the larger scale <= 1.1x the smaller's
 (twice the items in at most 2.2 times the time). Run under xvfb-run:
   xvfb-run -a -s "-screen 0 1600x1200x24" bench/app/tree_expand_all.py DEMO150.dat DEMO900.dat
@@ -36,11 +37,13 @@ def run(cmd):
 def measure(editor, stradel, dat, member, repeat, scratch):
     peaks = {"editor": [], "cli": []}
     items = []
+    opened = []
 
     def edit():
         _, peak, out = run([editor, dat, member])
         fields = out.split()
         items.append(int(fields[3]) - int(fields[2]))
+        opened.append(int(fields[4]))
         peaks["editor"].append(peak)
         return float(fields[1])
 
@@ -56,7 +59,8 @@ def measure(editor, stradel, dat, member, repeat, scratch):
 
     (e, es), (c, cs) = interleave([edit, listing], repeat)
     return {"editor": e, "editor_spread": es, "cli": c, "cli_spread": cs,
-            "editor_peak": max(peaks["editor"]), "cli_peak": max(peaks["cli"]), "items": max(items)}
+            "editor_peak": max(peaks["editor"]), "cli_peak": max(peaks["cli"]), "items": max(items),
+            "editor_opened": min(opened)}
 
 
 def main():
@@ -79,6 +83,9 @@ def main():
               "(spread %.0f%%); peak %d MiB against %d MiB"
               % (dat, m["items"], m["editor"], 100 * m["editor_spread"], m["cli"],
                  100 * m["cli_spread"], m["editor_peak"] // 1024, m["cli_peak"] // 1024))
+        print("  editor before `*` %d MiB; the expansion %.0f bytes per item"
+              % (m["editor_opened"] // 1024,
+                 1024.0 * (m["editor_peak"] - m["editor_opened"]) / m["items"]))
         for label, ratio, limit in (("time", m["editor"] / m["cli"], 5.0),
                                     ("peak memory", m["editor_peak"] / m["cli_peak"], 2.0)):
             print("  %s: editor / listing = %.2f (limit %.1f)%s"

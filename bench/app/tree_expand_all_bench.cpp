@@ -1,7 +1,8 @@
 // One side of bench/app/tree_expand_all.py: opens a track in the editor (its node tree read),
 // selects the item of the member named on the command line, presses `*` and waits for the
-// tree's next paint. Prints "expand SECONDS ITEMS_BEFORE ITEMS_AFTER"; the script takes the
-// process's peak memory from the system. With FILTER, then types it into the tree's filter
+// tree's next paint. Prints "expand SECONDS ITEMS_BEFORE ITEMS_AFTER KIB_BEFORE" (the resident
+// memory just before `*`: the editor with the track open); the script takes the process's peak
+// memory from the system. With FILTER, then types it into the tree's filter
 // box and presses F3, to the next paint: "filter SECONDS MATCHES" (every item expanded is
 // searched and every row the view knows is hidden or kept: the filter's worst case).
 //   tree_expand_all_bench DEMO.dat MEMBER [FILTER]
@@ -21,6 +22,8 @@
 #include <QTreeView>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 
 namespace {
@@ -40,6 +43,14 @@ TreeItem FindText(QtTreePanel& panel, TreeItem from, const std::string& text) {
         level.swap(next);
     }
     return kNoItem;
+}
+
+long ResidentKib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stol(line.substr(6));
+    return 0;
 }
 } // namespace
 
@@ -74,6 +85,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 20; ++i)
         QApplication::processEvents();
     const std::size_t before = panel.ItemCount();
+    const long residentBefore = ResidentKib();
     PaintWatch paint;
     tree.viewport()->installEventFilter(&paint);
     Clock::time_point start = Clock::now();
@@ -83,7 +95,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     const double s = std::chrono::duration<double>(Clock::now() - start).count();
     tree.viewport()->removeEventFilter(&paint);
-    std::printf("expand %.4f %zu %zu\n", s, before, panel.ItemCount());
+    std::printf("expand %.4f %zu %zu %ld\n", s, before, panel.ItemCount(), residentBefore);
     std::fflush(stdout);
     if (argc > 3) {
         TreeFilterBar& box = track->Context().Filter();

@@ -381,6 +381,33 @@ private slots:
         QVERIFY(!track->IsModified());
     }
 
+    // A point's row is written from the point when asked: the row and the filter see the point
+    // as it is now. A text set on the row is kept as set, and the row keeps its point.
+    void pointRowIsWrittenFromItsPoint() {
+        QTemporaryDir dir;
+        Frame f(dir);
+        TrackDocument* track = f.ShowAndOpen(m_DemoDat);
+        QVERIFY(track);
+        QtTreePanel& qt = track->Context().Panel();
+        auto* model = dynamic_cast<C3do*>(track->Core().m_Main3do);
+        QVERIFY(model && !model->m_Points.empty());
+        const TreeItem item = PointItem(*model, qt, 0);
+        QVERIFY(item);
+        Point3D& point = *model->m_Points[0];
+        const QModelIndex row = qt.IndexOf(item);
+        const auto shown = [&] { return row.data().toString().toStdString(); };
+        QCOMPARE(shown(), point.TreeText());
+        point.m_X += 1000;
+        QCOMPARE(shown(), point.TreeText());
+        const std::vector<TreeItem> found = qt.FindItems(point.TreeText());
+        QVERIFY(std::find(found.begin(), found.end(), item) != found.end());
+        qt.SetItemText(item, "renamed");
+        point.m_X -= 1000;
+        QCOMPARE(shown(), std::string("renamed"));
+        QCOMPARE(qt.GetItemText(item), std::string("renamed"));
+        QCOMPARE(qt.GetItemObject(item), static_cast<Observer*>(&point));
+    }
+
     // `*` on a 3DO's item expands everything below it: the view's rows, read back through its
     // model, are the lines of the core's panel expanded item by item, and every row with
     // children shows open. A second `*` changes nothing.

@@ -2,6 +2,7 @@
 
 #include "TreeImages.h"
 #include "OutOfMemory.h"
+#include "foundations/Format.h"
 #include "foundations/TreeFilter.h"
 
 #include <QAbstractItemModel>
@@ -9,6 +10,7 @@
 #include <QScrollBar>
 #include <QTreeView>
 
+#include <algorithm>
 #include <cstring>
 
 // The rows of the view. An index's internal id is its parent's slot, so a row stays the same
@@ -73,11 +75,10 @@ public:
         return HasChildren(p);
     }
     bool HasChildren(Slot p) const {
+        // An item keeps a list only while it has children: the view asks this of every row.
         const Item& item = m_Panel.m_Items[p];
-        if (item.pending)
-            return true;
-        const std::vector<Slot>* list = m_Panel.Children(p);
-        return (list && !list->empty()) || (m_Panel.m_BatchParent == p && !m_Panel.m_Batch.empty());
+        return item.pending || item.children ||
+               (m_Panel.m_BatchParent == p && !m_Panel.m_Batch.empty());
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         Slot s = SlotOfIndex(index);
@@ -95,8 +96,10 @@ public:
             return {};
         const Item& item = m_Panel.m_Items[s];
         switch (role) {
-        case Qt::DisplayRole:
-            return QString::fromUtf8(item.text, static_cast<qsizetype>(item.length));
+        case Qt::DisplayRole: {
+            const std::string_view text = m_Panel.TextOf(item, m_Scratch);
+            return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+        }
         case Qt::DecorationRole:
             return TreeIconByIndex(item.image);
         default:
@@ -113,6 +116,7 @@ public:
 
 private:
     const QtTreePanel& m_Panel;
+    mutable TextBuilder m_Scratch;
 };
 
 QtTreePanel::QtTreePanel(QTreeView& tree) : m_Tree(tree) {
@@ -120,6 +124,7 @@ QtTreePanel::QtTreePanel(QTreeView& tree) : m_Tree(tree) {
     m_Items[0].live = true;
     m_Items[0].announced = true;
     m_Lists.emplace_back(); // list 0: none
+    m_Stored.emplace_back(); // text 0: empty
     m_Model = std::make_unique<ItemModel>(*this);
     m_Tree.setModel(m_Model.get());
     m_Tree.setIconSize(QSize(16, 15));
@@ -169,9 +174,9 @@ QtTreePanel::~QtTreePanel() {
     disconnect(&m_Tree, nullptr, this, nullptr);
     // The view may outlive the panel: it shows nothing once its rows' objects are gone.
     m_Tree.setModel(nullptr);
-    for (std::size_t i = 0; i < m_Items.size(); ++i)
-        if (m_Items[i].length > TextPool::kLargest)
-            delete[] m_Items[i].text;
+    for (std::size_t i = 0; i < m_Stored.size(); ++i)
+        if (m_Stored[i].length > TextPool::kLargest)
+            delete[] m_Stored[i].text;
 }
 
 QAbstractItemModel& QtTreePanel::Model() const {
@@ -271,21 +276,76 @@ void QtTreePanel::FillNow(Slot slot) const {
     fill(const_cast<QtTreePanel&>(*this), HandleOfSlot(slot));
 }
 
-void QtTreePanel::SetText(Item& item, std::string_view text) {
-    if (item.length > TextPool::kLargest)
-        delete[] item.text;
-    else if (item.length)
-        m_Texts.Give(item.text, item.length);
-    item.length = static_cast<std::uint32_t>(text.size());
-    if (text.empty())
-        item.text = nullptr;
-    else {
-        item.text = text.size() > TextPool::kLargest ? new char[text.size()] : m_Texts.Take(text.size());
-        std::memcpy(item.text, text.data(), text.size());
+void QtTreePanel::FreeText(Item& item) {
+    if (item.maker) {
+        item.maker = 0;
+        if (item.textOnly)
+            item.object = nullptr;
+        item.textOnly = false;
+    } else if (item.text) {
+        Stored& stored = m_Stored[item.text];
+        if (stored.length > TextPool::kLargest)
+            delete[] stored.text;
+        else
+            m_Texts.Give(stored.text, stored.length);
+        stored = Stored();
+        m_FreeStored.push_back(item.text);
     }
+    item.text = 0;
+}
+
+void QtTreePanel::SetText(Item& item, std::string_view text) {
+    FreeText(item);
+    if (text.empty())
+        return;
+    if (!m_FreeStored.empty()) {
+        item.text = m_FreeStored.back();
+        m_FreeStored.pop_back();
+    } else {
+        item.text = static_cast<std::uint32_t>(m_Stored.size());
+        m_Stored.emplace_back();
+    }
+    Stored& stored = m_Stored[item.text];
+    stored.length = static_cast<std::uint32_t>(text.size());
+    stored.text = text.size() > TextPool::kLargest ? new char[text.size()] : m_Texts.Take(text.size());
+    std::memcpy(stored.text, text.data(), text.size());
+}
+
+std::string_view QtTreePanel::TextOf(const Item& item, TextBuilder& scratch) const {
+    if (!item.maker) {
+        const Stored& stored = m_Stored[item.text];
+        return {stored.text, stored.length};
+    }
+    scratch.Clear();
+    m_Makers[item.maker](*item.object, item.text, scratch);
+    return scratch.View();
 }
 
 TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage image) {
+    return Add(parent, image, [&](Item& item) { SetText(item, text); });
+}
+
+TreeItem QtTreePanel::AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
+                                  bool attach) {
+    if (!text.make || !text.source)
+        return ITreePanel::AddMadeItem(parent, text, image, attach);
+    // The makers are few (one per kind of line); past 255 of them, texts are stored.
+    auto maker = std::find(m_Makers.begin() + 1, m_Makers.end(), text.make);
+    if (maker == m_Makers.end() && m_Makers.size() <= 0xFF)
+        maker = m_Makers.insert(m_Makers.end(), text.make);
+    if (maker == m_Makers.end())
+        return ITreePanel::AddMadeItem(parent, text, image, attach);
+    const auto id = static_cast<std::uint8_t>(maker - m_Makers.begin());
+    return Add(parent, image, [&](Item& item) {
+        item.object = text.source;
+        item.maker = id;
+        item.text = text.number;
+        item.textOnly = !attach;
+    });
+}
+
+template <typename Init>
+TreeItem QtTreePanel::Add(TreeItem parent, TreeImage image, Init init) {
     // Before Qt allocates: a failure inside it cannot be survived.
     MemoryReserve::ThrowIfShort();
     Slot p = 0;
@@ -307,7 +367,7 @@ TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage 
     item.live = true;
     item.parent = p;
     item.image = static_cast<std::int16_t>(TreeImageIndex(image));
-    SetText(item, text);
+    init(item);
     ++m_Live;
     if (!m_Items[p].announced) {
         std::vector<Slot>& list = ChildrenForAdding(p);
@@ -338,13 +398,21 @@ TreeItem QtTreePanel::AddItem(TreeItem parent, std::string_view text, TreeImage 
 }
 
 void QtTreePanel::SetItemObject(TreeItem item, Observer* object) {
-    if (Slot s = SlotOf(item))
-        m_Items[s].object = object;
+    Slot s = SlotOf(item);
+    if (!s)
+        return;
+    Item& i = m_Items[s];
+    if (i.maker && (i.textOnly || i.object != object)) {
+        // Its text came from the object it loses: kept as it is now.
+        TextBuilder text;
+        SetText(i, TextOf(i, text));
+    }
+    i.object = object;
 }
 
 Observer* QtTreePanel::GetItemObject(TreeItem item) const {
     Slot s = SlotOf(item);
-    return s ? m_Items[s].object : nullptr;
+    return s && !m_Items[s].textOnly ? m_Items[s].object : nullptr;
 }
 
 void QtTreePanel::Free(Slot slot) {
@@ -362,7 +430,7 @@ void QtTreePanel::Free(Slot slot) {
         }
         if (item.pending)
             m_Pending.erase(cur);
-        SetText(item, {});
+        FreeText(item);
         const std::uint32_t generation = item.generation + 1;
         item = Item();
         item.generation = generation;
@@ -387,10 +455,16 @@ void QtTreePanel::DeleteItem(TreeItem item) {
     list.erase(list.begin() + row);
     for (std::size_t r = row; r < list.size(); ++r)
         m_Items[list[r]].row = static_cast<std::uint32_t>(r);
+    const bool emptied = list.empty();
+    if (emptied) {
+        std::vector<Slot>().swap(list);
+        m_FreeLists.push_back(m_Items[p].children);
+        m_Items[p].children = 0;
+    }
     Free(s);
     if (shown)
         m_Model->endRemoveRows();
-    else if (list.empty() && !m_Items[p].pending)
+    else if (emptied && !m_Items[p].pending)
         HasChildrenChanged(p);
 }
 
@@ -460,7 +534,10 @@ TreeItem QtTreePanel::GetNextSiblingItem(TreeItem item) const {
 
 std::string QtTreePanel::GetItemText(TreeItem item) const {
     Slot s = SlotOf(item);
-    return s ? std::string(m_Items[s].text, m_Items[s].length) : std::string();
+    if (!s)
+        return {};
+    TextBuilder scratch;
+    return std::string(TextOf(m_Items[s], scratch));
 }
 
 void QtTreePanel::SetItemText(TreeItem item, const std::string& text) {
@@ -468,7 +545,10 @@ void QtTreePanel::SetItemText(TreeItem item, const std::string& text) {
     if (!s)
         return;
     Flush();
-    SetText(m_Items[s], text);
+    // A text its object writes now stays written by it.
+    TextBuilder scratch;
+    if (!m_Items[s].maker || TextOf(m_Items[s], scratch) != text)
+        SetText(m_Items[s], text);
     if (m_Items[m_Items[s].parent].announced) {
         QModelIndex index = m_Model->IndexOfSlot(s);
         emit m_Model->dataChanged(index, index);
@@ -513,6 +593,9 @@ void QtTreePanel::OnExpanded(const QModelIndex& index) {
     m_InExpansion = false;
     m_Batching = batching;
     Flush();
+    // Its children are all there: the list gives back the room it grew into.
+    if (m_Items[s].live && m_Items[s].children)
+        m_Lists[m_Items[s].children].shrink_to_fit();
     if (m_Items[s].live && m_Model->HasChildren(s) != had)
         HasChildrenChanged(s);
     // The rows it shows follow the filter.
@@ -556,11 +639,12 @@ std::vector<TreeItem> QtTreePanel::FindItems(std::string_view filter) const {
     std::vector<Slot> stack;
     if (const std::vector<Slot>* top = Children(0))
         stack.assign(top->rbegin(), top->rend());
+    TextBuilder scratch;
     while (!stack.empty()) {
         const Slot s = stack.back();
         stack.pop_back();
         const Item& item = m_Items[s];
-        if (FilterMatches(std::string_view(item.text, item.length), filter))
+        if (FilterMatches(TextOf(item, scratch), filter))
             found.push_back(HandleOfSlot(s));
         if (const std::vector<Slot>* list = Children(s))
             stack.insert(stack.end(), list->rbegin(), list->rend());

@@ -16,6 +16,8 @@ class QTreeView;
 
 // The core's tree panel on the frame's QTreeView, through a model over the panel's own items:
 // the view makes a row only when it shows one, so millions of items cost a few dozen bytes each.
+// An item added with the way its object writes its text keeps that, not the text, and the text
+// is written whenever it is asked for (a painted row, the filter, GetItemText).
 // Handles are numbers that never name a later item; each item keeps its object and image.
 // Children held back by AddChildrenLater are filled when the item is first expanded or looked
 // at, so a long list costs nothing until the user opens it. An item's children are announced to
@@ -29,6 +31,8 @@ public:
     ~QtTreePanel() override;
 
     TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) override;
+    TreeItem AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
+                         bool attach) override;
     void SetItemObject(TreeItem item, Observer* object) override;
     Observer* GetItemObject(TreeItem item) const override;
     void DeleteItem(TreeItem item) override;
@@ -75,18 +79,26 @@ protected:
 private:
     class ItemModel;
     friend class ItemModel;
+    // 32 bytes: the panel holds one per line of a whole expanded tree.
     struct Item {
-        Observer* object = nullptr;
-        char* text = nullptr;
-        std::uint32_t length = 0;
+        Observer* object = nullptr; // with a maker, its text's source too
         std::uint32_t parent = 0; // slot; 0 is the view's invisible root
         std::uint32_t row = 0;
         std::uint32_t children = 0; // index into m_Lists, 0 for none
         std::uint32_t generation = 0;
+        // With a maker, the number it writes the text with; else the text's index in m_Stored
+        // (0: empty).
+        std::uint32_t text = 0;
         std::int16_t image = 0;
-        bool live = false;
-        bool announced = false; // the view has been told this item's children
-        bool pending = false;   // a fill is held in m_Pending
+        std::uint8_t maker = 0; // index into m_Makers; 0: the text is stored
+        bool live : 1 = false;
+        bool announced : 1 = false; // the view has been told this item's children
+        bool pending : 1 = false;   // a fill is held in m_Pending
+        bool textOnly : 1 = false;  // `object` writes the text but is not the item's object
+    };
+    struct Stored {
+        char* text = nullptr;
+        std::uint32_t length = 0;
     };
     using Slot = std::uint32_t;
 
@@ -101,6 +113,11 @@ private:
     void Flush() const;
     void FillNow(Slot slot) const;
     void SetText(Item& item, std::string_view text);
+    void FreeText(Item& item);
+    // The item's text; a written one is in `scratch`, valid until it is used again.
+    std::string_view TextOf(const Item& item, TextBuilder& scratch) const;
+    // A new item under the parent, its text set by `init` before the view may see it.
+    template <typename Init> TreeItem Add(TreeItem parent, TreeImage image, Init init);
     void Free(Slot slot);
     void OnExpanded(const QModelIndex& index);
     void HasChildrenChanged(Slot slot);
@@ -132,6 +149,9 @@ private:
     std::vector<std::uint32_t> m_FreeLists;
     mutable std::unordered_map<Slot, Fill> m_Pending;
     TextPool m_Texts;
+    Chunked<Stored> m_Stored;
+    std::vector<std::uint32_t> m_FreeStored;
+    std::vector<MadeText::Maker> m_Makers{nullptr};
     // New children of an announced parent not yet in the view: appended in one insertion.
     static constexpr Slot kNoBatch = ~Slot(0);
     mutable Slot m_BatchParent = kNoBatch;

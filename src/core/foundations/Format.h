@@ -52,6 +52,12 @@ public:
         return n <= sizeof m_Buffer - m_Size ? m_Buffer + m_Size : nullptr;
     }
     void Advance(const char* end) { m_Size = static_cast<std::size_t>(end - m_Buffer); }
+    // Empty again, for the next text.
+    void Clear() {
+        m_Size = 0;
+        m_Spilled = false;
+        m_Long.clear();
+    }
     std::string Take() { return m_Spilled ? std::move(m_Long) : std::string(m_Buffer, m_Size); }
     // The text so far, valid until the next append.
     std::string_view View() const {

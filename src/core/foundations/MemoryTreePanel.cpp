@@ -1,5 +1,6 @@
 #include "foundations/MemoryTreePanel.h"
 
+#include "foundations/Format.h"
 #include "foundations/WriteBehind.h"
 
 #include <algorithm>
@@ -137,6 +138,17 @@ TreeItem MemoryTreePanel::AddItem(TreeItem parent, std::string_view text, TreeIm
     if (m_Root)
         Find(m_Root)->expanded = true;
     return id;
+}
+
+TreeItem MemoryTreePanel::AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
+                                      bool attach) {
+    TextBuilder out;
+    text.Write(out);
+    TreeItem item = AddItem(parent, out.View(), image);
+    if (attach)
+        if (Item* i = Find(item))
+            i->object = text.source;
+    return item;
 }
 
 void MemoryTreePanel::SetItemObject(TreeItem item, Observer* object) {

@@ -18,6 +18,9 @@ public:
     MemoryTreePanel();
 
     TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) override;
+    // The text written at once, as the default does, in one call: a listing adds millions.
+    TreeItem AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
+                         bool attach) override;
     void SetItemObject(TreeItem item, Observer* object) override;
     Observer* GetItemObject(TreeItem item) const override;
     void DeleteItem(TreeItem item) override;

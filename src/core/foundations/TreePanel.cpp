@@ -3,6 +3,16 @@
 #include "foundations/Format.h"
 #include "foundations/Observer.h"
 
+TreeItem ITreePanel::AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
+                                 bool attach) {
+    TextBuilder out;
+    text.Write(out);
+    TreeItem item = AddItem(parent, out.View(), image);
+    if (attach)
+        SetItemObject(item, text.source);
+    return item;
+}
+
 void TreeItemDoubleClicked(ITreePanel& panel, TreeItem selected) {
     if (Observer* object = selected ? panel.GetItemObject(selected) : nullptr)
         object->Explore();

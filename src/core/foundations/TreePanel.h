@@ -9,10 +9,27 @@
 #include <string_view>
 
 class Observer;
+class TextBuilder;
 
 // Handle of one item of the tree panel; 0 is no item.
 using TreeItem = std::uint64_t;
 constexpr TreeItem kNoItem = 0;
+
+// An item's text as its object writes it: `make` writes the text of `source` (with `number`, its
+// place in a table, or 0) into `out`, the same text each time while the source is unchanged.
+// A panel may keep this in place of the text and write it whenever the text is asked for.
+struct MadeText {
+    using Maker = void (*)(Observer& source, std::uint32_t number, TextBuilder& out);
+    Maker make = nullptr;
+    Observer* source = nullptr;
+    std::uint32_t number = 0;
+
+    // Nothing without a maker and a source.
+    void Write(TextBuilder& out) const {
+        if (make && source)
+            make(*source, number, out);
+    }
+};
 
 // The tree panel as the model sees it: items with a text, an image index and an attached
 // object. The editor implements it on its tree widget; MemoryTreePanel implements it for the
@@ -24,6 +41,10 @@ public:
     // Appends an item after the parent's last child (kNoItem: at the top level) and expands
     // the first top-level item. Returns kNoItem when the panel cannot take items.
     virtual TreeItem AddItem(TreeItem parent, std::string_view text, TreeImage image) = 0;
+    // Appends an item whose text `text` writes; `text.source` becomes its object when `attach`
+    // (otherwise the item has none). The default writes the text now and adds the item with it.
+    virtual TreeItem AddMadeItem(TreeItem parent, const MadeText& text, TreeImage image,
+                                 bool attach = true);
     virtual void SetItemObject(TreeItem item, Observer* object) = 0;
     virtual Observer* GetItemObject(TreeItem item) const = 0;
     // Deletes the item and everything below it.

@@ -137,7 +137,6 @@ std::string NodeTen::Describe() {
 
 TreeItem NodeTen::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    panel.SetItemObject(item, this);
     m_TreeItem = item;
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
         TreeItem entry = panel.AddItem(

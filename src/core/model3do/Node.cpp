@@ -155,9 +155,10 @@ void Node::AppendFlavorText(TextBuilder& out) const {
 }
 
 TreeItem Node::AddDescribedItem(ITreePanel& panel, TreeItem parent) {
-    TextBuilder text;
-    AppendDescription(text);
-    return panel.AddItem(parent, text.View(), m_Icon);
+    constexpr MadeText::Maker describe = [](Observer& node, std::uint32_t, TextBuilder& out) {
+        static_cast<Node&>(node).AppendDescription(out);
+    };
+    return panel.AddMadeItem(parent, MadeText{describe, this, 0}, m_Icon);
 }
 
 std::string Node::Wrap(const std::string& text) const {
@@ -173,7 +174,6 @@ std::string Node::Wrap(const std::string& text) const {
 
 TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    panel.SetItemObject(item, this);
     m_TreeItem = item;
     if (!m_Children.empty())
         m_SubTreeItem = panel.AddItem(item, "subTree", m_Icon);

@@ -104,7 +104,8 @@ public:
     // Describe's text, appended: the commonest nodes make it there without a string of its own.
     // A class that overrides Describe below one that overrides this overrides this too.
     virtual void AppendDescription(TextBuilder& out) { out << Describe(); }
-    // Adds the node's line under the parent (the item's object is left to the caller).
+    // Adds the node's line under the parent, the node its object; a panel may write the line
+    // again from the node whenever it shows it.
     TreeItem AddDescribedItem(ITreePanel& panel, TreeItem parent);
     virtual TreeItem InsertIntoTree(TreeItem parent, ITreePanel& panel);
     virtual std::int32_t GetOwnPlane() { return -1; }

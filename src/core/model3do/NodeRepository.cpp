@@ -274,8 +274,7 @@ void NodeRepository::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
                      << std::endl;
             continue;
         }
-        TreeItem item = node->AddDescribedItem(panel, it->second);
-        panel.SetItemObject(item, node);
+        node->AddDescribedItem(panel, it->second);
     }
 }
 
@@ -285,10 +284,8 @@ void NodeRepository::ListFrom(ITreePanel& panel, TreeItem parent, std::size_t fr
         [this](ITreePanel& p, TreeItem at, std::size_t i) {
             if (i >= m_Order.size())
                 return false;
-            if (Node* node = m_Order[i]) {
-                TreeItem item = node->AddDescribedItem(p, at);
-                p.SetItemObject(item, node);
-            }
+            if (Node* node = m_Order[i])
+                node->AddDescribedItem(p, at);
             return true;
         },
         from);

@@ -194,21 +194,22 @@ int NodeSrb::LoadSprite() {
 
 TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    panel.SetItemObject(item, this);
     m_TreeItem = item;
     if (!m_SpriteTried) // once tried, LoadSprite only looks its index up again
         LoadSprite();
     if (m_Sprite && !m_SpriteIsLocal)
         m_Sprite->Load(1);
+    // Lines of the sprite's values: written from this node, but no object of their own.
+    constexpr MadeText::Maker value = [](Observer& node, std::uint32_t i, TextBuilder& out) {
+        const CSrb* sprite = static_cast<NodeSrb&>(node).m_Sprite;
+        out << "SXY[";
+        out.Decimal(i);
+        out << "]=";
+        AppendFixedList(out, {sprite ? static_cast<double>(sprite->m_SXY[i]) : 0.0});
+    };
     if (m_Sprite)
-        for (int i = 0; i < 6; ++i) {
-            TextBuilder text;
-            text << "SXY[";
-            text.Decimal(i);
-            text << "]=";
-            AppendFixedList(text, {static_cast<double>(m_Sprite->m_SXY[i])});
-            panel.AddItem(item, text.View(), m_Icon);
-        }
+        for (std::uint32_t i = 0; i < 6; ++i)
+            panel.AddMadeItem(item, MadeText{value, this, i}, m_Icon, false);
     return item;
 }
 

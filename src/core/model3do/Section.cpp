@@ -46,22 +46,24 @@ void Section::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
         AddChildrenInBatches(panel, parent, [&file](ITreePanel& p, TreeItem at, std::size_t i) {
             if (i >= file.m_Points.size())
                 return false;
+            constexpr MadeText::Maker line = [](Observer& point, std::uint32_t, TextBuilder& out) {
+                static_cast<Point3D&>(point).AppendTreeText(out);
+            };
             Point3D& point = *file.m_Points[i];
-            TextBuilder text;
-            point.AppendTreeText(text);
-            TreeItem item = p.AddItem(at, text.View(), TreeImage::Point);
-            p.SetItemObject(item, &point);
-            point.m_TreeItem = item;
+            point.m_TreeItem = p.AddMadeItem(at, MadeText{line, &point, 0}, TreeImage::Point);
             return true;
         });
     } else if (Is("NALP") || Is("MRON")) {
+        constexpr MadeText::Maker line = [](Observer& rec, std::uint32_t i, TextBuilder& out) {
+            out << static_cast<CFourValues&>(rec).Describe(static_cast<int>(i));
+        };
         bool planes = Is("NALP");
         int count = planes ? file.m_PlaneCount : file.m_NormalCount;
         for (int i = 0; i < count; ++i) {
             CFourValues* rec = planes ? static_cast<CFourValues*>(file.m_Planes[i].get())
                                       : file.m_Normals[i].get();
-            TreeItem item = panel.AddItem(parent, rec->Describe(i), TreeImage::Record);
-            panel.SetItemObject(item, rec);
+            panel.AddMadeItem(parent, MadeText{line, rec, static_cast<std::uint32_t>(i)},
+                              TreeImage::Record);
         }
     } else if (Is("DNAH")) {
         for (int i = 0; i < file.m_HandleCount; ++i) {
