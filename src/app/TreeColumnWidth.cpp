@@ -8,18 +8,19 @@
 
 #include <algorithm>
 
-TreeColumnWidth::TreeColumnWidth(QTreeView& tree) : QObject(&tree), m_Tree(tree) {
+TreeColumnWidth::TreeColumnWidth(QTreeView& tree)
+    : QObject(&tree), m_Tree(tree), m_Viewport(tree.viewport()) {
     QHeaderView* header = m_Tree.header();
     header->setStretchLastSection(false);
     header->setSectionResizeMode(QHeaderView::Fixed);
     // sizeHintForColumn then measures the rows on screen, not every row of the tree.
     header->setResizeContentsPrecision(0);
-    m_Tree.viewport()->installEventFilter(this);
+    m_Viewport->installEventFilter(this);
 }
 
 bool TreeColumnWidth::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == m_Tree.viewport() && (type == QEvent::Paint || type == QEvent::Resize) &&
+    if (watched == m_Viewport && (type == QEvent::Paint || type == QEvent::Resize) &&
         !m_Pending) {
         // After the paint: the view has laid out what it shows by then.
         m_Pending = true;

@@ -6,6 +6,7 @@
 
 class QAbstractItemModel;
 class QTreeView;
+class QWidget;
 
 // Keeps a tree view's column as wide as the widest row it has shown, and at least as wide as
 // the view, so that a row wider than the panel brings a horizontal scroll bar. Only the rows
@@ -25,6 +26,9 @@ private:
     void Follow(QAbstractItemModel* model);
 
     QTreeView& m_Tree;
+    // Held apart from the tree: the viewport still gets events while the tree is destroyed,
+    // when the tree itself must no longer be asked anything.
+    QWidget* m_Viewport;
     QPointer<QAbstractItemModel> m_Model;
     QMetaObject::Connection m_Removed, m_Reset;
     int m_Widest = 0;
