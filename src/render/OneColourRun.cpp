@@ -32,14 +32,16 @@ ShapePixels Capture(int penWidth, bool filled, Draw draw) {
         draw(painter);
     }
     ShapePixels shape;
-    for (int y = 0; y < kScratchSize; ++y)
+    for (int y = 0; y < kScratchSize; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < kScratchSize; ++x) {
-            const QRgb c = image.pixel(x, y) & 0xffffff;
+            const QRgb c = row[x] & 0xffffff;
             if (c == 0)
                 shape.pen.emplace_back(x - kOrigin, y - kOrigin);
             else if (c == 0xff0000)
                 shape.brush.emplace_back(x - kOrigin, y - kOrigin);
         }
+    }
     return shape;
 }
 

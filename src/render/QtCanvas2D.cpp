@@ -58,6 +58,11 @@ void QtCanvas2D::SetPen(const Pen& pen) {
 
 void QtCanvas2D::SetBrush(const Brush& brush) {
     ForgetLine();
+    // The plan sets the same brush at every section; a painter's brush is made anew each time.
+    const bool solid = brush.style != Brush::Style::Hollow;
+    if (m_BrushKnown && solid == m_BrushSolid &&
+        (!solid || ToQt(brush.colour).rgba() == m_BrushColour))
+        return;
     m_BrushKnown = true;
     m_BrushSolid = brush.style != Brush::Style::Hollow;
     if (!m_BrushSolid) {
