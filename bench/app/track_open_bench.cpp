@@ -1,8 +1,9 @@
 // Opening a track (the scale-900 demo) in the editor to its first painted 2D view, with its
 // node tree read, against `stradel stats` on the same file, which reads the tree too. Limit:
-// 1.3. Both sides warm, interleaved, medians with spreads; once with the editor opening in
-// this process again and again, once as the first open of a fresh editor process each time
-// (from making the frame; Qt's own start-up left out). Under xvfb-run, or offscreen when there is no display.
+// 1.3. Both sides warm, interleaved, medians with spreads and the pairs' own ratios; once with
+// the editor opening in this process again and again, once as the first open of a fresh editor
+// process each time (from making the frame; Qt's own start-up left out). Under xvfb-run, or
+// offscreen when there is no display.
 //   track_open_bench DEMO.dat PATH/TO/stradel
 #include "AppBench.h"
 #include "MainWindow.h"
@@ -101,26 +102,45 @@ int main(int argc, char** argv) {
     };
     if (fresh() < 0)
         return 2;
+    // Seven pairs of each; the side that goes first alternates, so that neither always finds
+    // the pages the other just gave back (the machine's memory state moves these figures most).
+    constexpr int kPairs = 7;
     std::vector<double> editor, stats, freshEditor, freshStats;
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < kPairs; ++i) {
+        const bool editorFirst = i % 2 == 0;
+        if (!editorFirst)
+            stats.push_back(Stats(tool, path));
         editor.push_back(Editor(path));
         if (editor.back() < 0)
             return 2;
-        stats.push_back(Stats(tool, path));
+        if (editorFirst)
+            stats.push_back(Stats(tool, path));
+        if (!editorFirst)
+            freshStats.push_back(Stats(tool, path));
         freshEditor.push_back(fresh());
-        freshStats.push_back(Stats(tool, path));
+        if (freshEditor.back() < 0)
+            return 2;
+        if (editorFirst)
+            freshStats.push_back(Stats(tool, path));
     }
-    double e = Median(editor), s = Median(stats);
-    double fe = Median(freshEditor), fs = Median(freshStats);
-    auto spread = [](const std::vector<double>& v, double median) {
-        return 100 * (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) /
-               median;
+    auto report = [](const char* what, const std::vector<double>& a, const std::vector<double>& b) {
+        auto spread = [](const std::vector<double>& v, double median) {
+            return 100 * (*std::max_element(v.begin(), v.end()) - *std::min_element(v.begin(), v.end())) /
+                   median;
+        };
+        std::vector<double> pairs;
+        for (std::size_t i = 0; i < a.size(); ++i)
+            pairs.push_back(a[i] / b[i]);
+        const double ma = Median(a), mb = Median(b);
+        std::printf("%s %.3f s (spread %.0f%%), stradel stats %.3f s (spread %.0f%%); ratio %.2f "
+                    "(limit 1.3); pair by pair %.2f to %.2f, median %.2f\n",
+                    what, ma, spread(a, ma), mb, spread(b, mb), ma / mb,
+                    *std::min_element(pairs.begin(), pairs.end()),
+                    *std::max_element(pairs.begin(), pairs.end()), Median(pairs));
+        return ma / mb;
     };
-    std::printf("open with the node tree to first paint %.3f s (spread %.0f%%), stradel stats "
-                "%.3f s (spread %.0f%%); ratio %.2f (limit 1.3)\n",
-                e, spread(editor, e), s, spread(stats, s), e / s);
-    std::printf("the same in a fresh editor process (Qt's start-up left out): %.3f s (spread %.0f%%), "
-                "stradel stats %.3f s (spread %.0f%%); ratio %.2f (limit 1.3)\n",
-                fe, spread(freshEditor, fe), fs, spread(freshStats, fs), fe / fs);
-    return e / s <= 1.3 && fe / fs <= 1.3 ? 0 : 1;
+    const double inProcess = report("open with the node tree to first paint", editor, stats);
+    const double first =
+        report("the same in a fresh editor process (Qt's start-up left out):", freshEditor, freshStats);
+    return inProcess <= 1.3 && first <= 1.3 ? 0 : 1;
 }

@@ -45,7 +45,7 @@ void MainWindow::AddApplicationCommands() {
         if (auto path = Host().fileDialogs->Run(request))
             OpenDocumentFile(QString::fromStdString(*path));
     });
-    c.Add(cmd::PrintSetup, [this] { QPageSetupDialog(&m_Printer, this).exec(); });
+    c.Add(cmd::PrintSetup, [this] { QPageSetupDialog(&Printer(), this).exec(); });
     for (int i = 0; i < cmd::RecentFileCount; ++i)
         c.Add(cmd::RecentFile + i,
               [this, i] {

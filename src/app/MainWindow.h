@@ -80,7 +80,13 @@ public:
     OutputPanel* Output() const { return m_Output; }
     IProfile& Profile() override { return m_Host.Profile(); }
     QtProgress& Progress() { return m_Host.Progress(); }
-    QPrinter& Printer() override { return m_Printer; }
+    // Made at the first print or page set-up: making a printer asks the print system, which
+    // an open need not wait for.
+    QPrinter& Printer() override {
+        if (!m_Printer)
+            m_Printer = std::make_unique<QPrinter>();
+        return *m_Printer;
+    }
     std::array<Rgb, 256>& Palette() override { return m_Palette; }
     RecentFiles& Recent() { return m_Recent; }
     void AddRecentFile(const QString& path);
@@ -151,7 +157,7 @@ private:
     std::vector<std::pair<DocumentView*, EditorDocument*>> m_Views;
     RecentFiles m_Recent;
     std::array<Rgb, 256> m_Palette;
-    QPrinter m_Printer;
+    std::unique_ptr<QPrinter> m_Printer;
     CommandHandlers m_AppCommands;
     CommandHandlers m_DocumentFrameCommands;
     CommandHandlers m_FrameCommands;

@@ -1,13 +1,17 @@
 #pragma once
 
 #include "draw/Painter2D.h"
+#include "render/OneColourRun.h"
 
 class QPainter;
 
-// The 2D canvas on a QPainter (an image or a widget).
+// The 2D canvas on a QPainter (an image or a widget). Small opaque shapes of one colour are
+// gathered and filled at once (OneColourRun), at the latest as the canvas ends: end it before
+// drawing on the painter directly or changing its state.
 class QtCanvas2D : public ICanvas2D {
 public:
     explicit QtCanvas2D(QPainter& painter);
+    ~QtCanvas2D() override;
 
     void SetPen(const Pen& pen) override;
     void SetBrush(const Brush& brush) override;
@@ -25,8 +29,21 @@ public:
 private:
     // Forgets the last line: anything drawn after it may lie under a repeat of it.
     void ForgetLine() { m_HaveLine = false; }
+    // Before the painter draws a shape in the pen itself: one the canvas chose, in the run's
+    // colour, may go straight on; anything else waits for the run's pixels.
+    void BeforeDrawingInPen() {
+        if (!m_PenSolid || !m_Run.Accepts(m_PenColour))
+            m_Run.Flush();
+    }
 
     QPainter& m_Painter;
+    OneColourRun m_Run;
+    bool m_PenSolid = false; // a pen the canvas chose; the painter's own is drawn as it is
+    int m_PenWidth = 1;
+    QRgb m_PenColour = 0xff000000;
+    bool m_BrushKnown = false; // none, or solid and opaque
+    bool m_BrushSolid = false;
+    QRgb m_BrushColour = 0xff000000;
     bool m_HaveLine = false;
     bool m_LightIcons = false;
     ScreenPoint m_LineFrom, m_LineTo;

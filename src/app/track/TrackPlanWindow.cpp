@@ -86,14 +86,17 @@ QPoint TrackPlanArea::ViewPosition(const QPoint& client) const {
 void TrackPlanArea::Render(QPainter& painter, Surface surface) {
     painter.save();
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
-    QtCanvas2D canvas(painter);
-    if (surface == Surface::Paper) {
-        m_Plan.Paint(canvas);
-    } else {
-        const QColor c = viewport()->palette().color(viewport()->backgroundRole());
-        const RgbColour background{c.red(), c.green(), c.blue()};
-        canvas.SetLightIcons(!IsLightBackground(background));
-        m_Plan.Paint(canvas, background);
+    {
+        // The canvas fills what it gathered as it ends, before the painter is restored.
+        QtCanvas2D canvas(painter);
+        if (surface == Surface::Paper) {
+            m_Plan.Paint(canvas);
+        } else {
+            const QColor c = viewport()->palette().color(viewport()->backgroundRole());
+            const RgbColour background{c.red(), c.green(), c.blue()};
+            canvas.SetLightIcons(!IsLightBackground(background));
+            m_Plan.Paint(canvas, background);
+        }
     }
     painter.restore();
 }

@@ -263,7 +263,7 @@ CRavolaFile* CDat::FindMainTrk() const {
 CRavolaFile* CDat::FindByBaseAndType(const std::string& base, const char* type) const {
     for (int i = 0; i < m_Files.GetCount(); ++i) {
         CRavolaFile* f = GetMember(i);
-        const std::string& name = f->m_Name;
+        const std::string_view name = f->m_Name;
         if (name.size() < 3 || !EqualsNoCase(name.substr(name.size() - 3), type))
             continue;
         if (EqualsNoCase(name.substr(0, name.find('.')), base))

@@ -199,6 +199,16 @@ void TrackPlanView::Wheel(int x, int y, double notches) {
 }
 
 PlanExtents TrackPlanView::ContentExtents() {
+    const PlanViewSettings& shown = m_View.m_Settings;
+    const ExtentsKey key{m_Document.Revision(), shown.showTrk, shown.showWalls, shown.show3do};
+    if (m_ExtentsKey != key) {
+        m_Extents = WalkContentExtents();
+        m_ExtentsKey = key;
+    }
+    return m_Extents;
+}
+
+PlanExtents TrackPlanView::WalkContentExtents() {
     PlanExtents e;
     bool any = false;
     C3do* file = Main3do();

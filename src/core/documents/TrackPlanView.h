@@ -2,6 +2,8 @@
 
 #include "drawing/PlanView.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class C3do;
@@ -58,7 +60,7 @@ public:
 
     // The editor's navigation. The extents of what the view draws: the track's centre line
     // and walls from where they start, and the main 3DO's points when it is shown (or when
-    // there is no track).
+    // there is no track). Walked again only after a change to the document or to what is shown.
     PlanExtents ContentExtents();
     // Scale and offset that show all of it centred in a client area of this size; returns
     // the scroll size, which needs no scrolling.
@@ -77,6 +79,17 @@ public:
 private:
     C3do* Main3do() const;
     int Refit(bool afterZoom);
+    PlanExtents WalkContentExtents();
+
+    // The last extents, for the document's revision and the switches they were walked with
+    // (a new window is fitted at each of its first sizes).
+    struct ExtentsKey {
+        std::uint64_t revision = 0;
+        int showTrk = 0, showWalls = 0, show3do = 0;
+        bool operator==(const ExtentsKey&) const = default;
+    };
+    std::optional<ExtentsKey> m_ExtentsKey;
+    PlanExtents m_Extents;
 
     CDatDocument& m_Document;
     IProfile& m_Profile;

@@ -12,8 +12,11 @@ std::string ToLower(std::string s) {
     return s;
 }
 
-bool EqualsNoCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && ToLower(a) == ToLower(b);
+bool EqualsNoCase(std::string_view a, std::string_view b) {
+    // Without lowered copies: a track's read compares member names once per sprite node.
+    auto lower = [](char c) { return std::tolower(static_cast<unsigned char>(c)); };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool EndsWithNoCase(const std::string& s, const std::string& suffix) {

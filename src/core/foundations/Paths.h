@@ -2,12 +2,13 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
 // Text helpers for names and paths. Paths use '/'.
 std::string ToLower(std::string s);
-bool EqualsNoCase(const std::string& a, const std::string& b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
 bool EndsWithNoCase(const std::string& s, const std::string& suffix);
 
 // "abc.3do" -> "3do"; a name without a dot has an empty extension and is its own base.

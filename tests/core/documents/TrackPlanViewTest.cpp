@@ -1,4 +1,5 @@
 #include "documents/DatDocument.h"
+#include "documents/PointEdits.h"
 #include "documents/TrackPlanView.h"
 #include "draw/Contrast.h"
 #include "draw/RecordingCanvas2D.h"
@@ -225,6 +226,27 @@ TEST(TrackPlanView, FitToWindowShowsTheWholeTrackCentred) {
         EXPECT_NEAR((minY + maxY) / 2.0, h / 2.0, 0.1 * h);
     }
     EXPECT_EQ(view.FitToWindow(0, 0), 0); // not laid out yet: nothing changes
+}
+
+// A new window is fitted at each of its first sizes, and the extents are walked once for them;
+// any change to the document, its undo, or a switch of what is shown walks them again.
+TEST(TrackPlanView, ContentExtentsFollowEditsUndoAndSwitches) {
+    PlanTrack t;
+    TrackPlanView view(t.doc, t.profile);
+    const PlanExtents before = view.ContentExtents();
+    // The track starts at the 3DO's first point.
+    Point3D& start = *t.file().m_Points[0];
+    t.doc.Do(std::make_unique<CPointMoveEdit>("Move Point", start, PositionOf(start),
+                                              PointXyz{5100, -100, 1}));
+    EXPECT_NEAR(view.ContentExtents().minX, before.minX + 5000, 1);
+    EXPECT_TRUE(t.doc.Undo());
+    EXPECT_NEAR(view.ContentExtents().minX, before.minX, 1e-3);
+    Point3D& far = *t.file().m_Points[1];
+    t.doc.Do(std::make_unique<CPointMoveEdit>("Move Point", far, PositionOf(far),
+                                              PointXyz{-90000, 400, 2}));
+    EXPECT_NEAR(view.ContentExtents().minX, before.minX, 1e-3); // the 3DO is not shown
+    EXPECT_TRUE(view.OnCommand(32793));                          // Show 3do
+    EXPECT_EQ(view.ContentExtents().minX, -90000);
 }
 
 TEST(TrackPlanView, WheelZoomsAboutTheMouseAndMiddleDragPans) {

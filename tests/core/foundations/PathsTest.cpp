@@ -16,6 +16,24 @@ TEST(Paths, MemberNamesThatAreNotPlainFileNamesAreUnsafe) {
         EXPECT_EQ(IsSafeMemberName(c.name), c.safe) << c.name;
 }
 
+TEST(Paths, NamesCompareWithoutLetterCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool equal;
+    } cases[] = {{"TREE", "tree", true},  {"Demo.3DO", "demo.3do", true}, {"", "", true},
+                 {"tree", "trees", false}, {"tree", "tref", false},        {"a\xC9", "a\xC9", true},
+                 {"tree", "", false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(EqualsNoCase(c.a, c.b), c.equal) << c.a << " " << c.b;
+        EXPECT_EQ(EqualsNoCase(c.b, c.a), c.equal) << c.b << " " << c.a;
+    }
+    // Part of a longer name, as a member's base or extension is compared.
+    const std::string member = "TREE.srb";
+    EXPECT_TRUE(EqualsNoCase(std::string_view(member).substr(0, 4), "tree"));
+    EXPECT_TRUE(EqualsNoCase(std::string_view(member).substr(5), "SRB"));
+}
+
 TEST(Paths, SplitsAndResolvesLetterCase) {
     TempDir dir;
     SplitPathResult parts = SplitPath(dir / "monza.DAT");
