@@ -3,6 +3,7 @@
 #include "ailines/LpSet.h"
 #include "archive/Dat.h"
 #include "cameras/Cam.h"
+#include "cameras/CameraPlacement.h"
 #include "documents/DatDocument.h"
 #include "documents/PointEdits.h"
 #include "draw/Contrast.h"
@@ -200,7 +201,8 @@ void TrackPlanView::Wheel(int x, int y, double notches) {
 
 PlanExtents TrackPlanView::ContentExtents() {
     const PlanViewSettings& shown = m_View.m_Settings;
-    const ExtentsKey key{m_Document.Revision(), shown.showTrk, shown.showWalls, shown.show3do};
+    const ExtentsKey key{m_Document.Revision(), shown.showTrk, shown.showWalls, shown.show3do,
+                         shown.showCameras};
     if (m_ExtentsKey != key) {
         m_Extents = WalkContentExtents();
         m_ExtentsKey = key;
@@ -236,6 +238,13 @@ PlanExtents TrackPlanView::WalkContentExtents() {
                 });
         });
     }
+    // Cameras stand beside the track, some far out: their markers are fitted too.
+    CCam* cam = m_Document.MainCam();
+    if (m_View.m_Settings.showCameras && cam && trk && trk->HasTables())
+        cam->ForEachCamera([&](CameraRecord& camera) {
+            if (auto marker = PlaceCamera(*trk, camera))
+                Include(e, any, marker->qx, marker->qy);
+        });
     if (hasPoints && (m_View.m_Settings.show3do || !any))
         for (const auto& p : file->m_Points)
             Include(e, any, p->m_X, p->m_Y);

@@ -85,7 +85,7 @@ private:
     // (a new window is fitted at each of its first sizes).
     struct ExtentsKey {
         std::uint64_t revision = 0;
-        int showTrk = 0, showWalls = 0, show3do = 0;
+        int showTrk = 0, showWalls = 0, show3do = 0, showCameras = 0;
         bool operator==(const ExtentsKey&) const = default;
     };
     std::optional<ExtentsKey> m_ExtentsKey;

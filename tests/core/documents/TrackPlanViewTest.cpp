@@ -17,11 +17,14 @@
 namespace {
 // A track whose main 3DO has points at (100, -100) and (600, 400).
 struct PlanTrack {
-    PlanTrack() {
-        WriteFile(dir / "x.dat",
-                  MakeArchive({{"x.3do", Make3do(0, {{"SZYX", XyzsData({{0, 100, -100, 1},
-                                                                       {0, 600, 400, 2}})}})},
-                               {"x.trk", MakeTrk(SampleTrkLayout())}}));
+    // With a CAM's bytes, the archive holds that camera file too.
+    explicit PlanTrack(std::vector<std::uint8_t> cam = {}) {
+        std::vector<Member> members{
+            {"x.3do", Make3do(0, {{"SZYX", XyzsData({{0, 100, -100, 1}, {0, 600, 400, 2}})}})},
+            {"x.trk", MakeTrk(SampleTrkLayout())}};
+        if (!cam.empty())
+            members.push_back({"x.cam", std::move(cam)});
+        WriteFile(dir / "x.dat", MakeArchive(members));
         EXPECT_TRUE(doc.Open(dir / "x.dat"));
     }
     C3do& file() { return *dynamic_cast<C3do*>(doc.m_Main3do); }
@@ -226,6 +229,37 @@ TEST(TrackPlanView, FitToWindowShowsTheWholeTrackCentred) {
         EXPECT_NEAR((minY + maxY) / 2.0, h / 2.0, 0.1 * h);
     }
     EXPECT_EQ(view.FitToWindow(0, 0), 0); // not laid out yet: nothing changes
+}
+
+// A camera placed far beside the track is fitted in with it, and leaves the fit when hidden.
+TEST(TrackPlanView, FitToWindowTakesInTheCamerasShown) {
+    CamLayout cams;
+    CamLayout::Values far{};
+    far[0] = 50;    // metres along the track
+    far[1] = 4.0e6; // units to the side
+    cams.tv1 = {far};
+    PlanTrack t(MakeTvCam(cams));
+    TrackPlanView view(t.doc, t.profile);
+    view.InitialUpdate();
+    const int w = 400, h = 300;
+    auto icons = [&] {
+        view.FitToWindow(w, h);
+        RecordingCanvas2D canvas;
+        view.Paint(canvas);
+        std::vector<ScreenPoint> at;
+        for (const auto& op : canvas.m_Ops)
+            if (op.op == RecordingCanvas2D::Op::Icon)
+                at.push_back(op.points.front());
+        return at;
+    };
+    const auto shown = icons(); // the far camera and the pit's
+    ASSERT_EQ(shown.size(), 2u);
+    for (ScreenPoint p : shown)
+        EXPECT_TRUE(p.x >= 0 && p.x <= w && p.y >= 0 && p.y <= h) << p.x << "," << p.y;
+    const double withCamera = view.m_View.m_Painter.m_Scale;
+    EXPECT_TRUE(view.OnCommand(32824)); // Show Cameras off
+    EXPECT_TRUE(icons().empty());
+    EXPECT_GT(view.m_View.m_Painter.m_Scale, withCamera);
 }
 
 // A new window is fitted at each of its first sizes, and the extents are walked once for them;
