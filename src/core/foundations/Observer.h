@@ -45,6 +45,7 @@ public:
     virtual void ExpandSubTree(ITreePanel& panel, TreeItem parent);
     virtual void OnSelect() {}
 
-    std::int32_t m_Kind;
     TreeItem m_SubTreeItem = kNoItem;
+    // Last, so that a derived class's first 4-byte field fills the word.
+    std::int32_t m_Kind;
 };

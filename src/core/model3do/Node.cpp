@@ -78,7 +78,7 @@ void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
 }
 
 Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
-    : Observer(KIND_NODE), m_Flavor(flavor), m_Base(base), m_Parent(parent) {}
+    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent), m_Base(base) {}
 
 void Node::Explore() {
     Edit();
@@ -100,28 +100,6 @@ void Node::ReadBody(NodeStream& in) {
 std::int32_t Node::OverlayWrite(ByteWriter&) {
     LogErr() << StrFormat("No Overlay Writer for T-%x info please report", m_Flavor) << std::endl;
     return -1;
-}
-
-int Node::ResetScratch() {
-    // Explicit stack: the graph may be deep and may share nodes.
-    std::vector<Node*> stack{this};
-    m_Scratch = nullptr;
-    std::vector<Node*> seen;
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        for (Node* c : n->m_Children) {
-            if (!c || c->m_OnPath)
-                continue;
-            c->m_Scratch = nullptr;
-            c->m_OnPath = true; // visited mark for this walk
-            seen.push_back(c);
-            stack.push_back(c);
-        }
-    }
-    for (Node* n : seen)
-        n->m_OnPath = false;
-    return ChildCount();
 }
 
 std::string Node::Describe() {
@@ -269,12 +247,10 @@ NodeArena* Node::Arena() {
 }
 
 Node* Node::GetTop() {
-    if (m_TopCache)
-        return m_TopCache;
+    // Walked each time: a node moved by an edit then needs no cache put right.
     Node* n = this;
     for (int guard = 0; n->m_Parent && guard < kMaxParentWalk; ++guard)
         n = n->m_Parent;
-    m_TopCache = n;
     return n;
 }
 

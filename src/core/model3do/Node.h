@@ -99,7 +99,6 @@ public:
     // Writes the record (children first) and returns its position, or -1 when it refuses.
     virtual std::int32_t Write(ByteWriter& out, std::int32_t base) = 0;
     virtual std::int32_t OverlayWrite(ByteWriter& out);
-    virtual int ResetScratch();
     virtual std::string Describe();
     // Describe's text, appended: the commonest nodes make it there without a string of its own.
     // A class that overrides Describe below one that overrides this overrides this too.
@@ -143,26 +142,26 @@ public:
     std::string FlavorText() const;
     void AppendFlavorText(TextBuilder& out) const;
 
-    Node* m_TopCache = nullptr;
-    NodeChildren m_Children;
+    // Ordered so that a million nodes carry no padding: the base's last 4-byte field is
+    // followed by one, the pointers come next, and the small fields last, whose spare bytes a
+    // derived class fills.
     std::int32_t m_Flavor;
-    TreeImage m_Icon = TreeImage::Value; // its image in the tree (icon id - 131)
+    NodeChildren m_Children;
+    C3do* m_File = nullptr;
+    TreeItem m_TreeItem = kNoItem;
+    Node* m_Parent;
     std::int32_t m_Base;
     std::int32_t m_WrittenPos = -1;
     std::int32_t m_StringOffset = 0;
-    std::int32_t m_Depth = -1;
     std::int32_t m_RefCount = 0;
     std::int32_t m_Offset = 0;
-    bool m_Written = false;
+    TreeImage m_Icon = TreeImage::Value; // its image in the tree (icon id - 131)
+    bool m_Written : 1 = false;
     // Set while a traversal is below this node, so that a record reached again through its
     // own descendants (a cycle) is treated as an empty slot.
-    bool m_OnPath = false;
+    bool m_OnPath : 1 = false;
     // Set by a read that refused a count larger than the bytes left.
-    bool m_BadCount = false;
-    C3do* m_File = nullptr;
-    TreeItem m_TreeItem = kNoItem;
-    void* m_Scratch = nullptr;
-    Node* m_Parent;
+    bool m_BadCount : 1 = false;
 
 protected:
     // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.
