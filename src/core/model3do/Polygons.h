@@ -93,7 +93,10 @@ private:
     int Has(std::uint8_t array) const { return (m_Arrays & array) ? 1 : 0; }
     int UAt() const { return 1 + Has(kValuesA) + Has(kValuesB) + Has(kValues20); }
     std::int32_t* Array(std::uint8_t array, int at) const {
-        return Has(array) && m_Block ? m_Block.get() + static_cast<std::size_t>(at) * static_cast<std::size_t>(m_VertexCount) : nullptr;
+        if (!Has(array) || !m_Block)
+            return nullptr;
+        return m_Block.get() +
+               static_cast<std::size_t>(at) * static_cast<std::size_t>(m_VertexCount);
     }
 };
 

@@ -1,6 +1,7 @@
 // The repository's position map: nodes the editor makes (consecutive positions), positions
 // outside the read range, and a later entry replacing an earlier one, across the map's growth.
 #include "model3do/Groups.h"
+#include "model3do/NodeArena.h"
 #include "model3do/NodeRepository.h"
 
 #include <gtest/gtest.h>
@@ -93,6 +94,33 @@ TEST(NodeChildren, KeepOrderFromTheInlineSlotThroughGrowth) {
         slots.pop_back();
         EXPECT_EQ(slots.back(), nodes[7]);
     }
+}
+
+// Memory is told apart by address alone: a delete of an arena node must leave it to the arena,
+// a delete of a heap node must free it (the sanitizer build reports either mistake), also
+// with nodes, their arrays and a block larger than the arena's usual blocks interleaved,
+// and for heap memory made after an arena went.
+TEST(NodeArena, OneDeleteReleasesArenaAndHeapMemoryAlike) {
+    std::vector<Node*> heapAfter;
+    for (int round = 0; round < 2; ++round) {
+        NodeArena arena;
+        std::vector<Node*> nodes;
+        std::vector<void*> arrays;
+        for (int i = 0; i < 3000; ++i) {
+            nodes.push_back(i % 3 ? new (&arena) NodeFour(0, nullptr) : new NodeFour(0, nullptr));
+            arrays.push_back(AllocateNodeMemory(24, i % 2 ? &arena : nullptr));
+            if (i == 1500)
+                arrays.push_back(AllocateNodeMemory(5u << 20, &arena));
+        }
+        for (Node* n : nodes)
+            delete n;
+        for (void* a : arrays)
+            FreeNodeMemory(a);
+        arena.Release();
+        heapAfter.push_back(new NodeFour(0, nullptr));
+    }
+    for (Node* n : heapAfter)
+        delete n;
 }
 
 } // namespace
