@@ -65,16 +65,21 @@ void DumpAt(Node* node, std::ostream& out, int level, DumpState& state) {
 } // namespace
 
 void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
-    if (n <= m_Capacity)
+    const bool array = IsArray();
+    if (n <= (array ? Head()->capacity : 1))
         return;
-    auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*), arena));
+    auto* head =
+        static_cast<Header*>(AllocateNodeMemory(sizeof(Header) + n * sizeof(Node*), arena));
+    const std::size_t count = size();
+    head->size = static_cast<std::uint32_t>(count);
+    head->capacity = static_cast<std::uint32_t>(n);
+    Node** data = reinterpret_cast<Node**>(head + 1);
     Node** old = Data();
-    for (std::uint32_t i = 0; i < m_Size; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         data[i] = old[i];
-    if (m_Capacity > 1)
-        FreeNodeMemory(m_Array);
-    m_Array = data;
-    m_Capacity = static_cast<std::uint32_t>(n);
+    if (array)
+        FreeNodeMemory(Head());
+    m_Bits = reinterpret_cast<std::uintptr_t>(head) | 1;
 }
 
 Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)

@@ -93,6 +93,30 @@ TEST(NodeChildren, KeepOrderFromTheInlineSlotThroughGrowth) {
         EXPECT_EQ(slots.back(), nodes[8]);
         slots.pop_back();
         EXPECT_EQ(slots.back(), nodes[7]);
+
+        // One slot is a slot whatever it holds: an empty one (a record not read) counts, and
+        // putting null or a node into it changes nothing else.
+        NodeChildren one;
+        one.push_back(nullptr, from);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0], nullptr);
+        one[0] = nodes[3];
+        EXPECT_EQ(one.size(), 1u);
+        for (Node*& slot : one)
+            slot = nullptr;
+        EXPECT_EQ(one.size(), 1u);
+        one.push_back(nodes[4], from);
+        ASSERT_EQ(one.size(), 2u);
+        EXPECT_EQ(one[0], nullptr);
+        EXPECT_EQ(one[1], nodes[4]);
+        one.pop_back();
+        one.pop_back();
+        EXPECT_TRUE(one.empty());
+        NodeChildren single;
+        single.push_back(nodes[5], from);
+        single.pop_back();
+        EXPECT_TRUE(single.empty());
+        EXPECT_EQ(single.begin(), single.end());
     }
 }
 
