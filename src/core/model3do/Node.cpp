@@ -159,7 +159,7 @@ TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
     m_TreeItem = item;
     if (!m_Children.empty())
-        m_SubTreeItem = panel.AddItem(item, "subTree", m_Icon);
+        panel.AddItem(item, "subTree", m_Icon); // found again under the item when expanded
     return item;
 }
 
@@ -171,8 +171,6 @@ void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
         panel.GetItemText(placeholder) != "subTree")
         return;
     panel.DeleteItem(placeholder);
-    if (m_SubTreeItem == placeholder)
-        m_SubTreeItem = kNoItem;
     // Nodes already listed above this item form a cycle; they are shown as empty slots.
     // The path is held on the stack at the usual depths: a listing expands a million nodes.
     constexpr std::size_t kNear = 48;
