@@ -37,13 +37,12 @@ public:
     const std::string& AliasText() const;
     void SetAliasText(std::string text);
 
-    // The 4-byte fields first, after the base's last one: nothing pads a million points.
+    // The 4-byte fields first, after the base's last one, where they take no padding.
     std::int32_t m_Mark = 0;
     std::int32_t m_Mark2 = 0;
     std::int32_t m_Index;
-    std::int32_t m_Long = 0;
-    std::int32_t m_ExtraA = -1, m_ExtraB = -1;
-    std::int32_t m_FilePos = 0;
+    // The fifth byte of an older point record, written back; -1 when it has none.
+    std::int32_t m_ExtraA = -1;
     double m_W = 0;
     double m_X = 0, m_Y = 0, m_Z = 0;
     C3do* m_Owner;
