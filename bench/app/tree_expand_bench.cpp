@@ -29,6 +29,7 @@ public:
             panel.AddItem(parent, "[" + std::to_string(i) + "] point", TreeImage::Point);
     }
     int m_Count;
+    TreeItem m_SubTreeItem = kNoItem;
 };
 
 double Panel(int n) {

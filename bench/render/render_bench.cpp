@@ -90,7 +90,7 @@ void Build(Model& m, int side) {
             const int a = y * (side + 1) + x;
             const int v[4] = {a, a + 1, a + side + 2, a + side + 1};
             for (int k = 0; k < 4; ++k)
-                p->m_Vertices[k] = v[k];
+                p->Vertices()[k] = v[k];
             p->m_Colour = (q * 2654435761u) & 0xFFFFFF;
             if (textured)
                 p->m_TextureImage = m.images[static_cast<std::size_t>(q / 1000 / 2) % 4].get();

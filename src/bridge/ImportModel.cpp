@@ -379,10 +379,10 @@ private:
                           p->m_Colour = material.colour;
                           for (std::int32_t k = 0; k < n; ++k) {
                               const unsigned c = face.corners[static_cast<std::size_t>(k)];
-                              p->m_Vertices[k] = index[c];
+                              p->Vertices()[k] = index[c];
                               if (textured) {
-                                  p->m_U[k] = mesh.mTextureCoords[0][c].x * uScale;
-                                  p->m_V[k] = (1.0f - mesh.mTextureCoords[0][c].y) * vScale;
+                                  p->U()[k] = mesh.mTextureCoords[0][c].x * uScale;
+                                  p->V()[k] = (1.0f - mesh.mTextureCoords[0][c].y) * vScale;
                               }
                           }
                           ++m_PolygonCount;

@@ -266,9 +266,9 @@ private:
         }
         std::vector<Vec3> corners;
         std::vector<std::array<float, 2>> uvs;
-        const std::int64_t count = p.m_Vertices ? p.m_VertexCount : 0;
+        const std::int64_t count = p.Vertices() ? p.m_VertexCount : 0;
         for (std::int64_t k = 0; k < count; ++k) {
-            const Point3D* pt = PointAt(file, p.m_Vertices[k]);
+            const Point3D* pt = PointAt(file, p.Vertices()[k]);
             if (!pt)
                 continue;
             corners.push_back({pt->m_X, pt->m_Y, pt->m_Z});

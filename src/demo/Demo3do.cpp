@@ -294,9 +294,9 @@ private:
         for (int j = 0; j < kPanels; ++j) {
             const double a = 2 * kTrackPi * j / kPanels;
             const double x = cx + radius * std::cos(a), y = cy + radius * std::sin(a);
-            disc->m_Vertices[j] = m_B.Point(x, y, lowest - 0.5);
-            disc->m_U[j] = static_cast<float>(x / 60);
-            disc->m_V[j] = static_cast<float>(y / 60);
+            disc->Vertices()[j] = m_B.Point(x, y, lowest - 0.5);
+            disc->U()[j] = static_cast<float>(x / 60);
+            disc->V()[j] = static_cast<float>(y / 60);
         }
         disc->m_Colour = 0x3C8C3C;
 

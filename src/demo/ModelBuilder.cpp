@@ -20,7 +20,7 @@ template <class Polygon> Polygon* Fill(Polygon* p, std::initializer_list<std::in
     p->Allocate(static_cast<std::int32_t>(points.size()));
     std::int32_t i = 0;
     for (std::int32_t v : points)
-        p->m_Vertices[i++] = v;
+        p->Vertices()[i++] = v;
     return p;
 }
 
@@ -97,10 +97,10 @@ Node* ModelBuilder::Textured(Node* parent, std::initializer_list<std::int32_t> p
     p->m_Colour = colour;
     std::int32_t i = 0;
     for (float value : u)
-        p->m_U[i++] = value;
+        p->U()[i++] = value;
     i = 0;
     for (float value : v)
-        p->m_V[i++] = value;
+        p->V()[i++] = value;
     return p;
 }
 

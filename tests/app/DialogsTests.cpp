@@ -194,18 +194,18 @@ void DialogsTest::OkWritesBackAsOneUndoStep() {
 
     // The Alias box typed into is one step, back to the alias the point had.
     Point3D& point = *file.m_Points[0];
-    const std::string aliasBefore = point.m_AliasText;
+    const std::string aliasBefore = point.AliasText();
     {
         CPtsEdit points(doc, point, &doc);
         ValueDialogBox box(points);
         QTest::keyClicks(box.AliasBox(), "gate");
         QTest::keyClick(box.AliasBox(), Qt::Key_Backspace);
     }
-    QCOMPARE(QString::fromStdString(point.m_AliasText), QString("gat"));
+    QCOMPARE(QString::fromStdString(point.AliasText()), QString("gat"));
     QCOMPARE(history.Stack().count(), 2);
     QCOMPARE(history.Stack().undoText(), QString("Point Alias"));
     history.Stack().undo();
-    QCOMPARE(QString::fromStdString(point.m_AliasText), QString::fromStdString(aliasBefore));
+    QCOMPARE(QString::fromStdString(point.AliasText()), QString::fromStdString(aliasBefore));
     QCOMPARE(Saved(file), after);
     doc.SetHistory(nullptr);
 }

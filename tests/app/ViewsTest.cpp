@@ -75,7 +75,7 @@ struct Square {
         root->m_Children.push_back(quad);
         quad->Allocate(4);
         for (int k = 0; k < 4; ++k)
-            quad->m_Vertices[k] = k;
+            quad->Vertices()[k] = k;
         quad->m_Colour = 0xFF0000; // red in bits 16-23
     }
 };

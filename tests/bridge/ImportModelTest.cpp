@@ -150,7 +150,7 @@ TEST_F(ImportFixture, TrianglePairsThatAreAQuadComeInAsTheQuad) {
     std::vector<NodePolygon*> polygons = Polygons(m.model->m_Root);
     ASSERT_FALSE(polygons.empty());
     // Corner order and so winding as the two triangles had them.
-    const auto& v = polygons[0]->m_Vertices;
+    const auto& v = polygons[0]->Vertices();
     EXPECT_EQ((std::vector<std::int32_t>{v[0], v[1], v[2], v[3]}),
               (std::vector<std::int32_t>{0, 1, 2, 3}));
 }
@@ -166,7 +166,7 @@ TEST_F(ImportFixture, PlanesAreComputedInTheGamesAxes) {
     EXPECT_NEAR(plane[1], 0, 1e-6);
     EXPECT_NEAR(plane[2], 1, 1e-6);
     EXPECT_NEAR(plane[3], -2, 1e-6);
-    const Point3D& p = *m.model->m_Points[static_cast<std::size_t>(polygons[0]->m_Vertices[2])];
+    const Point3D& p = *m.model->m_Points[static_cast<std::size_t>(polygons[0]->Vertices()[2])];
     EXPECT_EQ((bridge::Vec3{p.m_X, p.m_Y, p.m_Z}), bridge::GltfToGame({0, 2, -1}));
 }
 
@@ -203,9 +203,9 @@ TEST_F(ImportFixture, ColoursTexturesAndTextureCoordinates) {
     ASSERT_TRUE(dynamic_cast<NodePolygonTexture81f*>(brick));
     EXPECT_EQ(m.model->GetStringAt(brick->FindSelectionValue()), "brickwal");
     // v counts from the picture's top row in the 3DO.
-    EXPECT_FLOAT_EQ(brick->m_U[2], 1.0f);
-    EXPECT_FLOAT_EQ(brick->m_V[2], 0.75f);
-    EXPECT_FLOAT_EQ(brick->m_V[3], 0.0f);
+    EXPECT_FLOAT_EQ(brick->U()[2], 1.0f);
+    EXPECT_FLOAT_EQ(brick->V()[2], 0.75f);
+    EXPECT_FLOAT_EQ(brick->V()[3], 0.0f);
     EXPECT_FALSE(dynamic_cast<NodePolygonTexture81f*>(byObject["d"]));
     EXPECT_EQ(m.report.Lines(),
               (std::vector<std::string>{
@@ -319,7 +319,7 @@ TEST_F(ImportFixture, ScaleStaysExactInThePoints) {
     // turn and the move in the transform node.
     std::vector<NodePolygon*> own = Polygons(HandleRoot(*m.model, "ParentMesh"));
     ASSERT_EQ(own.size(), 1u);
-    const Point3D& p = *m.model->m_Points[static_cast<std::size_t>(own[0]->m_Vertices[1])];
+    const Point3D& p = *m.model->m_Points[static_cast<std::size_t>(own[0]->Vertices()[1])];
     EXPECT_EQ((bridge::Vec3{p.m_X, p.m_Y, p.m_Z}), bridge::GltfToGame({2, 0, 0}));
 }
 

@@ -80,7 +80,7 @@ TEST(Demo3do, ReadsBackWithEveryPartTheTrackNeeds) {
         if (auto* p = dynamic_cast<NodePolygon*>(n)) {
             EXPECT_GE(p->m_VertexCount, 3);
             for (int k = 0; k < p->m_VertexCount; ++k)
-                EXPECT_LT(p->m_Vertices[k], model->m_PointCount);
+                EXPECT_LT(p->Vertices()[k], model->m_PointCount);
             if (dynamic_cast<NodePolygonTexture81f*>(n))
                 textures.insert(model->GetStringAt(n->FindSelectionValue()));
         }

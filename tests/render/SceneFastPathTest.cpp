@@ -60,13 +60,13 @@ struct Model {
                                  : static_cast<NodePolygon*>(Make<NodePolygonFlat81b>(parent));
             p->Allocate(4);
             for (int k = 0; k < 4; ++k)
-                p->m_Vertices[k] = i + k;
+                p->Vertices()[k] = i + k;
             p->m_Colour = (i * 2654435761u) & 0xFFFFFF;
             if ((i / 3) % 2) {
                 p->m_TextureImage = &image;
                 for (int k = 0; k < 4; ++k) {
-                    p->m_U[k] = 0.3f * k;
-                    p->m_V[k] = 0.7f * (k % 2);
+                    p->U()[k] = 0.3f * k;
+                    p->V()[k] = 0.7f * (k % 2);
                 }
             }
         }

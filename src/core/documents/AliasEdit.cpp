@@ -17,7 +17,7 @@ CPointAliasEdit::CPointAliasEdit(C3do& file, int index, std::string text, std::u
     : CEdit("Point Alias", &file), m_3do(&file), m_Index(index), m_Text(std::move(text)),
       m_Session(session) {
     if (index >= 0 && index < static_cast<int>(file.m_Points.size()))
-        m_PointTextBefore = file.m_Points[static_cast<std::size_t>(index)]->m_AliasText;
+        m_PointTextBefore = file.m_Points[static_cast<std::size_t>(index)]->AliasText();
     if (PointAlias* alias = FirstAlias(file, index)) {
         m_HadAlias = true;
         m_AliasTextBefore = alias->m_Text;
@@ -45,7 +45,7 @@ Change CPointAliasEdit::DoRevert() {
     if (m_Index < 0 || m_Index >= static_cast<int>(m_3do->m_Points.size()))
         return {ChangeTarget::Record, ChangeKind::Changed, m_3do, nullptr, m_Index};
     Point3D* point = m_3do->m_Points[static_cast<std::size_t>(m_Index)].get();
-    point->m_AliasText = m_PointTextBefore;
+    point->SetAliasText(m_PointTextBefore);
     if (m_HadAlias) {
         if (PointAlias* alias = FirstAlias(*m_3do, m_Index))
             alias->m_Text = m_AliasTextBefore;

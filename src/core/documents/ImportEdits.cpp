@@ -72,7 +72,6 @@ Change CAddObjectEdit::DoApply() {
             ++object->m_RefCount;
             object->m_Parent = m_Holder;
         }
-        ForgetTops(f.m_Root);
     }
     std::set<Node*> seen;
     ComputePlanes(object, seen);
@@ -96,8 +95,6 @@ Change CAddObjectEdit::DoRevert() {
         f.m_TreeRead = m_TreeReadBefore;
         m_Holder = nullptr;
     }
-    if (f.m_Root)
-        ForgetTops(f.m_Root);
     for (std::size_t i = 0; i < m_Object.handles.size(); ++i) {
         if (Node* root = f.m_HandleRoots.back())
             --root->m_RefCount;

@@ -91,11 +91,11 @@ Node* CreateNodeByDialog(C3do& file, std::int32_t base, Node* parent) {
             static const float u[4] = {0, 0, 1, 1};
             static const float v[4] = {0, 1, 1, 0};
             for (int i = 0; i < 4; ++i) {
-                polygon->m_Vertices[i] = i;
+                polygon->Vertices()[i] = i;
                 // The flat ones (0x81D, 0x81E) have no texture coordinates to give.
-                if (polygon->m_U && polygon->m_V) {
-                    polygon->m_U[i] = u[i];
-                    polygon->m_V[i] = v[i];
+                if (polygon->U() && polygon->V()) {
+                    polygon->U()[i] = u[i];
+                    polygon->V()[i] = v[i];
                 }
             }
         }

@@ -2,7 +2,6 @@
 
 #include "model3do/C3do.h"
 #include "model3do/Node.h"
-#include "model3do/SubTree.h"
 
 void AdoptNode(C3do& file, Node* node) {
     if (!node)
@@ -18,31 +17,20 @@ int SlotOf(const Node& holder, const Node* node) {
     return -1;
 }
 
-void ForgetTops(Node* node) {
-    VisitSubTree(node, [](Node* n) {
-        n->m_TopCache = nullptr;
-        return false;
-    });
-}
-
 namespace {
 
 // A node put under a holder that its first parent no longer holds is now reached through
 // the holder: texture and plane lookups climb from there.
 Node* Attach(Node* node, Node& holder) {
     Node* before = node ? node->m_Parent : nullptr;
-    if (node && (!before || SlotOf(*before, node) < 0)) {
+    if (node && (!before || SlotOf(*before, node) < 0))
         node->m_Parent = &holder;
-        ForgetTops(node);
-    }
     return before;
 }
 
 void Restore(Node* node, Node* parent) {
-    if (node && node->m_Parent != parent) {
+    if (node && node->m_Parent != parent)
         node->m_Parent = parent;
-        ForgetTops(node);
-    }
 }
 
 } // namespace

@@ -47,5 +47,3 @@ private:
 void AdoptNode(C3do& file, Node* node);
 // The slot of `holder` that holds `node`, or -1.
 int SlotOf(const Node& holder, const Node* node);
-// The top-node caches of the node and everything below it are refreshed on next use.
-void ForgetTops(Node* node);

@@ -29,24 +29,24 @@ template <class T> void Put(const std::vector<T>& from, T* to) {
 }
 
 PolygonVertices ReadVertices(const NodePolygon& p) {
-    const std::int32_t n = p.m_Vertices ? p.m_VertexCount : 0;
-    return {Copy(p.m_Vertices, n), Copy(p.m_VertexValuesA, n), Copy(p.m_VertexValuesB, n),
-            Copy(p.m_VertexValues20, n), Copy(p.m_U, n), Copy(p.m_V, n)};
+    const std::int32_t n = p.Vertices() ? p.m_VertexCount : 0;
+    return {Copy(p.Vertices(), n), Copy(p.VertexValuesA(), n), Copy(p.VertexValuesB(), n),
+            Copy(p.VertexValues20(), n), Copy(p.U(), n), Copy(p.V(), n)};
 }
 
 void WriteVertices(NodePolygon& p, const PolygonVertices& s) {
     const auto n = static_cast<std::int32_t>(s.vertices.size());
     p.Allocate(n, true, !s.u.empty());
-    Put(s.vertices, p.m_Vertices);
+    Put(s.vertices, p.Vertices());
     if (s.valuesA.size() == s.vertices.size())
-        Put(s.valuesA, p.m_VertexValuesA);
+        Put(s.valuesA, p.VertexValuesA());
     if (s.valuesB.size() == s.vertices.size())
-        Put(s.valuesB, p.m_VertexValuesB);
+        Put(s.valuesB, p.VertexValuesB());
     if (s.values20.size() == s.vertices.size())
-        Put(s.values20, p.m_VertexValues20);
+        Put(s.values20, p.VertexValues20());
     if (s.u.size() == s.vertices.size()) {
-        Put(s.u, p.m_U);
-        Put(s.v, p.m_V);
+        Put(s.u, p.U());
+        Put(s.v, p.V());
     }
 }
 
@@ -208,22 +208,22 @@ bool CPolygonEditor::ListEnabled(List list) const {
     const NodePolygon& p = m_Polygon;
     switch (list) {
     case List::Vertices: return true;
-    case List::TexCoords: return p.m_Icon == TreeImage::TexturedPolygon && p.m_U && p.m_V;
-    case List::Colours: return HasColours(p.m_Flavor) && p.m_VertexValuesA;
-    default: return HasNormals(p.m_Flavor) && p.m_VertexValuesB;
+    case List::TexCoords: return p.m_Icon == TreeImage::TexturedPolygon && p.U() && p.V();
+    case List::Colours: return HasColours(p.m_Flavor) && p.VertexValuesA();
+    default: return HasNormals(p.m_Flavor) && p.VertexValuesB();
     }
 }
 
 std::vector<std::string> CPolygonEditor::Lines(List list) const {
     std::vector<std::string> lines;
-    if (!ListEnabled(list) || !m_Polygon.m_Vertices)
+    if (!ListEnabled(list) || !m_Polygon.Vertices())
         return lines;
     const NodePolygon& p = m_Polygon;
     C3do* f = File();
     for (std::int32_t k = 0; k < p.m_VertexCount; ++k) {
         switch (list) {
         case List::Vertices: {
-            const std::int32_t i = p.m_Vertices[k];
+            const std::int32_t i = p.Vertices()[k];
             if (f && i >= 0 && i < static_cast<std::int32_t>(f->m_Points.size())) {
                 const Point3D& pt = *f->m_Points[static_cast<std::size_t>(i)];
                 lines.push_back(
@@ -234,11 +234,11 @@ std::vector<std::string> CPolygonEditor::Lines(List list) const {
             break;
         }
         case List::TexCoords:
-            lines.push_back(StrFormat("u=%2.4f v=%2.4f", static_cast<double>(p.m_U[k]),
-                                      static_cast<double>(p.m_V[k])));
+            lines.push_back(StrFormat("u=%2.4f v=%2.4f", static_cast<double>(p.U()[k]),
+                                      static_cast<double>(p.V()[k])));
             break;
-        case List::Colours: lines.push_back(StrFormat("color=%d", p.m_VertexValuesA[k])); break;
-        case List::Normals: lines.push_back(StrFormat("normal=%d", p.m_VertexValuesB[k])); break;
+        case List::Colours: lines.push_back(StrFormat("color=%d", p.VertexValuesA()[k])); break;
+        case List::Normals: lines.push_back(StrFormat("normal=%d", p.VertexValuesB()[k])); break;
         }
     }
     return lines;
@@ -311,7 +311,7 @@ void CPolygonEditor::VertexEdit() {
     if (k < 0)
         return;
     C3do* f = File();
-    CVertexIndexDialog dialog(f ? static_cast<int>(f->m_Points.size()) : 0, m_Polygon.m_Vertices[k]);
+    CVertexIndexDialog dialog(f ? static_cast<int>(f->m_Points.size()) : 0, m_Polygon.Vertices()[k]);
     if (!RunDialog(dialog))
         return;
     PolygonVertices s = ReadVertices(m_Polygon);
@@ -323,11 +323,11 @@ void CPolygonEditor::VertexAdd() {
     PolygonVertices s = ReadVertices(m_Polygon);
     s.vertices.push_back(0);
     for (auto* a : {&s.valuesA, &s.valuesB, &s.values20})
-        if (!a->empty() || (a == &s.valuesA && m_Polygon.m_VertexValuesA) ||
-            (a == &s.valuesB && m_Polygon.m_VertexValuesB) ||
-            (a == &s.values20 && m_Polygon.m_VertexValues20))
+        if (!a->empty() || (a == &s.valuesA && m_Polygon.VertexValuesA()) ||
+            (a == &s.valuesB && m_Polygon.VertexValuesB()) ||
+            (a == &s.values20 && m_Polygon.VertexValues20()))
             a->push_back(0);
-    if (m_Polygon.m_U && m_Polygon.m_V) {
+    if (m_Polygon.U() && m_Polygon.V()) {
         s.u.push_back(0);
         s.v.push_back(0);
     }
@@ -358,8 +358,8 @@ void CPolygonEditor::TexCoordEdit() {
     CEditTwoFVar dialog;
     dialog.m_Label1 = "X Texture Coord";
     dialog.m_Label2 = "Y Texture Coord";
-    dialog.m_Value1 = m_Polygon.m_U[k];
-    dialog.m_Value2 = m_Polygon.m_V[k];
+    dialog.m_Value1 = m_Polygon.U()[k];
+    dialog.m_Value2 = m_Polygon.V()[k];
     if (!RunDialog(dialog))
         return;
     PolygonVertices s = ReadVertices(m_Polygon);
@@ -419,7 +419,7 @@ void CPolygonEditor::Recalculate() {
 void CPolygonEditor::NormalEdit() {
     const int k = Selected(List::Normals);
     C3do* f = File();
-    const std::int32_t n = k >= 0 && ListEnabled(List::Normals) ? m_Polygon.m_VertexValuesB[k] : -1;
+    const std::int32_t n = k >= 0 && ListEnabled(List::Normals) ? m_Polygon.VertexValuesB()[k] : -1;
     if (!f || n < 0 || n >= static_cast<std::int32_t>(f->m_Normals.size())) {
         ShowMessage(kConfusedNormal);
         return;

@@ -24,10 +24,10 @@ void Walk(Node* node, C3do& file, Painter2D& painter, bool showObjects, int dept
         return;
     if (auto* p = dynamic_cast<NodePolygon*>(node)) {
         const auto count = static_cast<std::int64_t>(file.m_Points.size());
-        if (count == 0 || !p->m_Vertices)
+        if (count == 0 || !p->Vertices())
             return;
         for (std::int64_t i = 0; i + 1 < p->m_VertexCount; ++i) {
-            std::int32_t a = p->m_Vertices[i], b = p->m_Vertices[i + 1];
+            std::int32_t a = p->Vertices()[i], b = p->Vertices()[i + 1];
             if (a < 0 || b < 0 || a >= count || b >= count)
                 continue;
             const Point3D& pa = *file.m_Points[static_cast<std::size_t>(a)];

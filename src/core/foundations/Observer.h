@@ -45,6 +45,7 @@ public:
     virtual void ExpandSubTree(ITreePanel& panel, TreeItem parent);
     virtual void OnSelect() {}
 
+    // Last, so that a derived class's first 4-byte field fills the word. (The "subTree"
+    // placeholder's item is kept by the kinds that need it: a million nodes and points do not.)
     std::int32_t m_Kind;
-    TreeItem m_SubTreeItem = kNoItem;
 };

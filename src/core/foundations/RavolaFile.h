@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundations/BinaryReader.h"
-#include "foundations/Host.h"
 #include "foundations/EditHost.h"
+#include "foundations/Host.h"
 #include "foundations/MemberLookup.h"
 #include "foundations/Observer.h"
 
@@ -49,6 +49,8 @@ public:
     std::string LookupFolder() const;
 
     TreeItem m_TreeItem = kNoItem;
+    // The "subTree" placeholder under it until it is expanded.
+    TreeItem m_SubTreeItem = kNoItem;
     int m_Loaded = 0;
     IMemberLookup* m_Dat = nullptr; // the archive that holds the file, if any
     // The document whose undo stack the file's record edits go to; null outside the editor.

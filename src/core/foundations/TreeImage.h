@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstdint>
+
 // The images of the tree panel's image list, by what they show. The value is the image's
 // index in the list (its bitmap resource is 131 + index); hosts and `stradel tree --images`
-// print that number, so the values never change.
-enum class TreeImage : int {
+// print that number, so the values never change. A byte: every node carries one.
+enum class TreeImage : std::uint8_t {
     Object3do = 0, // 3DO files, "All Objects", sub-object nodes
     Value = 1,     // plain value lines, placeholders, sections, most nodes
     NodeGroup = 2, // the groups of the node repository listed by type

@@ -475,7 +475,7 @@ int C3do::IndexOfStringOffset(std::int32_t offset) const {
 void C3do::SetPointAlias(int index, const std::string& text) {
     if (index < 0 || index >= m_PointCount)
         return;
-    m_Points[static_cast<std::size_t>(index)]->m_AliasText = text;
+    m_Points[static_cast<std::size_t>(index)]->SetAliasText(text);
     for (int i = 0; i < m_Aliases.GetCount(); ++i) {
         auto* alias = m_Aliases.GetAtAs<PointAlias>(i);
         if (alias->m_PointIndex == index) {
@@ -521,7 +521,7 @@ void C3do::ReadAliases(const std::string& path) {
         if (index < 0 || index >= m_PointCount)
             return;
         std::string name = line.substr(i);
-        m_Points[static_cast<std::size_t>(index)]->m_AliasText = name;
+        m_Points[static_cast<std::size_t>(index)]->SetAliasText(name);
         m_Aliases.Add(new PointAlias(static_cast<std::int32_t>(index), name));
     };
     char c;

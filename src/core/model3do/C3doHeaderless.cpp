@@ -80,14 +80,13 @@ int C3do::ReadOldPoint(NodeStream& in, std::int32_t offset, bool keepFifthByte) 
     std::int64_t pos = static_cast<std::int64_t>(m_OldPointBase) + offset - 4;
     in.Seek(pos);
     auto* p = new Point3D(this, 0);
-    p->m_FilePos = static_cast<std::int32_t>(pos);
     p->m_W = in.I32();
     p->m_X = in.I32() / kFixedPoint;
     p->m_Y = in.I32() / kFixedPoint;
     p->m_Z = in.I32() / kFixedPoint;
     std::int32_t fifth = in.I32();
     if (keepFifthByte)
-        p->m_ExtraA = p->m_ExtraB = fifth & 0xFF;
+        p->m_ExtraA = fifth & 0xFF;
     AddPoint(p);
     in.Seek(static_cast<std::int64_t>(back));
     return p->m_Index;

@@ -65,20 +65,25 @@ void DumpAt(Node* node, std::ostream& out, int level, DumpState& state) {
 } // namespace
 
 void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
-    if (n <= m_Capacity)
+    const bool array = IsArray();
+    if (n <= (array ? Head()->capacity : 1))
         return;
-    auto** data = static_cast<Node**>(AllocateNodeMemory(n * sizeof(Node*), arena));
+    auto* head =
+        static_cast<Header*>(AllocateNodeMemory(sizeof(Header) + n * sizeof(Node*), arena));
+    const std::size_t count = size();
+    head->size = static_cast<std::uint32_t>(count);
+    head->capacity = static_cast<std::uint32_t>(n);
+    Node** data = reinterpret_cast<Node**>(head + 1);
     Node** old = Data();
-    for (std::uint32_t i = 0; i < m_Size; ++i)
+    for (std::size_t i = 0; i < count; ++i)
         data[i] = old[i];
-    if (m_Capacity > 1)
-        FreeNodeMemory(m_Array);
-    m_Array = data;
-    m_Capacity = static_cast<std::uint32_t>(n);
+    if (array)
+        FreeNodeMemory(Head());
+    m_Bits = reinterpret_cast<std::uintptr_t>(head) | 1;
 }
 
 Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
-    : Observer(KIND_NODE), m_Flavor(flavor), m_Base(base), m_Parent(parent) {}
+    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent), m_Base(base) {}
 
 void Node::Explore() {
     Edit();
@@ -100,28 +105,6 @@ void Node::ReadBody(NodeStream& in) {
 std::int32_t Node::OverlayWrite(ByteWriter&) {
     LogErr() << StrFormat("No Overlay Writer for T-%x info please report", m_Flavor) << std::endl;
     return -1;
-}
-
-int Node::ResetScratch() {
-    // Explicit stack: the graph may be deep and may share nodes.
-    std::vector<Node*> stack{this};
-    m_Scratch = nullptr;
-    std::vector<Node*> seen;
-    while (!stack.empty()) {
-        Node* n = stack.back();
-        stack.pop_back();
-        for (Node* c : n->m_Children) {
-            if (!c || c->m_OnPath)
-                continue;
-            c->m_Scratch = nullptr;
-            c->m_OnPath = true; // visited mark for this walk
-            seen.push_back(c);
-            stack.push_back(c);
-        }
-    }
-    for (Node* n : seen)
-        n->m_OnPath = false;
-    return ChildCount();
 }
 
 std::string Node::Describe() {
@@ -176,7 +159,7 @@ TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
     m_TreeItem = item;
     if (!m_Children.empty())
-        m_SubTreeItem = panel.AddItem(item, "subTree", m_Icon);
+        panel.AddItem(item, "subTree", m_Icon); // found again under the item when expanded
     return item;
 }
 
@@ -188,8 +171,6 @@ void Node::ExpandSubTree(ITreePanel& panel, TreeItem parent) {
         panel.GetItemText(placeholder) != "subTree")
         return;
     panel.DeleteItem(placeholder);
-    if (m_SubTreeItem == placeholder)
-        m_SubTreeItem = kNoItem;
     // Nodes already listed above this item form a cycle; they are shown as empty slots.
     // The path is held on the stack at the usual depths: a listing expands a million nodes.
     constexpr std::size_t kNear = 48;
@@ -269,12 +250,10 @@ NodeArena* Node::Arena() {
 }
 
 Node* Node::GetTop() {
-    if (m_TopCache)
-        return m_TopCache;
+    // Walked each time: a node moved by an edit then needs no cache put right.
     Node* n = this;
     for (int guard = 0; n->m_Parent && guard < kMaxParentWalk; ++guard)
         n = n->m_Parent;
-    m_TopCache = n;
     return n;
 }
 

@@ -19,56 +19,75 @@ constexpr int kMaxTreeDepth = 2000;
 
 class Node;
 
-// Child slots. One slot is kept inline, as most nodes have at most one child: the word that
-// points at a grown array holds that slot itself until the array is needed.
+// Child slots in one word. Most nodes have at most one child, which the word holds itself
+// (a null child too); a grown array carries its size and capacity in front of its slots and
+// is marked by the word's low bit, which no node's address has; the word 1 is no slot.
 class NodeChildren {
 public:
     NodeChildren() = default;
     ~NodeChildren() {
-        if (m_Capacity > 1)
-            FreeNodeMemory(m_Array);
+        if (IsArray())
+            FreeNodeMemory(Head());
     }
     NodeChildren(const NodeChildren&) = delete;
     NodeChildren& operator=(const NodeChildren&) = delete;
 
-    std::size_t size() const { return m_Size; }
-    bool empty() const { return m_Size == 0; }
-    Node* back() const { return Data()[m_Size - 1]; }
+    std::size_t size() const { return IsArray() ? Head()->size : (m_Bits == kNone ? 0 : 1); }
+    bool empty() const { return size() == 0; }
+    Node* back() const { return Data()[size() - 1]; }
     Node*& operator[](std::size_t i) { return Data()[i]; }
     Node* operator[](std::size_t i) const { return Data()[i]; }
     Node** begin() { return Data(); }
-    Node** end() { return Data() + m_Size; }
+    Node** end() { return Data() + size(); }
     Node* const* begin() const { return Data(); }
-    Node* const* end() const { return Data() + m_Size; }
+    Node* const* end() const { return Data() + size(); }
     // Grown arrays come from the arena given (the node's file's), or the heap.
     void push_back(Node* node, NodeArena* arena = nullptr) {
-        if (m_Size == m_Capacity)
-            reserve(m_Capacity * 2, arena);
-        Data()[m_Size++] = node;
+        if (m_Bits == kNone) {
+            m_Single = node;
+            return;
+        }
+        if (!IsArray())
+            reserve(2, arena);
+        else if (Head()->size == Head()->capacity)
+            reserve(std::size_t{Head()->capacity} * 2, arena);
+        Data()[Head()->size++] = node;
     }
     void reserve(std::size_t n, NodeArena* arena = nullptr);
-    // Drops the last slot (the array keeps its size).
-    void pop_back() { --m_Size; }
+    // Drops the last slot (an array keeps its size).
+    void pop_back() {
+        if (IsArray())
+            --Head()->size;
+        else
+            m_Bits = kNone;
+    }
     // Puts the node before `at` (a position of this array, or end()).
     void insert(Node** at, Node* node, NodeArena* arena) {
         const std::size_t i = static_cast<std::size_t>(at - Data());
         push_back(node, arena);
         Node** data = Data();
-        for (std::size_t k = m_Size - 1; k > i; --k)
+        for (std::size_t k = size() - 1; k > i; --k)
             data[k] = data[k - 1];
         data[i] = node;
     }
 
 private:
-    Node** Data() { return m_Capacity > 1 ? m_Array : &m_Single; }
-    Node* const* Data() const { return m_Capacity > 1 ? m_Array : &m_Single; }
+    struct Header {
+        std::uint32_t size;
+        std::uint32_t capacity;
+    };
+    static constexpr std::uintptr_t kNone = 1;
+    bool IsArray() const { return (m_Bits & 1) != 0 && m_Bits != kNone; }
+    Header* Head() const { return reinterpret_cast<Header*>(m_Bits & ~std::uintptr_t{1}); }
+    Node** Data() { return IsArray() ? reinterpret_cast<Node**>(Head() + 1) : &m_Single; }
+    Node* const* Data() const {
+        return IsArray() ? reinterpret_cast<Node* const*>(Head() + 1) : &m_Single;
+    }
 
     union {
-        Node* m_Single = nullptr; // while the capacity is 1
-        Node** m_Array;           // once it is more
+        std::uintptr_t m_Bits = kNone; // no slot, or a grown array's header with the low bit
+        Node* m_Single;                // the one slot
     };
-    std::uint32_t m_Size = 0;
-    std::uint32_t m_Capacity = 1;
 };
 
 // One record of the primitive tree. Nodes are owned by their file's repository; child slots
@@ -99,7 +118,6 @@ public:
     // Writes the record (children first) and returns its position, or -1 when it refuses.
     virtual std::int32_t Write(ByteWriter& out, std::int32_t base) = 0;
     virtual std::int32_t OverlayWrite(ByteWriter& out);
-    virtual int ResetScratch();
     virtual std::string Describe();
     // Describe's text, appended: the commonest nodes make it there without a string of its own.
     // A class that overrides Describe below one that overrides this overrides this too.
@@ -143,26 +161,26 @@ public:
     std::string FlavorText() const;
     void AppendFlavorText(TextBuilder& out) const;
 
-    Node* m_TopCache = nullptr;
-    NodeChildren m_Children;
+    // Ordered so that a million nodes carry no padding: the base's last 4-byte field is
+    // followed by one, the pointers come next, and the small fields last, whose spare bytes a
+    // derived class fills.
     std::int32_t m_Flavor;
-    TreeImage m_Icon = TreeImage::Value; // its image in the tree (icon id - 131)
+    NodeChildren m_Children;
+    C3do* m_File = nullptr;
+    TreeItem m_TreeItem = kNoItem;
+    Node* m_Parent;
     std::int32_t m_Base;
     std::int32_t m_WrittenPos = -1;
     std::int32_t m_StringOffset = 0;
-    std::int32_t m_Depth = -1;
     std::int32_t m_RefCount = 0;
     std::int32_t m_Offset = 0;
-    bool m_Written = false;
+    TreeImage m_Icon = TreeImage::Value; // its image in the tree (icon id - 131)
+    bool m_Written : 1 = false;
     // Set while a traversal is below this node, so that a record reached again through its
     // own descendants (a cycle) is treated as an empty slot.
-    bool m_OnPath = false;
+    bool m_OnPath : 1 = false;
     // Set by a read that refused a count larger than the bytes left.
-    bool m_BadCount = false;
-    C3do* m_File = nullptr;
-    TreeItem m_TreeItem = kNoItem;
-    void* m_Scratch = nullptr;
-    Node* m_Parent;
+    bool m_BadCount : 1 = false;
 
 protected:
     // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.

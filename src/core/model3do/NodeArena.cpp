@@ -1,18 +1,74 @@
 #include "model3do/NodeArena.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <shared_mutex>
 #include <sys/mman.h>
+#include <utility>
 
 namespace {
 
 // Blocks are whole huge pages: a large tree otherwise spends most of its reading time in the
 // page faults of fresh memory, one per 4 KiB.
 constexpr std::size_t kBlockSize = 2 << 20;
-constexpr std::size_t kTag = 8; // keeps the payload 8-byte aligned, enough for every node
-constexpr std::uint64_t kFromArena = 0xA7E4A7E4A7E4A7E4ull;
-constexpr std::uint64_t kFromHeap = 0x4EA94EA94EA94EA9ull;
+
+// Every arena's blocks, so that a free can tell arena memory from the heap's by its address
+// alone: a tag word before each allocation cost 8 bytes on each of two million.
+class BlockRegistry {
+public:
+    void Add(const unsigned char* block, std::size_t size) {
+        std::unique_lock lock(m_Mutex);
+        Range r{reinterpret_cast<std::uintptr_t>(block),
+                reinterpret_cast<std::uintptr_t>(block) + size};
+        m_Ranges.insert(std::upper_bound(m_Ranges.begin(), m_Ranges.end(), r), r);
+        m_Generation.fetch_add(1, std::memory_order_release);
+    }
+    void Remove(const unsigned char* block) {
+        std::unique_lock lock(m_Mutex);
+        auto begin = reinterpret_cast<std::uintptr_t>(block);
+        auto it = std::lower_bound(m_Ranges.begin(), m_Ranges.end(), Range{begin, 0});
+        if (it != m_Ranges.end() && it->begin == begin)
+            m_Ranges.erase(it);
+        m_Generation.fetch_add(1, std::memory_order_release);
+    }
+    bool Holds(const void* p) {
+        auto at = reinterpret_cast<std::uintptr_t>(p);
+        // The last block found, while no block came or went: frees come in runs from one block.
+        thread_local Range last{0, 0};
+        thread_local std::uint64_t lastGeneration = ~std::uint64_t{0};
+        const std::uint64_t generation = m_Generation.load(std::memory_order_acquire);
+        if (generation == lastGeneration && at >= last.begin && at < last.end)
+            return true;
+        std::shared_lock lock(m_Mutex);
+        auto it = std::upper_bound(m_Ranges.begin(), m_Ranges.end(), Range{at, ~std::uintptr_t{0}});
+        if (it == m_Ranges.begin() || at >= (--it)->end)
+            return false;
+        last = *it;
+        lastGeneration = m_Generation.load(std::memory_order_relaxed);
+        return true;
+    }
+
+private:
+    struct Range {
+        std::uintptr_t begin, end;
+        bool operator<(const Range& o) const {
+            return begin < o.begin || (begin == o.begin && end < o.end);
+        }
+    };
+    std::shared_mutex m_Mutex;
+    std::vector<Range> m_Ranges;
+    std::atomic<std::uint64_t> m_Generation{0};
+};
+
+// Never destroyed: files held by static objects may be released after the end of main.
+BlockRegistry& Registry() {
+    static auto* registry = new BlockRegistry;
+    return *registry;
+}
 
 } // namespace
 
@@ -25,6 +81,7 @@ void* NodeArena::Allocate(std::size_t bytes) {
             throw std::bad_alloc();
         ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it the block still works
         m_Blocks.emplace_back(block);
+        Registry().Add(block, size);
         m_Next = m_Blocks.back().get();
         m_Left = size;
     }
@@ -35,6 +92,7 @@ void* NodeArena::Allocate(std::size_t bytes) {
 }
 
 void NodeArena::FreeBlock::operator()(unsigned char* p) const {
+    Registry().Remove(p);
     std::free(p);
 }
 
@@ -55,16 +113,10 @@ void AdviseHugePages(const void* data, std::size_t bytes) {
 }
 
 void* AllocateNodeMemory(std::size_t bytes, NodeArena* arena) {
-    auto* p = static_cast<unsigned char*>(arena ? arena->Allocate(bytes + kTag)
-                                                : ::operator new(bytes + kTag));
-    *reinterpret_cast<std::uint64_t*>(p) = arena ? kFromArena : kFromHeap;
-    return p + kTag;
+    return arena ? arena->Allocate(bytes) : ::operator new(bytes);
 }
 
 void FreeNodeMemory(void* p) {
-    if (!p)
-        return;
-    auto* block = static_cast<unsigned char*>(p) - kTag;
-    if (*reinterpret_cast<std::uint64_t*>(block) == kFromHeap)
-        ::operator delete(block);
+    if (p && !Registry().Holds(p))
+        ::operator delete(p);
 }

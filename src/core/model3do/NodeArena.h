@@ -5,7 +5,7 @@
 #include <vector>
 
 // Bump allocator for the nodes of one file: a tree of a million records costs a million small
-// allocations otherwise. Every block carries a one-word tag, so that nodes from the arena and
+// allocations otherwise. Its blocks are known by address, so that nodes from the arena and
 // nodes made one by one (in the editor) are released correctly by the same delete. Each file's
 // repository holds its own; nothing chooses an arena behind the caller's back.
 class NodeArena {

@@ -29,16 +29,16 @@ void NodePolygonOneHollo::ReadVertices(NodeStream& in, bool keepFifthByte) {
     C3do* file = in.File();
     for (std::int32_t i = 0; i <= k; ++i) {
         std::int32_t offset = in.I32();
-        m_Vertices[i] = file ? file->ReadOldPoint(in, offset, keepFifthByte) : 0;
+        Vertices()[i] = file ? file->ReadOldPoint(in, offset, keepFifthByte) : 0;
     }
 }
 
 void NodePolygonOneHollo::WriteVertices(ByteWriter& out) {
-    std::int32_t n = m_Vertices ? m_VertexCount : 0;
+    std::int32_t n = Vertices() ? m_VertexCount : 0;
     out.I32(m_Colour);
     out.I32(n - 1);
     for (std::int32_t i = 0; i < n; ++i)
-        out.I32(PointRecordOffset(m_Vertices[i]));
+        out.I32(PointRecordOffset(Vertices()[i]));
 }
 
 void NodePolygonOneHollo::ReadBody(NodeStream& in) {
@@ -55,8 +55,8 @@ std::int32_t NodePolygonOneHollo::Write(ByteWriter& out, std::int32_t base) {
 
 std::string NodePolygonOneHollo::Describe() {
     std::string text = PlaneText("Flat", true);
-    for (std::int32_t i = 0; m_Vertices && i < m_VertexCount; ++i)
-        text += StrFormat("[%d]", m_Vertices[i]);
+    for (std::int32_t i = 0; Vertices() && i < m_VertexCount; ++i)
+        text += StrFormat("[%d]", Vertices()[i]);
     return Wrap(text);
 }
 
@@ -76,8 +76,8 @@ std::int32_t NodePolygonTwoHollo::Write(ByteWriter& out, std::int32_t base) {
 
 std::string NodePolygonTwoHollo::Describe() {
     std::string text = PlaneText("Textured", true);
-    for (std::int32_t i = 0; m_Vertices && i < m_VertexCount; ++i)
-        text += StrFormat("[%d]", m_Vertices[i]);
+    for (std::int32_t i = 0; Vertices() && i < m_VertexCount; ++i)
+        text += StrFormat("[%d]", Vertices()[i]);
     return Wrap(text);
 }
 
@@ -233,11 +233,11 @@ void NodePolygonTamber2_FL2::ReadBody(NodeStream& in) {
         return;
     Allocate(n);
     for (std::int32_t i = 0; i < n; ++i)
-        m_Vertices[i] = in.I32();
+        Vertices()[i] = in.I32();
     if (uv) {
         for (std::int32_t i = 0; i < n; ++i) {
-            m_U[i] = in.U16();
-            m_V[i] = in.U16();
+            U()[i] = in.U16();
+            V()[i] = in.U16();
         }
     }
     if (m_Mode == 3) {
@@ -253,14 +253,14 @@ std::int32_t NodePolygonTamber2_FL2::Write(ByteWriter& out, std::int32_t base) {
     out.Code(2);
     out.I32(m_Mode);
     out.I32(m_Colour);
-    std::int32_t n = m_Vertices ? m_VertexCount : 0;
+    std::int32_t n = Vertices() ? m_VertexCount : 0;
     out.I32(n);
     for (std::int32_t i = 0; i < n; ++i)
-        out.I32(m_Vertices[i]);
+        out.I32(Vertices()[i]);
     if (m_Mode >= 1 && m_Mode <= 3) {
         for (std::int32_t i = 0; i < n; ++i) {
-            out.U16(static_cast<std::uint16_t>(TruncToInt32(m_U[i])));
-            out.U16(static_cast<std::uint16_t>(TruncToInt32(m_V[i])));
+            out.U16(static_cast<std::uint16_t>(TruncToInt32(U()[i])));
+            out.U16(static_cast<std::uint16_t>(TruncToInt32(V()[i])));
         }
     }
     if (m_Mode == 3)

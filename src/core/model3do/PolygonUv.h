@@ -10,9 +10,9 @@
 // values, the corners of the whole picture in turn, the fourth for any after it.
 inline std::array<float, 2> CornerUv(const NodePolygon& p, std::int64_t k, bool variant1, int w,
                                      int h) {
-    if (p.m_U && p.m_V) {
-        float u = p.m_U[k];
-        float v = p.m_V[k];
+    if (p.U() && p.V()) {
+        float u = p.U()[k];
+        float v = p.V()[k];
         if (variant1) {
             u /= static_cast<float>(w);
             v /= static_cast<float>(h);

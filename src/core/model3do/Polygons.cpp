@@ -40,33 +40,15 @@ void NodePolygon::Allocate(std::int32_t n, bool zero, bool texCoords) {
     std::size_t per = 1 + (uv ? 2 : 0) + l.valuesA + l.valuesB + l.values20;
     m_VertexCount = n;
     m_Block.reset();
-    m_Vertices = m_VertexValuesA = m_VertexValuesB = m_VertexValues20 = nullptr;
-    m_U = m_V = nullptr;
+    m_Arrays = 0;
     if (n <= 0)
         return;
-    auto count = static_cast<std::size_t>(n);
-    std::size_t bytes = per * count * sizeof(std::int32_t);
+    m_Arrays = static_cast<std::uint8_t>((l.valuesA ? kValuesA : 0) | (l.valuesB ? kValuesB : 0) |
+                                         (l.values20 ? kValues20 : 0) | (uv ? kTexCoords : 0));
+    std::size_t bytes = per * static_cast<std::size_t>(n) * sizeof(std::int32_t);
     m_Block.reset(static_cast<std::int32_t*>(AllocateNodeMemory(bytes, Arena())));
     if (zero)
         std::memset(m_Block.get(), 0, bytes);
-    std::int32_t* p = m_Block.get();
-    m_Vertices = p;
-    p += count;
-    if (uv) {
-        m_U = reinterpret_cast<float*>(p);
-        m_V = reinterpret_cast<float*>(p + count);
-        p += 2 * count;
-    }
-    if (l.valuesA) {
-        m_VertexValuesA = p;
-        p += count;
-    }
-    if (l.valuesB) {
-        m_VertexValuesB = p;
-        p += count;
-    }
-    if (l.values20)
-        m_VertexValues20 = p;
 }
 
 void NodePolygon::ReadStandard(NodeStream& in) {
@@ -80,22 +62,24 @@ void NodePolygon::ReadStandard(NodeStream& in) {
         return;
     Allocate(n, false);
     if (l.textured) {
+        float* u = U();
+        float* v = V();
         for (std::int32_t i = 0; i < n; ++i) {
-            m_U[i] = in.F32();
-            m_V[i] = in.F32();
+            u[i] = in.F32();
+            v[i] = in.F32();
         }
     }
-    for (std::int32_t i = 0; i < n; ++i)
-        m_Vertices[i] = in.I32();
+    auto readAll = [&](std::int32_t* to) {
+        for (std::int32_t i = 0; i < n; ++i)
+            to[i] = in.I32();
+    };
+    readAll(Vertices());
     if (l.valuesA)
-        for (std::int32_t i = 0; i < n; ++i)
-            m_VertexValuesA[i] = in.I32();
+        readAll(VertexValuesA());
     if (l.valuesB)
-        for (std::int32_t i = 0; i < n; ++i)
-            m_VertexValuesB[i] = in.I32();
+        readAll(VertexValuesB());
     if (l.values20)
-        for (std::int32_t i = 0; i < n; ++i)
-            m_VertexValues20[i] = in.I32();
+        readAll(VertexValues20());
 }
 
 std::int32_t NodePolygon::WriteStandard(ByteWriter& out, std::int32_t base) {
@@ -106,23 +90,25 @@ std::int32_t NodePolygon::WriteStandard(ByteWriter& out, std::int32_t base) {
     if (l.textured)
         out.I32(m_TextureWord);
     out.I32(m_Colour);
-    std::int32_t n = m_Vertices ? m_VertexCount : 0;
+    std::int32_t n = Vertices() ? m_VertexCount : 0;
     out.I32(n);
     auto bytes = static_cast<std::size_t>(n) * 4;
     if (l.textured && n > 0) {
         std::uint8_t* uv = out.Place(2 * bytes);
+        const float* u = U();
+        const float* v = V();
         for (std::int32_t i = 0; i < n; ++i) {
-            std::memcpy(uv + 8 * i, &m_U[i], 4);
-            std::memcpy(uv + 8 * i + 4, &m_V[i], 4);
+            std::memcpy(uv + 8 * i, &u[i], 4);
+            std::memcpy(uv + 8 * i + 4, &v[i], 4);
         }
     }
-    out.Bytes(m_Vertices, bytes);
+    out.Bytes(Vertices(), bytes);
     if (l.valuesA)
-        out.Bytes(m_VertexValuesA, bytes);
+        out.Bytes(VertexValuesA(), bytes);
     if (l.valuesB)
-        out.Bytes(m_VertexValuesB, bytes);
+        out.Bytes(VertexValuesB(), bytes);
     if (l.values20)
-        out.Bytes(m_VertexValues20, bytes);
+        out.Bytes(VertexValues20(), bytes);
     return at;
 }
 
@@ -179,7 +165,7 @@ int NodePolygon::InitNew() {
     // (they keep them without writing them).
     Allocate(4, true, true);
     for (int i = 0; i < 4; ++i)
-        m_Vertices[i] = i;
+        Vertices()[i] = i;
     return 1;
 }
 
@@ -199,14 +185,14 @@ PlaneMemoScope::~PlaneMemoScope() {
 void NodePolygon::ComputePlane() {
     m_Plane = {0, 0, 0, 0};
     C3do* file = GetFile();
-    if (!file || file->m_PointCount == 0 || m_VertexCount <= 2 || !m_Vertices)
+    if (!file || file->m_PointCount == 0 || m_VertexCount <= 2 || !Vertices())
         return;
     for (int i = 0; i < 3; ++i)
-        if (m_Vertices[i] < 0 || m_Vertices[i] >= file->m_PointCount)
+        if (Vertices()[i] < 0 || Vertices()[i] >= file->m_PointCount)
             return;
-    const Point3D& p0 = *file->m_Points[static_cast<std::size_t>(m_Vertices[0])];
-    const Point3D& p1 = *file->m_Points[static_cast<std::size_t>(m_Vertices[1])];
-    const Point3D& p2 = *file->m_Points[static_cast<std::size_t>(m_Vertices[2])];
+    const Point3D& p0 = *file->m_Points[static_cast<std::size_t>(Vertices()[0])];
+    const Point3D& p1 = *file->m_Points[static_cast<std::size_t>(Vertices()[1])];
+    const Point3D& p2 = *file->m_Points[static_cast<std::size_t>(Vertices()[2])];
     float x0 = static_cast<float>(p0.m_X), y0 = static_cast<float>(p0.m_Y),
           z0 = static_cast<float>(p0.m_Z);
     float x1 = static_cast<float>(p1.m_X), y1 = static_cast<float>(p1.m_Y),

@@ -39,6 +39,9 @@ struct PolygonLayout {
 
 // Fields shared by every polygon. The per-vertex arrays live in one block.
 class NodePolygon : public Node {
+    // First, so that it takes a spare byte at the end of the node's fields.
+    std::uint8_t m_Arrays = 0;
+
 public:
     NodePolygon(std::int32_t base, Node* parent, std::int32_t flavor, TreeImage icon);
 
@@ -53,17 +56,24 @@ public:
     void Allocate(std::int32_t n, bool zero = true, bool texCoords = false);
     virtual const PolygonLayout& Layout() const = 0;
 
+    // The per-vertex arrays, each m_VertexCount long in the one block (vertices, the layout's
+    // numbers, then u and v); null when the polygon has none.
+    std::int32_t* Vertices() const { return m_Block.get(); }
+    std::int32_t* VertexValuesA() const { return Array(kValuesA, 1); }
+    std::int32_t* VertexValuesB() const { return Array(kValuesB, 1 + Has(kValuesA)); }
+    std::int32_t* VertexValues20() const {
+        return Array(kValues20, 1 + Has(kValuesA) + Has(kValuesB));
+    }
+    float* U() const { return reinterpret_cast<float*>(Array(kTexCoords, UAt())); }
+    float* V() const { return reinterpret_cast<float*>(Array(kTexCoords, UAt() + 1)); }
+    // Leaves the polygon without u and v (their place in the block stays).
+    void DropTexCoords() { m_Arrays &= static_cast<std::uint8_t>(~kTexCoords); }
+
     std::int32_t m_TextureWord = 0;
     std::int32_t m_VertexCount = 0;
     std::int32_t m_Colour = 0;
     // The file's plane memo under which m_Plane was last computed (see PlaneMemoScope).
     std::uint32_t m_PlaneMemo = 0;
-    std::int32_t* m_Vertices = nullptr;
-    float* m_U = nullptr;
-    float* m_V = nullptr;
-    std::int32_t* m_VertexValuesB = nullptr;
-    std::int32_t* m_VertexValuesA = nullptr;
-    std::int32_t* m_VertexValues20 = nullptr;
     CMip* m_TextureImage = nullptr;
     std::array<float, 4> m_Plane{};
 
@@ -76,6 +86,18 @@ protected:
     std::int32_t WriteStandard(ByteWriter& out, std::int32_t base);
 
     std::unique_ptr<std::int32_t[], NodeMemoryDeleter> m_Block;
+
+private:
+    // Which arrays the block holds: a polygon keeps one byte for this, not a pointer per array.
+    enum : std::uint8_t { kValuesA = 1, kValuesB = 2, kValues20 = 4, kTexCoords = 8 };
+    int Has(std::uint8_t array) const { return (m_Arrays & array) ? 1 : 0; }
+    int UAt() const { return 1 + Has(kValuesA) + Has(kValuesB) + Has(kValues20); }
+    std::int32_t* Array(std::uint8_t array, int at) const {
+        if (!Has(array) || !m_Block)
+            return nullptr;
+        return m_Block.get() +
+               static_cast<std::size_t>(at) * static_cast<std::size_t>(m_VertexCount);
+    }
 };
 
 class NodePolygonFlat81b : public NodePolygon {

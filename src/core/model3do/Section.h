@@ -29,6 +29,7 @@ public:
     std::int32_t m_Length = 0;
     std::int32_t m_DataOffset = 0;
     TreeItem m_TreeItem = kNoItem;
+    TreeItem m_SubTreeItem = kNoItem; // its "subTree" placeholder until expanded
     std::int32_t m_RootOffset = 0;
     // The length the chunk had in the file, for writers that keep its bytes.
     std::int32_t m_ReadLength = 0;

@@ -16,8 +16,22 @@ void Point3D::AppendDescription(TextBuilder& out) const {
     AppendFixedList(out, {m_X, m_Y, m_Z}, 4);
     out << ")unk=";
     out.Decimal(TruncToInt32(m_W));
-    if (!m_AliasText.empty())
-        out << ' ' << m_AliasText.c_str(); // as %s, up to a NUL
+    if (m_AliasText && !m_AliasText->empty())
+        out << ' ' << m_AliasText->c_str(); // as %s, up to a NUL
+}
+
+const std::string& Point3D::AliasText() const {
+    static const std::string none;
+    return m_AliasText ? *m_AliasText : none;
+}
+
+void Point3D::SetAliasText(std::string text) {
+    if (text.empty())
+        m_AliasText.reset();
+    else if (m_AliasText)
+        *m_AliasText = std::move(text);
+    else
+        m_AliasText = std::make_unique<std::string>(std::move(text));
 }
 
 std::string Point3D::TreeText() const {

@@ -5,6 +5,7 @@
 #include "model3do/NodeArena.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class C3do;
@@ -32,19 +33,26 @@ public:
     // Opens the points editor through the file's document; nothing without one.
     void Explore() override;
 
-    double m_W = 0;
-    double m_X = 0, m_Y = 0, m_Z = 0;
+    // Its name from the alias file, empty when it has none.
+    const std::string& AliasText() const;
+    void SetAliasText(std::string text);
+
+    // The 4-byte fields first, after the base's last one, where they take no padding.
     std::int32_t m_Mark = 0;
     std::int32_t m_Mark2 = 0;
     std::int32_t m_Index;
+    // The fifth byte of an older point record, written back; -1 when it has none.
+    std::int32_t m_ExtraA = -1;
+    double m_W = 0;
+    double m_X = 0, m_Y = 0, m_Z = 0;
     C3do* m_Owner;
-    std::string m_AliasText; // empty when the point has no name
-    std::int32_t m_Long = 0;
-    std::int32_t m_ExtraA = -1, m_ExtraB = -1;
-    std::int32_t m_FilePos = 0;
     // Its item once the point table has been opened in the tree, so that a moved or renamed
     // point's text follows without rebuilding the file's items.
     TreeItem m_TreeItem = kNoItem;
+
+private:
+    // Few points have a name: a pointer, not a string, on each.
+    std::unique_ptr<std::string> m_AliasText;
 };
 
 // A named number.

@@ -167,12 +167,12 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
                 d.DisableTexture();
         }
     }
-    const std::int64_t count = p.m_Vertices ? p.m_VertexCount : 0;
+    const std::int64_t count = p.Vertices() ? p.m_VertexCount : 0;
     const bool shade = shading::Shades(s);
     float light = 1;
     if (shade) {
         auto n = shading::PolygonNormal(static_cast<int>(std::min<std::int64_t>(count, 1 << 16)),
-                                        [&](int k) { return PointAt(file, p.m_Vertices[k]); });
+                                        [&](int k) { return PointAt(file, p.Vertices()[k]); });
         light = static_cast<float>(shading::Brightness(n[0], n[1], n[2]));
     }
     if (shade && bound) {
@@ -194,7 +194,7 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
     const bool variant1 = file->m_Variant == 1;
     auto vertices = [&] {
         for (std::int64_t k = 0; k < count; ++k) {
-            const Point3D* pt = PointAt(file, p.m_Vertices[k]);
+            const Point3D* pt = PointAt(file, p.Vertices()[k]);
             if (!pt)
                 continue; // an index past the point table draws nothing
             if (textured) {
@@ -504,8 +504,8 @@ bool ApplyNodeTransform(IDevice3D& d, const Node& node) {
 
 void PointsDrawnBy(const Node& node, std::vector<std::int64_t>& out) {
     if (const auto* p = dynamic_cast<const NodePolygon*>(&node)) {
-        if (p->m_Vertices)
-            out.insert(out.end(), p->m_Vertices, p->m_Vertices + p->m_VertexCount);
+        if (p->Vertices())
+            out.insert(out.end(), p->Vertices(), p->Vertices() + p->m_VertexCount);
     } else if (const auto* n = dynamic_cast<const NodeSrb*>(&node)) {
         out.push_back(n->m_PointIndex);
     } else if (const auto* n = dynamic_cast<const NodeNineteen*>(&node)) {

@@ -215,9 +215,9 @@ std::string SelectionStatusText(C3do& file, const SelectionTarget& target,
         return {};
     if (auto* polygon = dynamic_cast<NodePolygon*>(target.node)) {
         std::string text = "Polygon";
-        const std::int32_t count = polygon->m_Vertices ? polygon->m_VertexCount : 0;
+        const std::int32_t count = polygon->Vertices() ? polygon->m_VertexCount : 0;
         for (std::int32_t k = 0; k < std::min(count, kNamedCorners); ++k)
-            text += StrFormat("%s Pt[%d]", k ? "," : "", polygon->m_Vertices[k]);
+            text += StrFormat("%s Pt[%d]", k ? "," : "", polygon->Vertices()[k]);
         if (count > kNamedCorners)
             text += StrFormat(" and %d more", count - kNamedCorners);
         if (HasBounds(outline.bounds))

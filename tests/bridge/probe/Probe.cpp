@@ -99,7 +99,7 @@ struct Walk {
             out << "null";
         out << ", \"colour\": " << p.m_Colour << ", \"corners\": [";
         for (std::int32_t k = 0; k < p.m_VertexCount; ++k) {
-            const Point3D& pt = *file.m_Points[static_cast<std::size_t>(p.m_Vertices[k])];
+            const Point3D& pt = *file.m_Points[static_cast<std::size_t>(p.Vertices()[k])];
             const double v[3] = {pt.m_X, pt.m_Y, pt.m_Z};
             double w[3];
             for (int i = 0; i < 3; ++i)
@@ -109,7 +109,7 @@ struct Walk {
                           w[1], w[2]);
             out << text;
             if (textured) {
-                std::snprintf(text, sizeof text, ", \"uv\": [%.7g, %.7g]", p.m_U[k], p.m_V[k]);
+                std::snprintf(text, sizeof text, ", \"uv\": [%.7g, %.7g]", p.U()[k], p.V()[k]);
                 out << text;
             }
             out << "}";

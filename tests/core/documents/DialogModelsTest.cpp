@@ -431,8 +431,8 @@ TEST(DialogModels, PolygonEditorListCommands) {
     e.Select(L::Vertices, 2);
     e.VertexUp();
     EXPECT_EQ(e.Selected(L::Vertices), 1);
-    EXPECT_EQ(polygon->m_Vertices[1], 2);
-    EXPECT_EQ(polygon->m_Vertices[2], 1);
+    EXPECT_EQ(polygon->Vertices()[1], 2);
+    EXPECT_EQ(polygon->Vertices()[2], 1);
     EXPECT_EQ(e.Lines(L::TexCoords), tex);
     t.ExpectUndoRedo(original);
     const std::string moved = Saved(t.file());
@@ -441,9 +441,9 @@ TEST(DialogModels, PolygonEditorListCommands) {
     e.Select(L::Vertices, 1);
     e.VertexRemove();
     ASSERT_EQ(polygon->m_VertexCount, 3);
-    EXPECT_EQ(polygon->m_Vertices[0], 0);
-    EXPECT_EQ(polygon->m_Vertices[1], 1);
-    EXPECT_EQ(polygon->m_Vertices[2], 3);
+    EXPECT_EQ(polygon->Vertices()[0], 0);
+    EXPECT_EQ(polygon->Vertices()[1], 1);
+    EXPECT_EQ(polygon->Vertices()[2], 3);
     EXPECT_EQ(e.Lines(L::TexCoords),
               (std::vector<std::string>{tex[0], tex[2], tex[3]}));
     t.ExpectUndoRedo(moved);
@@ -451,7 +451,7 @@ TEST(DialogModels, PolygonEditorListCommands) {
 
     e.VertexAdd();
     ASSERT_EQ(polygon->m_VertexCount, 4);
-    EXPECT_EQ(polygon->m_Vertices[3], 0);
+    EXPECT_EQ(polygon->Vertices()[3], 0);
     EXPECT_EQ(e.Lines(L::TexCoords)[3], "u=0.0000 v=0.0000");
     t.ExpectUndoRedo(removed);
 
@@ -461,7 +461,7 @@ TEST(DialogModels, PolygonEditorListCommands) {
     t.dialogs.Ok({"3"});
     e.VertexEdit();
     EXPECT_EQ(t.dialogs.messages.back(), "Point 4 is not in the file's table of 4 points.");
-    EXPECT_EQ(polygon->m_Vertices[0], 3);
+    EXPECT_EQ(polygon->Vertices()[0], 3);
 }
 
 TEST(DialogModels, PolygonEditorColourOnlyOnOk) {
@@ -479,7 +479,7 @@ TEST(DialogModels, PolygonEditorColourOnlyOnOk) {
     };
     EXPECT_EQ(EditNode(polygon, &t.doc), 1);
     EXPECT_EQ(polygon.m_Colour, 0x00112233);
-    EXPECT_EQ(polygon.m_Vertices[0], 1);
+    EXPECT_EQ(polygon.Vertices()[0], 1);
     const std::string reordered = Saved(t.file());
     EXPECT_NE(reordered, before);
 

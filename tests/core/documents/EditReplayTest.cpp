@@ -39,7 +39,7 @@ namespace {
 std::vector<std::string> Aliases(const C3do& file) {
     std::vector<std::string> names;
     for (const auto& p : file.m_Points)
-        names.push_back(p->m_AliasText);
+        names.push_back(p->AliasText());
     return names;
 }
 

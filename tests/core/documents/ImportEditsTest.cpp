@@ -37,7 +37,7 @@ NewObject Triangle(C3do& file) {
     AdoptNode(file, poly);
     poly->Allocate(3);
     for (int i = 0; i < 3; ++i)
-        poly->m_Vertices[i] = first + i;
+        poly->Vertices()[i] = first + i;
     group->AddChild(poly);
     o.root = group;
     o.strings.push_back({"tri", 1000});

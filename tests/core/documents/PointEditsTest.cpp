@@ -73,26 +73,26 @@ TEST(PointEdits, AliasEditRestoresTheAliasList) {
     t.doc.Do(std::make_unique<CPointAliasEdit>(t.file(), 0, "new"));
     t.doc.Do(std::make_unique<CPointAliasEdit>(t.file(), 1, "renamed"));
     EXPECT_EQ(t.file().m_Aliases.GetCount(), 2);
-    EXPECT_EQ(t.point(1).m_AliasText, "renamed");
+    EXPECT_EQ(t.point(1).AliasText(), "renamed");
     t.doc.Undo();
     t.doc.Undo();
     ASSERT_EQ(t.file().m_Aliases.GetCount(), 1);
     EXPECT_EQ(t.file().m_Aliases.GetAtAs<PointAlias>(0)->m_Text, "kept");
-    EXPECT_EQ(t.point(1).m_AliasText, "kept");
-    EXPECT_EQ(t.point(0).m_AliasText, "");
+    EXPECT_EQ(t.point(1).AliasText(), "kept");
+    EXPECT_EQ(t.point(0).AliasText(), "");
     t.doc.Redo();
-    EXPECT_EQ(t.point(0).m_AliasText, "new");
+    EXPECT_EQ(t.point(0).AliasText(), "new");
     EXPECT_EQ(t.file().m_Aliases.GetCount(), 2);
 }
 
 TEST(PointsEditor, OpensOnThePointAndWritesBackOnOk) {
     Open3do t({{0, 1.5f, 2.5f, 3.5f}, {0, 4, 5, 6}});
-    t.point(1).m_AliasText = "named";
+    t.point(1).SetAliasText("named");
     CPtsEdit dialog(t.doc, t.point(1), &t.doc);
     EXPECT_EQ(dialog.m_X, 4);
     EXPECT_EQ(dialog.m_IndexText, "1");
     EXPECT_EQ(dialog.m_Alias, ""); // the box starts empty, the alias stays
-    EXPECT_EQ(t.point(1).m_AliasText, "named");
+    EXPECT_EQ(t.point(1).AliasText(), "named");
 
     dialog.OnOk(); // nothing changed: nothing to undo, file untouched
     EXPECT_EQ(t.doc.NextUndo(), nullptr);
@@ -119,14 +119,14 @@ TEST(PointsEditor, AliasKeystrokesOfOneOpeningAreOneStep) {
         for (const char* text : {"s", "st", "", "start"})
             dialog.OnAliasChanged(text);
     }
-    EXPECT_EQ(t.point(0).m_AliasText, "start");
+    EXPECT_EQ(t.point(0).AliasText(), "start");
     ASSERT_TRUE(t.doc.Undo());
-    EXPECT_EQ(t.point(0).m_AliasText, "old");
+    EXPECT_EQ(t.point(0).AliasText(), "old");
     EXPECT_EQ(Saved(t.file()), before);
     EXPECT_EQ(t.file().m_Modified, 0);
     EXPECT_EQ(t.doc.NextUndo(), nullptr);
     ASSERT_TRUE(t.doc.Redo());
-    EXPECT_EQ(t.point(0).m_AliasText, "start");
+    EXPECT_EQ(t.point(0).AliasText(), "start");
     const std::string started = Saved(t.file());
 
     // Another opening is a step of its own, and so is a move between two alias changes.
@@ -136,7 +136,7 @@ TEST(PointsEditor, AliasKeystrokesOfOneOpeningAreOneStep) {
     again.OnUpdate();
     again.OnAliasChanged("finish");
     ASSERT_TRUE(t.doc.Undo());
-    EXPECT_EQ(t.point(0).m_AliasText, "f");
+    EXPECT_EQ(t.point(0).AliasText(), "f");
     ASSERT_TRUE(t.doc.Undo());
     ASSERT_TRUE(t.doc.Undo());
     EXPECT_EQ(Saved(t.file()), started);
@@ -144,7 +144,7 @@ TEST(PointsEditor, AliasKeystrokesOfOneOpeningAreOneStep) {
     t.doc.Do(std::make_unique<CPointAliasEdit>(t.file(), 1, "a"));
     t.doc.Do(std::make_unique<CPointAliasEdit>(t.file(), 1, "b"));
     ASSERT_TRUE(t.doc.Undo());
-    EXPECT_EQ(t.point(1).m_AliasText, "a");
+    EXPECT_EQ(t.point(1).AliasText(), "a");
 }
 
 TEST(PointsEditor, ViewCenterAndAliasNeedTheFilesDocument) {
@@ -155,11 +155,11 @@ TEST(PointsEditor, ViewCenterAndAliasNeedTheFilesDocument) {
     EXPECT_EQ(t.file().m_Centre[2], 3);
     EXPECT_EQ(t.file().m_Modified, 0); // the centre is no part of the file
     dialog.OnAliasChanged("start");
-    EXPECT_EQ(t.point(0).m_AliasText, "start");
+    EXPECT_EQ(t.point(0).AliasText(), "start");
     t.doc.Undo();
     t.doc.Undo();
     EXPECT_EQ(t.file().m_Centre[0], 0);
-    EXPECT_EQ(t.point(0).m_AliasText, "");
+    EXPECT_EQ(t.point(0).AliasText(), "");
 
     // A file shown without a document: neither takes effect.
     C3do lone;

@@ -49,7 +49,7 @@ struct Model {
         T* p = MakeIn<T>(in ? *in : file, parent);
         p->Allocate(static_cast<std::int32_t>(vertices.size()));
         for (std::size_t i = 0; i < vertices.size(); ++i)
-            p->m_Vertices[i] = vertices[i];
+            p->Vertices()[i] = vertices[i];
         p->m_Colour = colour;
         return p;
     }
@@ -92,8 +92,8 @@ struct Model {
         auto* t = Polygon<NodePolygonTexture81f>(textured, 3, {12, 4, 5});
         t->m_TextureImage = &image;
         for (int k = 0; k < 3; ++k) {
-            t->m_U[k] = 0.3f * k;
-            t->m_V[k] = 0.7f * (k % 2);
+            t->U()[k] = 0.3f * k;
+            t->V()[k] = 0.7f * (k % 2);
         }
         Polygon<NodePolygonFlat81b>(placed, 0x2080c0, {12, 5, 6, 7});
         auto* sprite = Make<NodeSrb>(root);

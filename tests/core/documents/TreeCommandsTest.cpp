@@ -143,11 +143,11 @@ TEST(TreeCommands, ReplaceBuildsTheChosenFlavorWithFourVertices) {
         ASSERT_NE(polygon, nullptr);
         ASSERT_EQ(polygon->m_VertexCount, 4);
         for (int i = 0; i < 4; ++i)
-            EXPECT_EQ(polygon->m_Vertices[i], i);
-        if (polygon->m_U) {
-            EXPECT_EQ(polygon->m_U[2], 1);
-            EXPECT_EQ(polygon->m_V[1], 1);
-            EXPECT_EQ(polygon->m_V[3], 0);
+            EXPECT_EQ(polygon->Vertices()[i], i);
+        if (polygon->U()) {
+            EXPECT_EQ(polygon->U()[2], 1);
+            EXPECT_EQ(polygon->V()[1], 1);
+            EXPECT_EQ(polygon->V()[3], 0);
         }
         EXPECT_EQ(polygon->m_Parent, o.file->m_Root);
         auto reread = Read3do(Write3do(*o.file));

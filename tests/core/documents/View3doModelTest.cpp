@@ -390,7 +390,7 @@ TEST_F(View3doFixture, DoubleClickEditsTheSelectedPoint) {
     dialogs.answers.push_back(update);
     view.LeftDoubleClick();
     EXPECT_EQ(p->m_X, 7);
-    EXPECT_EQ(p->m_AliasText, "corner");
+    EXPECT_EQ(p->AliasText(), "corner");
     EXPECT_EQ(p->m_Z, 9);
 
     dialogs.Ok({"4", "5", "6"});
@@ -403,7 +403,7 @@ TEST_F(View3doFixture, DoubleClickEditsTheSelectedPoint) {
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(p->m_Y, 8);
     ASSERT_TRUE(doc.Undo());
-    EXPECT_EQ(p->m_AliasText, "");
+    EXPECT_EQ(p->AliasText(), "");
     ASSERT_TRUE(doc.Undo());
     EXPECT_EQ(p->m_X, 1);
 }

@@ -307,8 +307,8 @@ TEST_F(Navigation, APlainClickPicksThePolygonUnderItAndADragDoesNot) {
     root->m_Children.push_back(top);
     top->Allocate(4);
     for (int k = 0; k < 4; ++k)
-        top->m_Vertices[k] = 2 * k + 1; // the box's four upper corners, z = 8
-    std::swap(top->m_Vertices[2], top->m_Vertices[3]);
+        top->Vertices()[k] = 2 * k + 1; // the box's four upper corners, z = 8
+    std::swap(top->Vertices()[2], top->Vertices()[3]);
     view.Execute(view3do::TopView);
     view.Execute(view3do::FrameAll);
     std::vector<Node*> picked;

@@ -28,6 +28,7 @@ struct Deferred : Observer {
         m_SubTreeItem = kNoItem;
     }
     void Explore() override { ++explored; }
+    TreeItem m_SubTreeItem = kNoItem;
     int expansions = 0;
     int explored = 0;
     Deferred* child = nullptr;

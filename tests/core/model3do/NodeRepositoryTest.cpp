@@ -1,6 +1,7 @@
 // The repository's position map: nodes the editor makes (consecutive positions), positions
 // outside the read range, and a later entry replacing an earlier one, across the map's growth.
 #include "model3do/Groups.h"
+#include "model3do/NodeArena.h"
 #include "model3do/NodeRepository.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +93,58 @@ TEST(NodeChildren, KeepOrderFromTheInlineSlotThroughGrowth) {
         EXPECT_EQ(slots.back(), nodes[8]);
         slots.pop_back();
         EXPECT_EQ(slots.back(), nodes[7]);
+
+        // One slot is a slot whatever it holds: an empty one (a record not read) counts, and
+        // putting null or a node into it changes nothing else.
+        NodeChildren one;
+        one.push_back(nullptr, from);
+        ASSERT_EQ(one.size(), 1u);
+        EXPECT_EQ(one[0], nullptr);
+        one[0] = nodes[3];
+        EXPECT_EQ(one.size(), 1u);
+        for (Node*& slot : one)
+            slot = nullptr;
+        EXPECT_EQ(one.size(), 1u);
+        one.push_back(nodes[4], from);
+        ASSERT_EQ(one.size(), 2u);
+        EXPECT_EQ(one[0], nullptr);
+        EXPECT_EQ(one[1], nodes[4]);
+        one.pop_back();
+        one.pop_back();
+        EXPECT_TRUE(one.empty());
+        NodeChildren single;
+        single.push_back(nodes[5], from);
+        single.pop_back();
+        EXPECT_TRUE(single.empty());
+        EXPECT_EQ(single.begin(), single.end());
     }
+}
+
+// Memory is told apart by address alone: a delete of an arena node must leave it to the arena,
+// a delete of a heap node must free it (the sanitizer build reports either mistake), also
+// with nodes, their arrays and a block larger than the arena's usual blocks interleaved,
+// and for heap memory made after an arena went.
+TEST(NodeArena, OneDeleteReleasesArenaAndHeapMemoryAlike) {
+    std::vector<Node*> heapAfter;
+    for (int round = 0; round < 2; ++round) {
+        NodeArena arena;
+        std::vector<Node*> nodes;
+        std::vector<void*> arrays;
+        for (int i = 0; i < 3000; ++i) {
+            nodes.push_back(i % 3 ? new (&arena) NodeFour(0, nullptr) : new NodeFour(0, nullptr));
+            arrays.push_back(AllocateNodeMemory(24, i % 2 ? &arena : nullptr));
+            if (i == 1500)
+                arrays.push_back(AllocateNodeMemory(5u << 20, &arena));
+        }
+        for (Node* n : nodes)
+            delete n;
+        for (void* a : arrays)
+            FreeNodeMemory(a);
+        arena.Release();
+        heapAfter.push_back(new NodeFour(0, nullptr));
+    }
+    for (Node* n : heapAfter)
+        delete n;
 }
 
 } // namespace

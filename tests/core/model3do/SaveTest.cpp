@@ -82,13 +82,13 @@ TEST(Save, NewPolygonsTakeTextureCoordinates) {
         auto* polygon = dynamic_cast<NodePolygon*>(node.get());
         ASSERT_NE(polygon, nullptr);
         ASSERT_EQ(polygon->InitNew(), 1);
-        ASSERT_NE(polygon->m_U, nullptr);
-        ASSERT_NE(polygon->m_V, nullptr);
+        ASSERT_NE(polygon->U(), nullptr);
+        ASSERT_NE(polygon->V(), nullptr);
         const float u[4] = {0, 0, 1, 1}, v[4] = {0, 1, 1, 0};
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(polygon->m_Vertices[k], k);
-            polygon->m_U[k] = u[k];
-            polygon->m_V[k] = v[k];
+            EXPECT_EQ(polygon->Vertices()[k], k);
+            polygon->U()[k] = u[k];
+            polygon->V()[k] = v[k];
         }
         ByteWriter out(0);
         polygon->Write(out, 0);
@@ -103,10 +103,10 @@ TEST(Save, NewPolygonsTakeTextureCoordinates) {
         auto* back = dynamic_cast<NodePolygon*>(file->m_Root);
         ASSERT_NE(back, nullptr);
         ASSERT_EQ(back->m_VertexCount, 4);
-        EXPECT_EQ(back->m_Vertices[3], 3);
+        EXPECT_EQ(back->Vertices()[3], 3);
         if (textured) {
-            EXPECT_EQ(back->m_U[2], 1);
-            EXPECT_EQ(back->m_V[1], 1);
+            EXPECT_EQ(back->U()[2], 1);
+            EXPECT_EQ(back->V()[1], 1);
         }
     }
 }

@@ -44,7 +44,7 @@ struct Picking {
         auto* p = Make<NodePolygonFlat81b>(parent);
         p->Allocate(4);
         for (int k = 0; k < 4; ++k)
-            p->m_Vertices[k] = first + k;
+            p->Vertices()[k] = first + k;
         return p;
     }
     Node* At(double x, double y) {

@@ -50,7 +50,7 @@ struct Scene {
         T* p = Make<T>(parent);
         p->Allocate(static_cast<std::int32_t>(vertices.size()));
         for (std::size_t i = 0; i < vertices.size(); ++i)
-            p->m_Vertices[i] = vertices[i];
+            p->Vertices()[i] = vertices[i];
         p->m_Colour = colour;
         return p;
     }
@@ -116,7 +116,7 @@ TEST(SceneDraw, TextureCoordinatesWithoutArraysRepeatTheLastCorner) {
     Scene s;
     s.settings.showTextures = 1;
     auto* p = s.Polygon<NodePolygonTexture81f>(nullptr, 0, {0, 1, 2, 3, 0});
-    p->m_U = p->m_V = nullptr;
+    p->DropTexCoords();
     std::ostringstream log;
     {
         ScopedLogs logs(log);

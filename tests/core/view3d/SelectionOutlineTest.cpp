@@ -36,7 +36,7 @@ struct Model {
         auto* p = Make<NodePolygonFlat81b>(parent);
         p->Allocate(static_cast<std::int32_t>(corners.size()));
         for (std::size_t i = 0; i < corners.size(); ++i)
-            p->m_Vertices[i] = corners[i];
+            p->Vertices()[i] = corners[i];
         return p;
     }
     SelectionOutline Collect(SelectionTarget target, std::int64_t max = kMaxOutlinedPolygons) {

@@ -36,7 +36,7 @@ struct Corner {
         file.m_Repository.Add(p, id);
         p->Allocate(static_cast<std::int32_t>(v.size()));
         for (std::size_t i = 0; i < v.size(); ++i)
-            p->m_Vertices[i] = v[i];
+            p->Vertices()[i] = v[i];
         p->m_Colour = 0xC00000;
         return p;
     }
@@ -63,7 +63,7 @@ TEST(Shading, LitFacesDifferByTheirPlanesAndThePlainLookStays) {
     EXPECT_GT(floor, wall + 0.1f); // the light comes from above
     EXPECT_GT(wall, 0.3f * plain);  // a face away from the light is still seen
     // Either way round: the faces of a 3DO have no dependable front.
-    std::swap(c.floor->m_Vertices[1], c.floor->m_Vertices[3]);
+    std::swap(c.floor->Vertices()[1], c.floor->Vertices()[3]);
     EXPECT_FLOAT_EQ(c.Red(c.floor), floor);
     // Wireframe stays plain.
     c.settings.CurrentViewType = 0;
