@@ -282,11 +282,12 @@ private slots:
         QVERIFY(wideWidth > 2 * tree->viewport()->width());
         tree->scrollToTop();
         QTest::qWait(50);
-        QVERIFY(tree->columnWidth(0) >= tree->viewport()->width());
+        QTRY_VERIFY(tree->columnWidth(0) >= tree->viewport()->width());
         QVERIFY(tree->columnWidth(0) < wideWidth);
         tree->scrollToBottom();
         QTRY_VERIFY(tree->columnWidth(0) > wideWidth);
-        QCOMPARE(sideways->maximum(), tree->columnWidth(0) - tree->viewport()->width());
+        // The scroll bar takes its range at the view's next layout.
+        QTRY_COMPARE(sideways->maximum(), tree->columnWidth(0) - tree->viewport()->width());
         tree->scrollToTop();
         QTest::qWait(50);
         QVERIFY(tree->columnWidth(0) > wideWidth);
