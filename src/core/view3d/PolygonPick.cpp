@@ -1,7 +1,7 @@
 #include "view3d/PolygonPick.h"
 
-#include "draw/Device3D.h"
 #include "draw/Matrix.h"
+#include "draw/MatrixDevice3D.h"
 #include "draw/PointTools.h"
 #include "draw/ViewCamera.h"
 #include "foundations/Log.h"
@@ -16,11 +16,11 @@
 
 namespace {
 // Projects every polygon the walk draws and keeps the nearest one under the click.
-class PickDevice final : public IDevice3D {
+class PickDevice final : public MatrixDevice3D {
 public:
     PickDevice(C3do& file, const ViewCamera& camera, SceneCaches& caches, int x, int y)
-        : m_File(file), m_Caches(caches), m_Matrix(points3d::FileFrame(camera, file.m_Centre)),
-          m_Projection(camera.Projection()), m_Viewport(camera.GetViewport()),
+        : MatrixDevice3D(points3d::FileFrame(camera, file.m_Centre)), m_File(file),
+          m_Caches(caches), m_Projection(camera.Projection()), m_Viewport(camera.GetViewport()),
           m_CentreY(camera.m_Height / 2), m_X(x), m_Y(y) {}
 
     void Begin(Primitive primitive) override {
@@ -61,31 +61,7 @@ public:
         m_Corners.push_back({std::trunc(w->x), static_cast<double>(points3d::MirrorY(m_CentreY, w->y)),
                              w->z});
     }
-    void Colour(float, float, float) override {}
-    void TexCoord(float, float) override {}
-    void PushMatrix() override { m_Stack.push_back(m_Matrix); }
-    void PopMatrix() override {
-        if (!m_Stack.empty()) {
-            m_Matrix = m_Stack.back();
-            m_Stack.pop_back();
-        }
-    }
-    void Translate(double x, double y, double z) override {
-        m_Matrix = Multiply(m_Matrix, TranslationMatrix(x, y, z));
-    }
-    void Rotate(float degrees, float x, float y, float z) override {
-        m_Matrix = Multiply(m_Matrix, RotationMatrix(degrees, x, y, z));
-    }
-    void Scale(float x, float y, float z) override {
-        m_Matrix = Multiply(m_Matrix, ScaleMatrix(x, y, z));
-    }
-    void PointSize(float) override {}
-    void EnableTexture() override {}
-    void DisableTexture() override {}
-    void UploadTexture(const TextureRgb&) override {}
-    std::optional<WindowPoint> Project(double, double, double) override { return std::nullopt; }
     std::array<int, 2> WindowSize() const override { return {m_Viewport.width, m_Viewport.height}; }
-    void Label(int, int, const std::string&) override {}
 
     Node* Best() const { return m_Best; }
 
@@ -108,7 +84,6 @@ private:
 
     C3do& m_File;
     SceneCaches& m_Caches;
-    Mat4 m_Matrix;
     Mat4 m_Projection;
     Viewport m_Viewport;
     int m_CentreY;
@@ -116,7 +91,6 @@ private:
     Primitive m_Primitive = Primitive::Points;
     std::vector<Corner> m_Corners;
     bool m_Behind = false;
-    std::vector<Mat4> m_Stack;
     Node* m_Best = nullptr;
     double m_BestDepth = 0;
 };

@@ -1,8 +1,8 @@
 #include "view3d/SelectionOutline.h"
 
 #include "draw/Contrast.h"
-#include "draw/Device3D.h"
 #include "draw/Matrix.h"
+#include "draw/MatrixDevice3D.h"
 #include "draw/ViewCamera.h"
 #include "foundations/Log.h"
 #include "foundations/Format.h"
@@ -26,7 +26,7 @@ constexpr std::int32_t kNamedCorners = 6;
 
 // A device that keeps what the walk draws as outlines in the file's frame, dropping colours
 // and textures. Past the limit it only counts polygons and grows the bounds.
-class OutlineDevice final : public IDevice3D {
+class OutlineDevice final : public MatrixDevice3D {
 public:
     OutlineDevice(SelectionOutline& out, std::int64_t maxOutlined)
         : m_Out(out), m_Max(maxOutlined) {}
@@ -68,31 +68,6 @@ public:
             m_Corners.push_back({static_cast<float>(w[0]), static_cast<float>(w[1]),
                                  static_cast<float>(w[2])});
     }
-    void Colour(float, float, float) override {}
-    void TexCoord(float, float) override {}
-    void PushMatrix() override { m_Stack.push_back(m_Matrix); }
-    void PopMatrix() override {
-        if (!m_Stack.empty()) {
-            m_Matrix = m_Stack.back();
-            m_Stack.pop_back();
-        }
-    }
-    void Translate(double x, double y, double z) override {
-        m_Matrix = Multiply(m_Matrix, TranslationMatrix(x, y, z));
-    }
-    void Rotate(float degrees, float x, float y, float z) override {
-        m_Matrix = Multiply(m_Matrix, RotationMatrix(degrees, x, y, z));
-    }
-    void Scale(float x, float y, float z) override {
-        m_Matrix = Multiply(m_Matrix, ScaleMatrix(x, y, z));
-    }
-    void PointSize(float) override {}
-    void EnableTexture() override {}
-    void DisableTexture() override {}
-    void UploadTexture(const TextureRgb&) override {}
-    std::optional<WindowPoint> Project(double, double, double) override { return std::nullopt; }
-    std::array<int, 2> WindowSize() const override { return {0, 0}; }
-    void Label(int, int, const std::string&) override {}
 
     bool Full() const { return m_Full; }
 
@@ -102,8 +77,6 @@ private:
     bool m_Full = false;
     Primitive m_Primitive = Primitive::Points;
     std::vector<SelectionOutline::Xyz> m_Corners;
-    Mat4 m_Matrix = IdentityMatrix();
-    std::vector<Mat4> m_Stack;
 };
 
 // The twelve edges of the box, as segments.
