@@ -15,6 +15,7 @@
 #include "model3do/PolygonUv.h"
 #include "model3do/Polygons.h"
 #include "model3do/Selectors.h"
+#include "view3d/SceneDraw.h"
 #include "view3d/ViewSettings3d.h"
 
 #include <cmath>
@@ -340,12 +341,8 @@ private:
         for (std::size_t i = 0; i < children.size(); ++i) {
             if (!children[i])
                 continue;
-            double d = i < n.m_Distances.size() ? n.m_Distances[i] : 0.0;
-            if (file->m_Variant == 1)
-                d /= 19685.0;
-            const bool drawn =
-                dd == -2 || (dd == -1 && i + 1 == children.size()) || (dd >= 0 && dd <= d);
-            if (drawn)
+            const double d = SwitchChildDistance(n, i, *file);
+            if (SwitchChildDrawn(dd, n, i, *file))
                 AddChild(group, StrFormat("Distance %g", d), IdentityMatrix(), {children[i]}, file,
                          texture);
         }

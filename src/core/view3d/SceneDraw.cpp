@@ -263,23 +263,14 @@ void DrawDistanceSwitch(SceneContext& ctx, NodeEleven& n, C3do* file, std::int32
     if (n.GetDepth() >= kMaxDrawDepth)
         return;
     const int dd = ctx.settings.m_DrawDistance;
-    auto& children = n.m_Children;
-    if (dd >= 0) {
-        for (std::size_t i = 0; i < children.size(); ++i) {
-            if (!children[i])
-                continue;
-            double d = i < n.m_Distances.size() ? n.m_Distances[i] : 0.0;
-            if (file->m_Variant == 1)
-                d /= 19685.0;
-            if (dd <= d)
-                DrawNode(ctx, children[i], file, textureName);
-        }
-    } else if (dd == -1) {
-        if (!children.empty() && children[children.size() - 1])
-            DrawNode(ctx, children[children.size() - 1], file, textureName);
-    } else if (dd == -2) {
+    if (dd == -2) {
         DrawChildren(ctx, &n, file, textureName);
+        return;
     }
+    auto& children = n.m_Children;
+    for (std::size_t i = 0; i < children.size(); ++i)
+        if (children[i] && SwitchChildDrawn(dd, n, i, *file))
+            DrawNode(ctx, children[i], file, textureName);
 }
 
 void DrawRoom(SceneContext& ctx, NodeNineteen& n, C3do* file) {
@@ -476,6 +467,20 @@ bool DrawFlavor(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureN
     return DrawPolygonNode(ctx, node, file, textureName);
 }
 } // namespace
+
+double SwitchChildDistance(const NodeEleven& node, std::size_t child, const C3do& file) {
+    const double d = child < node.m_Distances.size() ? node.m_Distances[child] : 0.0;
+    return file.m_Variant == 1 ? d / 19685.0 : d;
+}
+
+bool SwitchChildDrawn(int drawDistance, const NodeEleven& node, std::size_t child,
+                      const C3do& file) {
+    if (drawDistance == -2)
+        return true;
+    if (drawDistance == -1)
+        return child + 1 == node.m_Children.size();
+    return drawDistance >= 0 && drawDistance <= SwitchChildDistance(node, child, file);
+}
 
 bool ApplyNodeTransform(IDevice3D& d, const Node& node) {
     if (auto* n = dynamic_cast<const NodeD*>(&node)) {

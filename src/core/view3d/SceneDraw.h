@@ -13,6 +13,7 @@
 class C3do;
 class IDevice3D;
 class Node;
+class NodeEleven;
 class NodePolygon;
 class SceneSources;
 class ViewCamera;
@@ -56,6 +57,12 @@ void OpenGLDraw(SceneContext& ctx, C3do& file, std::int32_t textureName);
 // The transform a node's drawing puts its children under, applied to the current matrix;
 // false for a node that moves nothing.
 bool ApplyNodeTransform(IDevice3D& device, const Node& node);
+// A distance switch's child i: its distance in metres (the older variant stores units), and
+// whether a view's draw distance shows it (-2 every child, -1 the last, else those at least
+// that far).
+double SwitchChildDistance(const NodeEleven& node, std::size_t child, const C3do& file);
+bool SwitchChildDrawn(int drawDistance, const NodeEleven& node, std::size_t child,
+                      const C3do& file);
 // One node and what lies below it.
 void DrawNode(SceneContext& ctx, Node* node, C3do* file, std::int32_t textureName);
 // The whole view: the file, then the axes.
