@@ -6,6 +6,7 @@
 //
 //   stradel-memory-probe FILE SMALL.dat OTHER.dat HEADROOM_MIB
 // Exit 0: opened. 3: ran out, handled as promised. 1: anything else (said on stderr).
+#include "AddressSpace.h"
 #include "MainWindow.h"
 #include "OutOfMemory.h"
 #include "PainterThreads.h"
@@ -23,7 +24,6 @@
 #include <QThreadPool>
 #include <QtTest>
 
-#include <fstream>
 #include <iostream>
 #include <sys/resource.h>
 
@@ -41,16 +41,6 @@ public:
 private:
     ScopedHost m_Scope;
 };
-
-std::uint64_t AddressSpaceInUse() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    std::uint64_t kib = 0;
-    while (status >> key)
-        if (key == "VmSize:" && status >> kib)
-            return kib << 10;
-    return 0;
-}
 
 int Fail(const std::string& why) {
     std::cerr << "memory probe: " << why << std::endl;

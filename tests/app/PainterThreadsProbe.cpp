@@ -8,6 +8,7 @@
 //   stradel-painter-probe none   the limit first: readying makes no thread and says so,
 //                                without waiting for one. Exit 4, the editor's line on stderr.
 // Exit 1: anything else (said on stderr). A hang is the fault itself: the test times it out.
+#include "AddressSpace.h"
 #include "PainterThreads.h"
 
 #include <QColor>
@@ -17,22 +18,11 @@
 
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <sys/resource.h>
 
 namespace {
-
-std::uint64_t AddressSpaceInUse() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    std::uint64_t kib = 0;
-    while (status >> key)
-        if (key == "VmSize:" && status >> kib)
-            return kib << 10;
-    return 0;
-}
 
 bool LeaveNoRoomForThreads(QThreadPool& pool) {
     pool.setStackSize(1u << 30);
