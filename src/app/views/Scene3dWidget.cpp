@@ -64,7 +64,6 @@ void Scene3dWidget::SetSelection(const SelectionTarget& target) {
     if (target == m_Selection)
         return;
     m_Selection = target;
-    Outline(); // Frame Selection may come before the next paint
     update();
 }
 
@@ -77,8 +76,6 @@ const SelectionOutline& Scene3dWidget::Outline() {
     m_Outline = file && !m_Selection.Empty()
                     ? CollectOutline(*file, m_Selection, m_Model.Settings(), m_Caches)
                     : SelectionOutline();
-    m_Model.SetSelectionBounds(m_Outline.Empty() ? std::nullopt
-                                                 : std::optional(m_Outline.bounds));
     return m_Outline;
 }
 

@@ -113,6 +113,10 @@ View3doWindow::View3doWindow(EditorDocument& document, CMy3DOEditorDoc& model,
     m_Model.m_PointPicked = [this](int index) { RevealPoint(index); };
     m_Model.m_PolygonPicked = [this](Node* polygon) { RevealNode(*polygon); };
     m_Model.m_Invalidate = [this] { m_Scene->update(); };
+    m_Model.m_SelectionBox = [this]() -> std::optional<points3d::Bounds> {
+        const SelectionOutline& outline = m_Scene->Outline();
+        return outline.Empty() ? std::nullopt : std::optional(outline.bounds);
+    };
     m_Changes = model.Changed().Connect([this](const Change& change) { m_Scene->FileChanged(change); });
     m_Model.OnInitialUpdate();
     m_Model.EnableNavigation();

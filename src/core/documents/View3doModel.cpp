@@ -417,7 +417,9 @@ void View3doModel::FrameAll() {
 
 void View3doModel::FrameSelection() {
     C3do* file = File();
-    const bool boxed = m_SelectionBounds && m_SelectionBounds->min[0] <= m_SelectionBounds->max[0];
+    const std::optional<points3d::Bounds> selected =
+        m_SelectionBox ? m_SelectionBox() : std::nullopt;
+    const bool boxed = selected && selected->min[0] <= selected->max[0];
     const bool picked = file && file->m_SelectedPoint && IndexOf(file, file->m_SelectedPoint) >= 0;
     if (!file || (!boxed && !picked)) {
         FrameAll();
@@ -430,7 +432,7 @@ void View3doModel::FrameSelection() {
         size = std::fmax(size, 3 * (b.max[i] - b.min[i]));
     double centre[3], radius = 0;
     if (boxed) {
-        const points3d::Bounds& s = *m_SelectionBounds;
+        const points3d::Bounds& s = *selected;
         for (int i = 0; i < 3; ++i) {
             centre[i] = 3 * (s.Centre(i) - file->m_Centre[i]);
             const double half = 3 * (s.max[i] - s.min[i]) / 2;

@@ -147,8 +147,9 @@ public:
     // tree under the pointer (the tree panel shows its row).
     std::function<void(Node* polygon)> m_PolygonPicked;
     // The box of what the tree's selection outlines, in the file's frame (nothing when no row
-    // of this file is selected): Frame Selection frames it ahead of the picked point.
-    void SetSelectionBounds(std::optional<points3d::Bounds> bounds) { m_SelectionBounds = bounds; }
+    // of this file is selected): Frame Selection frames it ahead of the picked point. Asked
+    // only when framing, so a selection costs nothing until then.
+    std::function<std::optional<points3d::Bounds>()> m_SelectionBox;
     // "Set Top of Drawing Tree" is the tree panel's; offered while it is set.
     std::function<void()> m_SetTopOfDrawingTree;
 
@@ -170,7 +171,6 @@ private:
     ViewCamera m_Camera;
     bool m_Destroyed = false;
     bool m_FramePending = false;
-    std::optional<points3d::Bounds> m_SelectionBounds;
     bool m_Framed = false;
     // A plain left press that has not yet moved far enough to be a drag, and where it was.
     bool m_Clicking = false;

@@ -222,14 +222,14 @@ TEST_F(Navigation, ResizesFrameUntilTheUserMovesAndFrameSelectionComesClose) {
             box.max[i] = std::fmax(box.max[i], c[i]);
         }
     }
-    view.SetSelectionBounds(box);
+    view.m_SelectionBox = [&] { return std::optional(box); };
     view.Execute(view3do::FrameSelection);
     s = See(box.Centre(0), box.Centre(1), box.Centre(2));
     EXPECT_NEAR(s.x, 400, 1);
     EXPECT_NEAR(s.y, 300, 1);
     EXPECT_NE(view.Camera().m_Distance, pointFramed);
     EXPECT_LT(view.Camera().m_Distance, all);
-    view.SetSelectionBounds(std::nullopt);
+    view.m_SelectionBox = nullptr;
     // Without a selection it frames everything.
     file.m_SelectedPoint = nullptr;
     view.Execute(view3do::FrameSelection);
