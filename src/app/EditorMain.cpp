@@ -1,5 +1,6 @@
 #include "EditorMain.h"
 
+#include "AfterFirstPaint.h"
 #include "CommandLine.h"
 #include "MainWindow.h"
 #include "OutOfMemory.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QSettings>
 #include <QThreadPool>
-#include <QTimer>
 #include <iostream>
 
 int EditorMain(int argc, char** argv, const EditorStartHooks& hooks) {
@@ -70,8 +70,11 @@ int EditorMain(int argc, char** argv, const EditorStartHooks& hooks) {
         window.OpenDocumentFile(path);
     if (hooks.opened)
         hooks.opened(window);
-    // Once the frame has painted.
-    if (TipOfTheDay::ShowAtStartup(window.Profile()))
-        QTimer::singleShot(0, &window, &MainWindow::ShowTipOfTheDay);
+    // Once what opened (else the frame) has been painted.
+    if (TipOfTheDay::ShowAtStartup(window.Profile())) {
+        QWidget* shown = window.ActiveView();
+        AfterFirstPaint(shown ? *shown : static_cast<QWidget&>(window),
+                        [&window] { window.ShowTipOfTheDay(); });
+    }
     return app.exec();
 }
