@@ -3,7 +3,7 @@
 # interface, undo binding, menus, dialogs, host services), then the frame (the main window and
 # its document handling), then the track windows (track/) and the 3DO, AI-line and image
 # windows (views/), which use the shared pieces only and never each other or the frame. main.cpp
-# puts them together and may include anything. An include that names no file of src/app is
+# and EditorMain (the start it runs) put them together and may include anything. An include that names no file of src/app is
 # the core's or a library's.
 set(frame_files MainWindow.h MainWindow.cpp DocumentWindows.cpp AppCommands.cpp NewDocument.cpp
                 RecoveryCopies.cpp
@@ -17,7 +17,7 @@ function(layer_of path out)
     set(${out} views PARENT_SCOPE)
   elseif(folder STREQUAL "")
     list(FIND frame_files "${path}" i)
-    if(path STREQUAL "main.cpp")
+    if(path MATCHES "^(main\\.cpp|EditorMain\\.(h|cpp))$")
       set(${out} main PARENT_SCOPE)
     elseif(i GREATER -1)
       set(${out} frame PARENT_SCOPE)

@@ -6,6 +6,7 @@
 
 #include <QEvent>
 #include <QObject>
+#include <functional>
 #include <string>
 
 // The track's node tree is read (as `stradel stats` and `tree --expand` read it); other
@@ -18,13 +19,18 @@ public:
     }
 };
 
-// Installed as an event filter: `painted` turns true at the watched widget's next paint.
+// Installed as an event filter: `painted` turns true at the watched widget's next paint, and
+// `then` (when set) is called once, before the widget handles that paint.
 class PaintWatch : public QObject {
 public:
     bool painted = false;
+    std::function<void()> then;
     bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::Paint)
+        if (e->type() == QEvent::Paint && !painted) {
             painted = true;
+            if (then)
+                then();
+        }
         return false;
     }
 };

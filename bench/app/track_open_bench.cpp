@@ -1,11 +1,13 @@
 // Opening a track (the scale-900 demo) in the editor to its first painted 2D view, with its
 // node tree read, against `stradel stats` on the same file, which reads the tree too. Limit:
 // 1.3. Both sides warm, interleaved, medians with spreads and the pairs' own ratios; once with
-// the editor opening in this process again and again, once as the first open of a fresh editor
-// process each time (from making the frame; Qt's own start-up left out). Under xvfb-run, or
-// offscreen when there is no display.
+// the editor opening in this process again and again (from making the frame), once as a fresh
+// editor process started as `stradel-editor --open DEMO.dat` is, with new settings, timed from
+// starting the process to the first paint, as `stats` is timed from starting it to its end.
+// Under xvfb-run, or offscreen when there is no display.
 //   track_open_bench DEMO.dat PATH/TO/stradel
 #include "AppBench.h"
+#include "EditorMain.h"
 #include "MainWindow.h"
 #include "foundations/Host.h"
 #include "documents/DatDocument.h"
@@ -15,12 +17,17 @@
 #include "track/TrackPlanWindow.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -65,6 +72,52 @@ double Stats(const QString& tool, const QString& path) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+double Now() {
+    // The monotonic clock, which parent and child read alike.
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// One side of the fresh-process figure: the editor's own start with `--open DEMO.dat`, the
+// node-tree question answered yes. Prints when its start began, when the frame was shown, when
+// the open returned and when the 2D view's first paint was done, then ends at once.
+int FreshOpen(const char* program, const char* path) {
+    std::printf("main %.6f\n", Now());
+    static std::unique_ptr<ReadTreeAnswers> answers;
+    static std::unique_ptr<ScopedHost> host;
+    static PaintWatch paint;
+    EditorStartHooks hooks;
+    hooks.framed = [](MainWindow&) {
+        std::printf("framed %.6f\n", Now());
+        answers = std::make_unique<ReadTreeAnswers>();
+        host = std::make_unique<ScopedHost>(HostServices{answers.get()});
+    };
+    hooks.opened = [](MainWindow& window) {
+        std::printf("opened %.6f\n", Now());
+        auto* view = dynamic_cast<TrackPlanWindow*>(window.ActiveView());
+        auto* track = dynamic_cast<TrackDocument*>(window.ActiveDocument());
+        auto* main3do = track ? dynamic_cast<C3do*>(track->Core().m_Main3do) : nullptr;
+        // Equal work: the main 3DO's node tree was read, as stats reads it.
+        if (!view || !main3do || !main3do->m_Root) {
+            std::fprintf(stderr, "the track did not open with its node tree\n");
+            std::_Exit(2);
+        }
+        // The filter sees the paint before the view draws: the time is taken once it is done,
+        // in whichever event loop runs then.
+        paint.then = [] {
+            QTimer::singleShot(0, [] {
+                std::printf("painted %.6f\n", Now());
+                std::fflush(stdout);
+                std::_Exit(0);
+            });
+        };
+        view->Area().viewport()->installEventFilter(&paint);
+    };
+    std::string open = "--open";
+    char* args[] = {const_cast<char*>(program), open.data(), const_cast<char*>(path), nullptr};
+    EditorMain(3, args, hooks);
+    return 2;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
@@ -74,34 +127,54 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: track_open_bench DEMO.dat STRADEL\n");
         return 2;
     }
+    if (argc > 3 && std::string(argv[3]) == "--fresh")
+        return FreshOpen(argv[0], argv[1]);
+    QApplication app(argc, argv);
     QString path = argv[1], tool = argv[2];
-    if (argc > 3 && QByteArray(argv[3]) == "--fresh") {
-        // One side of the fresh-process figure: the frame made, the track opened, first paint.
-        const double s = Editor(path);
-        std::printf("%.6f\n", s);
-        std::fflush(stdout);
-        std::_Exit(s < 0 ? 2 : 0);
-    }
     if (Editor(path) < 0)
         return 2;
     Stats(tool, path);
     // A fresh editor process, its first open (the allocator has no pages of an earlier read to
     // give back), as stats's read is its first; Qt's start-up is left out.
+    // A fresh editor process, as a user starts it to open the track: new settings (the tip of
+    // the day on, no recovery copies), from starting the process to its first paint. Where its
+    // time went is kept too: to its main(), to the frame shown, to the open's return.
+    struct Steps {
+        std::vector<double> main, framed, opened;
+    } steps;
     auto fresh = [&] {
+        QTemporaryDir home;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+            const QString dir = home.filePath(name);
+            QDir().mkpath(dir);
+            QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+            env.insert(name, dir);
+        }
         QProcess p;
+        p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const double start = Now();
         p.start(QString::fromLocal8Bit(argv[0]), {path, tool, "--fresh"});
         p.waitForFinished(-1);
-        const QByteArray out = p.readAllStandardOutput().trimmed();
-        return p.exitCode() == 0 ? out.split('\n').last().toDouble() : -1.0;
+        std::map<QByteArray, double> at;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (QList<QByteArray> f = line.split(' '); f.size() == 2)
+                at[f[0]] = f[1].toDouble() - start;
+        if (p.exitCode() != 0 || !at.count("painted"))
+            return -1.0;
+        steps.main.push_back(at["main"]);
+        steps.framed.push_back(at["framed"]);
+        steps.opened.push_back(at["opened"]);
+        return at["painted"];
     };
     if (fresh() < 0)
         return 2;
+    steps = {};
     // Seven pairs of each; the side that goes first alternates, so that neither always finds
     // the pages the other just gave back (the machine's memory state moves these figures most).
     constexpr int kPairs = 7;
@@ -140,7 +213,9 @@ int main(int argc, char** argv) {
         return ma / mb;
     };
     const double inProcess = report("open with the node tree to first paint", editor, stats);
-    const double first =
-        report("the same in a fresh editor process (Qt's start-up left out):", freshEditor, freshStats);
+    const double first = report("the same, a fresh editor process from its start:", freshEditor, freshStats);
+    std::printf("  the fresh process's medians: its main() at %.3f s, the frame shown at %.3f s, the "
+                "open returned at %.3f s, painted at %.3f s\n",
+                Median(steps.main), Median(steps.framed), Median(steps.opened), Median(freshEditor));
     return inProcess <= 1.3 && first <= 1.3 ? 0 : 1;
 }

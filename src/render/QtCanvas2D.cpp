@@ -144,8 +144,10 @@ void QtCanvas2D::Arc(ScreenPoint topLeft, ScreenPoint bottomRight, ScreenPoint s
 void QtCanvas2D::Text(ScreenPoint at, const std::string& text) {
     ForgetLine();
     m_Run.Flush(); // its edges are blended with what lies under them
-    QFontMetrics metrics(m_Painter.font());
-    m_Painter.drawText(at.x, at.y + metrics.ascent(), QString::fromStdString(text));
+    // The canvas set the font as it began and nothing else sets one on its painter.
+    if (m_Ascent < 0)
+        m_Ascent = QFontMetrics(m_Painter.font()).ascent();
+    m_Painter.drawText(at.x, at.y + m_Ascent, QString::fromStdString(text));
 }
 
 void QtCanvas2D::Icon(int resource, ScreenPoint at) {
@@ -153,8 +155,11 @@ void QtCanvas2D::Icon(int resource, ScreenPoint at) {
     m_Run.Flush();
     // The editor's bitmaps are not part of the tool; a dark 16 x 15 glyph takes their place,
     // ANDed onto the picture as they would be.
-    QPainter::CompositionMode mode = m_Painter.compositionMode();
-    m_Painter.save();
+    // Only these three change: a whole save and restore of the painter, for each of the
+    // thousands of cameras of a big track, cost more than drawing the icon.
+    const QPainter::CompositionMode mode = m_Painter.compositionMode();
+    const QPen pen = m_Painter.pen();
+    const QBrush brush = m_Painter.brush();
     m_Painter.setCompositionMode(m_LightIcons ? QPainter::RasterOp_SourceOrDestination
                                               : QPainter::RasterOp_SourceAndDestination);
     m_Painter.setPen(Qt::NoPen);
@@ -165,7 +170,8 @@ void QtCanvas2D::Icon(int resource, ScreenPoint at) {
     } else {
         m_Painter.drawRect(at.x + 2, at.y + 2, 12, 11);
     }
-    m_Painter.restore();
+    m_Painter.setPen(pen);
+    m_Painter.setBrush(brush);
     m_Painter.setCompositionMode(mode);
 }
 

@@ -46,6 +46,7 @@ private:
     QRgb m_BrushColour = 0xff000000;
     bool m_HaveLine = false;
     bool m_LightIcons = false;
+    int m_Ascent = -1; // of the canvas's font, once a text needs it
     ScreenPoint m_LineFrom, m_LineTo;
 };
 

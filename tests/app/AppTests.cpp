@@ -1,3 +1,4 @@
+#include "AfterFirstPaint.h"
 #include "MainWindow.h"
 #include "OutputPanel.h"
 #include "TestDocuments.h"
@@ -477,6 +478,45 @@ private slots:
         w.Action(cmd::ExecutePictavo)->trigger();
         QVERIFY2(QString::fromStdString(w.Output()->LogText()).contains("Cannot start Pictavo"),
                  w.Output()->LogText().c_str());
+    }
+
+    void afterFirstPaintWaitsForTheWidgetsPaint() {
+        // The tip of the day at start waits so: before it, its dialog's event loop would hold
+        // back the first paint of the track just opened.
+        QWidget frame;
+        auto* inner = new QWidget(&frame);
+        frame.resize(200, 100);
+        frame.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&frame));
+        QCoreApplication::processEvents();
+        std::vector<std::string> order;
+        struct Watch : QObject {
+            std::vector<std::string>* order;
+            bool eventFilter(QObject*, QEvent* e) override {
+                if (e->type() == QEvent::Paint)
+                    order->push_back("paint");
+                return false;
+            }
+        } watch;
+        watch.order = &order;
+        inner->installEventFilter(&watch);
+        AfterFirstPaint(*inner, [&] { order.push_back("called"); });
+        QTimer::singleShot(0, [&] { order.push_back("queued before"); });
+        QTRY_COMPARE(order.size(), std::size_t(3));
+        QCOMPARE(order[0], std::string("queued before")); // no paint had been asked for yet
+        QCOMPARE(order[1], std::string("paint"));        // the widget was made to paint
+        QCOMPARE(order[2], std::string("called"));
+        // Once only, and never for a widget gone.
+        inner->update();
+        QTest::qWait(50);
+        QCOMPARE(order.size(), std::size_t(4));
+        bool called = false;
+        auto* gone = new QWidget(&frame);
+        gone->show();
+        AfterFirstPaint(*gone, [&] { called = true; });
+        delete gone;
+        QTest::qWait(50);
+        QVERIFY(!called);
     }
 
     void customWidgetsHaveAccessibleNames() {

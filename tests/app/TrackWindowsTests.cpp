@@ -39,12 +39,14 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QScopeGuard>
+#include <QToolButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QAction>
 #include <QTreeView>
 #include <QtTest>
 #include <filesystem>
@@ -350,7 +352,11 @@ private slots:
         QCOMPARE(box.Matches().Position(), box.Matches().All().size() > 1 ? 2u : 1u);
 
         const TreeItem chosen = qt.Selected();
-        box.clear();
+        // The box's clear button empties it.
+        auto* clear = box.findChild<QToolButton*>();
+        QVERIFY(box.isClearButtonEnabled() && clear && clear->isVisible());
+        clear->click();
+        QVERIFY(box.text().isEmpty());
         box.Search();
         QVERIFY(box.Matches().Empty());
         QVERIFY(!tree->isRowHidden(otherRow.row(), otherRow.parent()));

@@ -84,6 +84,10 @@ QPoint TrackPlanArea::ViewPosition(const QPoint& client) const {
 }
 
 void TrackPlanArea::Render(QPainter& painter, Surface surface) {
+    if (std::optional<int> size = m_Plan.PlaceIfNew()) {
+        m_ScrollSize = std::max(*size, 0);
+        UpdateScrollBars();
+    }
     painter.save();
     painter.translate(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
     {
@@ -167,7 +171,6 @@ TrackPlanWindow::TrackPlanWindow(TrackDocument& document, DocumentType type, QWi
     m_Area = new TrackPlanArea(m_Plan, this);
     layout->addWidget(m_Area);
     setFocusProxy(m_Area);
-    m_Area->SetScrollSize(m_Plan.InitialUpdate());
     IDocumentFrame& main = document.Context().Main();
     m_Area->m_StatusText = [&main](const QString& text) { main.SetStatusText(text); };
     m_Area->m_DoubleClicked = [this](QPoint at) { OpenPointsEditor(at); };

@@ -10,11 +10,16 @@ TreeFilterBar::TreeFilterBar(QtTreePanel& panel, QWidget* parent)
     setObjectName("treeFilter");
     setAccessibleName("Filter the object tree");
     setPlaceholderText("Filter");
-    setClearButtonEnabled(true);
     m_Pause.setSingleShot(true);
     m_Pause.setInterval(300);
     connect(&m_Pause, &QTimer::timeout, this, &TreeFilterBar::Search);
-    connect(this, &QLineEdit::textChanged, this, [this] { m_Pause.start(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // The clear button shows only beside a text: made then, its icon's theme lookup is not
+        // part of the editor's start.
+        if (!text.isEmpty() && !isClearButtonEnabled())
+            setClearButtonEnabled(true);
+        m_Pause.start();
+    });
     connect(this, &QLineEdit::returnPressed, this, [this] { Step(true); });
     // F3 steps from the tree too.
     panel.View().installEventFilter(this);

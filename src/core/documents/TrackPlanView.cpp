@@ -70,16 +70,24 @@ C3do* TrackPlanView::Main3do() const {
 }
 
 int TrackPlanView::Refit(bool afterZoom) {
+    m_Placed = true;
     C3do* file = Main3do();
     PlanExtents extents = file ? ComputePlanExtents(file->m_Points) : PlanExtents{};
     return m_View.FitToExtents(extents, afterZoom);
 }
 
 int TrackPlanView::InitialUpdate() {
+    m_Placed = true;
     C3do* file = Main3do();
     if (!file || file->m_Points.empty())
         return 1000;
     return Refit(false);
+}
+
+std::optional<int> TrackPlanView::PlaceIfNew() {
+    if (m_Placed)
+        return std::nullopt;
+    return InitialUpdate();
 }
 
 bool TrackPlanView::OnCommand(int id, int* scrollSize) {
@@ -254,6 +262,7 @@ PlanExtents TrackPlanView::WalkContentExtents() {
 int TrackPlanView::FitToWindow(int width, int height) {
     if (width <= 0 || height <= 0)
         return 0;
+    m_Placed = true;
     const PlanExtents e = ContentExtents();
     const double w = std::max<double>(e.maxX - e.minX, 1.0);
     const double h = std::max<double>(e.maxY - e.minY, 1.0);

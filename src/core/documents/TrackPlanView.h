@@ -26,6 +26,12 @@ public:
 
     // The first scroll size: 1000 without points, else the scaled larger extent.
     int InitialUpdate();
+    // A new window's view is placed once before it is first drawn: by its first fit to the
+    // window's size (which replaces all InitialUpdate sets), else by InitialUpdate, done
+    // here. Gives the scroll size when it placed the view now. So a window that is fitted
+    // before it paints, as every window shown with a size is, never walks every point for
+    // a placing it would throw away.
+    std::optional<int> PlaceIfNew();
 
     // A toggle or a zoom of the view; false for another id. `scrollSize` gets the new scroll
     // size after a zoom.
@@ -97,6 +103,7 @@ private:
     Point3D* m_Dragged = nullptr;
     double m_DragFrom[3] = {0, 0, 0};
     bool m_FollowSize = true;
+    bool m_Placed = false;
     // A middle drag: where it started and was last, and whether it moved far enough to pan.
     bool m_MiddleDown = false, m_Panned = false;
     int m_PanStartX = 0, m_PanStartY = 0, m_PanLastX = 0, m_PanLastY = 0;

@@ -16,6 +16,10 @@ void CTrk::ComputeCentreLine(double startX, double startY,
     // Only the first section's Orientation counts; the chain gives every later heading.
     double heading = OrientationDegrees(m_Sections[0].m_Orientation);
     double x = startX, y = startY;
+    // Carried from section to section: the same heading gives the same normal, and the
+    // walls' walk of every section would work each out again.
+    double nx = 0, ny = 0;
+    LeftNormal(TrackRadians(heading), nx, ny);
     for (std::size_t i = 0; i < m_Sections.size(); ++i) {
         TrackSection& s = m_Sections[i];
         SectionGeometry g;
@@ -31,6 +35,12 @@ void CTrk::ComputeCentreLine(double startX, double startY,
         if (g.curved)
             heading += g.curvatureDegrees;
         g.a1 = TrackRadians(heading);
+        g.n0x = nx;
+        g.n0y = ny;
+        if (g.curved)
+            LeftNormal(g.a1, nx, ny);
+        g.n1x = nx;
+        g.n1y = ny;
         if (g.curved) {
             const double turn = TrackRadians(g.curvatureDegrees);
             const double half = TrackRadians(g.curvatureDegrees / 2);
@@ -39,10 +49,8 @@ void CTrk::ComputeCentreLine(double startX, double startY,
             g.x1 = g.x0 + chord * std::cos(g.a0 + half);
             g.y1 = g.y0 + chord * std::sin(g.a0 + half);
             g.chordHeading = g.a0 + half;
-            double nx, ny;
-            LeftNormal(g.a0, nx, ny);
-            g.centreX = g.x0 + g.radius * nx;
-            g.centreY = g.y0 + g.radius * ny;
+            g.centreX = g.x0 + g.radius * g.n0x;
+            g.centreY = g.y0 + g.radius * g.n0y;
         } else {
             g.x1 = g.x0 + g.lengthMetres * std::cos(g.a0);
             g.y1 = g.y0 + g.lengthMetres * std::sin(g.a0);
@@ -64,9 +72,7 @@ void CTrk::ComputeCentreLine(double startX, double startY,
 void CTrk::ForEachWall(const SectionGeometry& g,
                        const std::function<void(const WallEdge&)>& visit) const {
     const TrackSection& s = *g.section;
-    double n0x, n0y, n1x, n1y;
-    LeftNormal(g.a0, n0x, n0y);
-    LeftNormal(g.a1, n1x, n1y);
+    const double n0x = g.n0x, n0y = g.n0y, n1x = g.n1x, n1y = g.n1y;
     for (std::int64_t k = 0; k < s.m_WallCount; ++k) {
         const std::int64_t j = static_cast<std::int64_t>(s.m_WallIndexStart) + k;
         if (j < 0 || j >= static_cast<std::int64_t>(m_Walls.size()))

@@ -19,6 +19,8 @@ struct SectionGeometry {
     bool curved = false;         // a curved section of nonzero Curvature
     double radius = 0;           // negative for a right turn; 0 when straight
     double centreX = 0, centreY = 0;
+    // The left normals at P0 and P1 (each section's P0 normal is the one before's P1 normal).
+    double n0x = 0, n0y = 0, n1x = 0, n1y = 0;
 };
 
 // The outer edge of one wall strip: W0 at the section's start, W1 at its end.

@@ -39,7 +39,8 @@ public:
     // section's computed fields are stored, and `visit` sees each section as it is placed.
     void ComputeCentreLine(double startX, double startY,
                            const std::function<void(const SectionGeometry&)>& visit = {});
-    // The section's walls that exist in the wall table, in order, with their strip edges.
+    // The section's walls that exist in the wall table, in order, with their strip edges; the
+    // section as the centre line's walk gave it (its normals are read from it).
     void ForEachWall(const SectionGeometry& section,
                      const std::function<void(const WallEdge&)>& visit) const;
     // Heights in metres at a section's start and end along altitude record `index`; 0 for an

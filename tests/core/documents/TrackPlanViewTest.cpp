@@ -206,6 +206,33 @@ std::vector<ScreenPoint> TrackOnScreen(TrackPlanView& view) {
 }
 } // namespace
 
+// A new window's view is placed once before it is drawn: a fit to the window's size places it
+// (the first update's walk of every point would be thrown away), and a view drawn or printed
+// before any fit is placed as the first update places it.
+TEST(TrackPlanView, ANewViewIsPlacedOnceByItsFirstFitOrElseAsTheFirstUpdatePlacesIt) {
+    PlanTrack t;
+    TrackPlanView fitted(t.doc, t.profile);
+    const int fitSize = fitted.FitToWindow(400, 300);
+    const Painter2D fit = fitted.m_View.m_Painter;
+    EXPECT_FALSE(fitted.PlaceIfNew());
+    EXPECT_EQ(fitted.m_View.m_Painter.m_Scale, fit.m_Scale);
+    EXPECT_EQ(fitted.m_View.m_Painter.m_OffsetX, fit.m_OffsetX);
+    EXPECT_EQ(fitted.m_View.m_Painter.m_OffsetY, fit.m_OffsetY);
+    EXPECT_LE(fitSize, 300);
+    // A fit without a size places nothing.
+    TrackPlanView unsized(t.doc, t.profile);
+    EXPECT_EQ(unsized.FitToWindow(0, 300), 0);
+    TrackPlanView first(t.doc, t.profile);
+    const int initial = first.InitialUpdate();
+    const std::optional<int> placed = unsized.PlaceIfNew();
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(*placed, initial);
+    EXPECT_EQ(unsized.m_View.m_Painter.m_OffsetX, first.m_View.m_Painter.m_OffsetX);
+    EXPECT_EQ(unsized.m_View.m_Painter.m_OffsetY, first.m_View.m_Painter.m_OffsetY);
+    EXPECT_FALSE(unsized.PlaceIfNew()); // once
+    EXPECT_FALSE(first.PlaceIfNew());
+}
+
 TEST(TrackPlanView, FitToWindowShowsTheWholeTrackCentred) {
     PlanTrack t;
     TrackPlanView view(t.doc, t.profile);
