@@ -387,6 +387,8 @@ const std::vector<Accelerator>& Accelerators() {
         {"F1", 57670},                 {"Shift+F1", 57669},
         {"F2", cmd::SetTopOfDrawingTree}, {"F5", cmd::UpdateTrack},
         {"F6", 57680},                 {"Shift+F6", 57681},
+        // What a Linux desktop user presses to quit; the menu shows it beside "E&xit".
+        {"Ctrl+Q", cmd::Exit},
     };
     return keys;
 }

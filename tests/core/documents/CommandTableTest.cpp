@@ -205,7 +205,7 @@ TEST(CommandTable, PromptsToolTipsToolbarsAndAccelerators) {
     EXPECT_EQ(keys.str(), "Ctrl+N=57600 Ctrl+O=57601 Ctrl+S=57603 Ctrl+P=57607 Ctrl+Z=57643 "
                           "Alt+Backspace=57643 Ctrl+Y=57644 Ctrl+Shift+Z=57644 Ctrl+X=57635 Shift+Delete=57635 Ctrl+C=57634 "
                           "Ctrl+Insert=57634 Ctrl+V=57637 Shift+Insert=57637 F1=57670 "
-                          "Shift+F1=57669 F2=32825 F5=32822 F6=57680 Shift+F6=57681 ");
+                          "Shift+F1=57669 F2=32825 F5=32822 F6=57680 Shift+F6=57681 Ctrl+Q=57665 ");
     // Every command a menu, toolbar or key names is in the table, once; toggles carry check
     // marks, the one-shot commands beside them do not.
     std::set<int> ids;
