@@ -112,6 +112,8 @@ void TimeSteps(QtTreePanel& panel, TreeItem file) {
     QApplication::processEvents();
     step("collapse", [&] { Press(tree, Qt::Key_Minus, "-"); });
     step("expand-again", [&] { Press(tree, Qt::Key_Plus, "+"); });
+    step("collapse-again", [&] { Press(tree, Qt::Key_Minus, "-"); });
+    step("star-again", [&] { Press(tree, Qt::Key_Asterisk, "*"); });
 }
 } // namespace
 
