@@ -5,9 +5,10 @@
 // memory just before `*`: the editor with the file open); the script takes the process's peak
 // memory from the system. With FILTER, then types it into the tree's filter
 // box and presses F3, to the next paint: "filter SECONDS MATCHES" (every item expanded is
-// searched and every row the view knows is hidden or kept: the filter's worst case).
-//   tree_expand_all_bench FILE.3do [FILTER]
-//   tree_expand_all_bench DEMO.dat MEMBER [FILTER]
+// searched and every row the view knows is hidden or kept: the filter's worst case). With
+// --steps, before the filter, "step NAME SECONDS" for each of TimeSteps's actions.
+//   tree_expand_all_bench [--steps] FILE.3do [FILTER]
+//   tree_expand_all_bench [--steps] DEMO.dat MEMBER [FILTER]
 #include "AppBench.h"
 #include "MainWindow.h"
 #include "foundations/Host.h"
