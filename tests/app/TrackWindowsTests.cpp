@@ -268,6 +268,35 @@ private slots:
     // A row wider than the panel brings a horizontal scroll bar once it is on screen, also
     // when it comes there by scrolling; rows never shown are not measured (a tree of millions
     // of rows would be walked). The width stays while scrolling back, and goes with the row.
+    // A deleted item's handle names nothing, however often its slot is used again: neither a
+    // later item in the same place nor, once the slot's count of uses would start over, one
+    // the old handle could be mistaken for.
+    void deletedItemsHandleNeverNamesALaterItem() {
+        QTreeView view;
+        QtTreePanel panel(view);
+        const TreeItem parent = panel.AddItem(panel.GetRootItem(), "parent", TreeImage::Value);
+        Observer object(KIND_NODE_REPOSITORY);
+        std::vector<TreeItem> gone;
+        for (int i = 0; i < 600; ++i) {
+            const TreeItem item = panel.AddItem(parent, "item " + std::to_string(i), TreeImage::Value);
+            QVERIFY(std::find(gone.begin(), gone.end(), item) == gone.end());
+            panel.SetItemObject(item, &object);
+            QCOMPARE(panel.GetItemText(item), "item " + std::to_string(i));
+            panel.DeleteItem(item);
+            gone.push_back(item);
+        }
+        const TreeItem last = panel.AddItem(parent, "last", TreeImage::Point);
+        for (TreeItem item : gone) {
+            QVERIFY(item != last);
+            QCOMPARE(panel.GetItemText(item), std::string());
+            QCOMPARE(panel.GetItemObject(item), static_cast<Observer*>(nullptr));
+            QCOMPARE(panel.GetParentItem(item), kNoItem);
+        }
+        QCOMPARE(panel.GetItemImage(last), TreeImageIndex(TreeImage::Point));
+        QCOMPARE(panel.GetChildItem(parent), last);
+        QCOMPARE(panel.GetNextSiblingItem(last), kNoItem);
+    }
+
     void treeScrollsSidewaysToTheWidestRowShown() {
         QTemporaryDir dir;
         Frame f(dir);

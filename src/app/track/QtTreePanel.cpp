@@ -366,7 +366,7 @@ TreeItem QtTreePanel::Add(TreeItem parent, TreeImage image, Init init) {
     Item& item = m_Items[slot];
     item.live = true;
     item.parent = p;
-    item.image = static_cast<std::int16_t>(TreeImageIndex(image));
+    item.image = static_cast<std::uint8_t>(TreeImageIndex(image));
     init(item);
     ++m_Live;
     if (!m_Items[p].announced) {
@@ -431,11 +431,13 @@ void QtTreePanel::Free(Slot slot) {
         if (item.pending)
             m_Pending.erase(cur);
         FreeText(item);
-        const std::uint32_t generation = item.generation + 1;
+        const unsigned generation = item.generation + 1u;
         item = Item();
-        item.generation = generation;
-        m_FreeSlots.push_back(cur);
         --m_Live;
+        if (generation > 0xFF)
+            continue; // retired: its next handle would name an item an older handle named
+        item.generation = static_cast<std::uint8_t>(generation);
+        m_FreeSlots.push_back(cur);
     }
 }
 

@@ -79,23 +79,28 @@ protected:
 private:
     class ItemModel;
     friend class ItemModel;
-    // 32 bytes: the panel holds one per line of a whole expanded tree.
-    struct Item {
+    // 28 bytes: the panel holds one per line of a whole expanded tree. Packed to 4 bytes: the
+    // object pointer is only ever copied in and out, never referred to in place.
+    struct __attribute__((packed, aligned(4))) Item {
         Observer* object = nullptr; // with a maker, its text's source too
         std::uint32_t parent = 0; // slot; 0 is the view's invisible root
         std::uint32_t row = 0;
         std::uint32_t children = 0; // index into m_Lists, 0 for none
-        std::uint32_t generation = 0;
         // With a maker, the number it writes the text with; else the text's index in m_Stored
         // (0: empty).
         std::uint32_t text = 0;
-        std::int16_t image = 0;
+        // Goes up each time the slot is freed; a slot whose generation would wrap is not used
+        // again, so a handle never names a later item.
+        std::uint8_t generation = 0;
+        std::uint8_t image = 0;
         std::uint8_t maker = 0; // index into m_Makers; 0: the text is stored
         bool live : 1 = false;
         bool announced : 1 = false; // the view has been told this item's children
         bool pending : 1 = false;   // a fill is held in m_Pending
         bool textOnly : 1 = false;  // `object` writes the text but is not the item's object
     };
+    static_assert(sizeof(Item) == 28);
+    static_assert(kTreeImageCount <= 256);
     struct Stored {
         char* text = nullptr;
         std::uint32_t length = 0;
