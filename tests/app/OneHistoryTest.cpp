@@ -64,13 +64,6 @@ void AnswerNextBox(QMessageBox::StandardButton button, int* asked = nullptr,
     });
 }
 
-std::string FileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 // A middle drag of the file's selected point in the view, 50 pixels up.
 void DragSelectedPoint(View3doWindow& view) {
     View3doModel& model = view.Model();
@@ -275,7 +268,9 @@ private slots:
             r.Float(1) = 42.5f;
             return true;
         };
-        emit panel.View().doubleClicked(panel.IndexOf(camera));
+        // Enter on the current row explores it, as a double click does.
+        panel.View().setCurrentIndex(panel.IndexOf(camera));
+        QTest::keyClick(&panel.View(), Qt::Key_Return);
         QCOMPARE(track->UndoStack().undoText(), QString("Edit Camera"));
         // Listed again: the same objects open, the same one selected, its new value shown.
         TreeItem again = panel.GetSelectedItem();
@@ -396,7 +391,7 @@ private slots:
             v[0] = -3;
             return true;
         };
-        emit panel.View().doubleClicked(panel.IndexOf(item));
+        emit panel.View().activated(panel.IndexOf(item));
         QCOMPARE(plane->m_Values[0].m_Value, -3.0);
         QCOMPARE(track->UndoStack().count(), 5);
         QVERIFY(f.host.log.str().find("Do not know how to show") == std::string::npos);

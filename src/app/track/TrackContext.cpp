@@ -85,9 +85,9 @@ void TrackContext::BindTreeWidget() {
     QTreeView* tree = m_Main.TreeWidget();
     QtTreePanel* panel = m_Panel.get();
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
-    // A double click explores as the pop-up's "Explore" does: a table record's editor comes
-    // back as an edit of its file's document.
-    QObject::connect(tree, &QTreeView::doubleClicked, panel,
+    // A double click, or Enter on the current row, explores as the pop-up's "Explore" does: a
+    // table record's editor comes back as an edit of its file's document.
+    QObject::connect(tree, &QTreeView::activated, panel,
                      [this, panel](const QModelIndex& index) {
                          m_TreeMenu->Execute(cmd::Explore, panel->HandleOf(index));
                          m_Main.UpdateCommandStates();
