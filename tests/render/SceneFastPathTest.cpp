@@ -63,7 +63,7 @@ struct Model {
                 p->Vertices()[k] = i + k;
             p->m_Colour = (i * 2654435761u) & 0xFFFFFF;
             if ((i / 3) % 2) {
-                p->m_TextureImage = &image;
+                file.m_TextureImages[0] = &image;
                 for (int k = 0; k < 4; ++k) {
                     p->U()[k] = 0.3f * k;
                     p->V()[k] = 0.7f * (k % 2);

@@ -48,6 +48,7 @@ C3do::~C3do() {
 void C3do::Reset() {
     m_Repository.Clear();
     m_LocalSprites.clear(); // read again with the nodes that name them
+    m_TextureImages.clear();
     m_Root = m_TopNode = nullptr;
     m_HandleRoots.clear();
     m_Sections.RemoveAll();

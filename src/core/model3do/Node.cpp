@@ -82,8 +82,8 @@ void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
     m_Bits = reinterpret_cast<std::uintptr_t>(head) | 1;
 }
 
-Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
-    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent), m_Base(base) {}
+Node::Node(std::int32_t, Node* parent, std::int32_t flavor)
+    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent) {}
 
 void Node::Explore() {
     Edit();
@@ -99,7 +99,7 @@ int Node::Edit() {
 }
 
 void Node::ReadBody(NodeStream& in) {
-    AddChild(ReadNode(m_Base, this, in, nullptr));
+    AddChild(ReadNode(in.m_NodeBase, this, in, nullptr));
 }
 
 std::int32_t Node::OverlayWrite(ByteWriter&) {
@@ -273,21 +273,15 @@ int Node::GetDepth() const {
     return depth;
 }
 
-std::int32_t Node::GetBase() {
-    if (m_Base == -1)
-        ShowMessage("Section Offset not set");
-    return m_Base;
-}
-
 int Node::Variant() {
     C3do* file = GetFile();
     return file ? file->m_Variant : 0;
 }
 
 std::int32_t Node::ChildOffset(Node* child) {
-    if (!child || child->m_OnPath || child->m_WrittenPos == -1)
+    if (!child || child->m_OnPath)
         return -1;
-    return child->m_WrittenPos - GetBase();
+    return child->m_WrittenPos;
 }
 
 std::int32_t Node::SlotOffset(int i) {
@@ -317,7 +311,6 @@ std::int32_t Node::WriteFirstThenList(ByteWriter& out, std::int32_t base, std::i
 }
 
 std::int32_t Node::WriteChildren(ByteWriter& out, std::int32_t base) {
-    m_Base = base;
     auto pos = static_cast<std::int32_t>(out.Tell());
     for (Node* child : m_Children) {
         if (!child)
@@ -327,7 +320,7 @@ std::int32_t Node::WriteChildren(ByteWriter& out, std::int32_t base) {
             continue;
         }
         if (!child->m_Written)
-            WriteNodeOnce(child, out, m_Base);
+            WriteNodeOnce(child, out, base);
     }
     return pos;
 }
@@ -338,13 +331,15 @@ std::int32_t WriteNodeOnce(Node* node, ByteWriter& out, std::int32_t base) {
         node->m_WrittenPos = -1;
         return -1;
     }
+    if (base == -1)
+        ShowMessage("Section Offset not set");
     node->m_Written = true;
     node->m_OnPath = true;
     ++out.m_Depth;
     std::int32_t pos = node->Write(out, base);
     --out.m_Depth;
     node->m_OnPath = false;
-    node->m_WrittenPos = pos;
+    node->m_WrittenPos = pos < 0 ? -1 : pos - base;
     return pos;
 }
 
@@ -402,15 +397,15 @@ void Node::DumpTree(std::ostream& out) {
 
 Node* Node::ReadChildAt(NodeStream& in, std::int32_t offset) {
     std::size_t back = in.Tell();
-    in.Seek(static_cast<std::int64_t>(m_Base) + offset);
-    Node* child = ReadNode(m_Base, this, in, nullptr);
+    in.Seek(static_cast<std::int64_t>(in.m_NodeBase) + offset);
+    Node* child = ReadNode(in.m_NodeBase, this, in, nullptr);
     in.Seek(static_cast<std::int64_t>(back));
     return child;
 }
 
 Node* Node::ReadSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
     if (offset == -1 || (zeroIsEmpty && offset == 0)) {
-        auto* empty = new (Arena()) EmptyNode(m_Base, this);
+        auto* empty = new (Arena()) EmptyNode(in.m_NodeBase, this);
         if (C3do* file = in.File())
             file->m_Repository.Keep(empty);
         return empty;
@@ -423,6 +418,7 @@ void Node::AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
 }
 
 Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
+    in.m_NodeBase = base;
     C3do* owner = in.File() ? in.File() : (parent ? parent->GetFile() : file);
     auto pos = static_cast<std::int32_t>(in.Tell());
     if (pos < in.m_NodesBegin || pos >= in.m_NodesEnd)

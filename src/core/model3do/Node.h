@@ -94,6 +94,8 @@ private:
 // only point at them, so one node may sit under several parents.
 class Node : public Observer {
 public:
+    // The base (where the record's child offsets count from) is the tree's, kept by the
+    // stream while reading and by the writer while writing, not by each node.
     Node(std::int32_t base, Node* parent, std::int32_t flavor);
     ~Node() override = default;
     // Nodes read from a file live in its repository's arena (new (arena) T); nodes made in the
@@ -144,7 +146,6 @@ public:
     Node* GetTop();
     C3do* GetFile();
     int GetDepth() const;
-    std::int32_t GetBase();
     std::int32_t ChildOffset(Node* child);
     std::int32_t WriteChildren(ByteWriter& out, std::int32_t base);
     void ClearWritten();
@@ -169,7 +170,7 @@ public:
     C3do* m_File = nullptr;
     TreeItem m_TreeItem = kNoItem;
     Node* m_Parent;
-    std::int32_t m_Base;
+    // Where the last write put the record, from the base of its write; -1 for nowhere.
     std::int32_t m_WrittenPos = -1;
     std::int32_t m_StringOffset = 0;
     std::int32_t m_RefCount = 0;
@@ -181,6 +182,8 @@ public:
     bool m_OnPath : 1 = false;
     // Set by a read that refused a count larger than the bytes left.
     bool m_BadCount : 1 = false;
+    // A polygon's plane, computed under the PlaneMemoScope holding its file.
+    bool m_PlaneKnown : 1 = false;
 
 protected:
     // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.
@@ -222,8 +225,13 @@ public:
 // Reads the record at the stream's position (or returns the node already read there).
 Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file);
 
-// Writes a child not yet written in this pass; -1 when it refuses or lies too deep.
+// Writes a child not yet written in this pass; its position, -1 when it refuses or lies too
+// deep.
 std::int32_t WriteNodeOnce(Node* node, ByteWriter& out, std::int32_t base);
+// Where this pass wrote the node, against the base it was written with; -1 for nowhere.
+inline std::int32_t WrittenAt(const Node& node, std::int32_t base) {
+    return node.m_WrittenPos == -1 ? -1 : node.m_WrittenPos + base;
+}
 
 // Logs, once per traversal kind and file, that a record refers to one of its ancestors.
 void ReportCycle(Node* node, const char* traversal);

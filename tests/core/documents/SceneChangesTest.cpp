@@ -90,7 +90,7 @@ struct Model {
         auto* textured = Make<NodeSelection1>(placed, -1);
         textured->m_StringOffset = 0;
         auto* t = Polygon<NodePolygonTexture81f>(textured, 3, {12, 4, 5});
-        t->m_TextureImage = &image;
+        file.m_TextureImages[0] = &image;
         for (int k = 0; k < 3; ++k) {
             t->U()[k] = 0.3f * k;
             t->V()[k] = 0.7f * (k % 2);
