@@ -38,7 +38,9 @@ std::int32_t ReadNodeCode(NodeStream& in) {
     return code;
 }
 
-C3do::C3do(CMy3DOEditorDoc* document) : CRavolaFile(KIND_3DO), m_Document(document) {}
+C3do::C3do(CMy3DOEditorDoc* document) : CRavolaFile(KIND_3DO), m_Document(document) {
+    m_Repository.m_Arena.SetOwner(this);
+}
 
 C3do::~C3do() {
     // Nodes point into the tables; they go first.

@@ -83,7 +83,7 @@ void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
 }
 
 Node::Node(std::int32_t, Node* parent, std::int32_t flavor)
-    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent) {}
+    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent), m_InArena(TakeNodeInArena()) {}
 
 void Node::Explore() {
     Edit();
@@ -258,12 +258,25 @@ Node* Node::GetTop() {
 }
 
 C3do* Node::GetFile() {
-    if (!m_File) {
+    if (m_InArena) {
+        if (C3do* owner = NodeArena::OfSmallAllocation(this)->Owner())
+            return owner;
+        Node* top = GetTop();
+        return top != this ? top->GetFile() : nullptr;
+    }
+    C3do*& file = NodeFileSlot(this);
+    if (!file) {
         Node* top = GetTop();
         if (top != this)
-            m_File = top->m_File;
+            file = top->GetFile();
     }
-    return m_File;
+    return file;
+}
+
+void Node::SetFile(C3do* file) {
+    // A node in an arena belongs to the arena's file.
+    if (!m_InArena)
+        NodeFileSlot(this) = file;
 }
 
 int Node::GetDepth() const {
@@ -444,7 +457,7 @@ Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     Node* node = CreateNode(code, base, parent, &in);
     if (!node)
         return nullptr;
-    node->m_File = owner;
+    node->SetFile(owner);
     node->m_Offset = pos - base;
     repo.Add(node, pos);
     ++in.m_Depth;

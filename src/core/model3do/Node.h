@@ -100,12 +100,12 @@ public:
     ~Node() override = default;
     // Nodes read from a file live in its repository's arena (new (arena) T); nodes made in the
     // editor on the heap. Either way the file's repository owns and deletes them.
-    static void* operator new(std::size_t bytes) { return AllocateNodeMemory(bytes, nullptr); }
+    static void* operator new(std::size_t bytes) { return AllocateNode(bytes, nullptr); }
     static void* operator new(std::size_t bytes, NodeArena* arena) {
-        return AllocateNodeMemory(bytes, arena);
+        return AllocateNode(bytes, arena);
     }
-    static void operator delete(void* p) { FreeNodeMemory(p); }
-    static void operator delete(void* p, NodeArena*) { FreeNodeMemory(p); }
+    static void operator delete(void* p) { FreeNode(p); }
+    static void operator delete(void* p, NodeArena*) { FreeNode(p); }
 
     void Explore() override;
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
@@ -144,7 +144,10 @@ public:
     NodeArena* Arena();
     Node* GetParent() const { return m_Parent; }
     Node* GetTop();
+    // The file of its arena, or the one it was given (SetFile), else its top's. Not kept on
+    // each of a million nodes: the arena's block or a word before a node on the heap holds it.
     C3do* GetFile();
+    void SetFile(C3do* file);
     int GetDepth() const;
     std::int32_t ChildOffset(Node* child);
     std::int32_t WriteChildren(ByteWriter& out, std::int32_t base);
@@ -167,7 +170,6 @@ public:
     // derived class fills.
     std::int32_t m_Flavor;
     NodeChildren m_Children;
-    C3do* m_File = nullptr;
     TreeItem m_TreeItem = kNoItem;
     Node* m_Parent;
     // Where the last write put the record, from the base of its write; -1 for nowhere.
@@ -184,6 +186,8 @@ public:
     bool m_BadCount : 1 = false;
     // A polygon's plane, computed under the PlaneMemoScope holding its file.
     bool m_PlaneKnown : 1 = false;
+    // Whether it lies in an arena (whose owner is its file), else on the heap.
+    const bool m_InArena : 1;
 
 protected:
     // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.

@@ -15,6 +15,10 @@ namespace {
 // Blocks are whole huge pages: a large tree otherwise spends most of its reading time in the
 // page faults of fresh memory, one per 4 KiB.
 constexpr std::size_t kBlockSize = 2 << 20;
+// Each block starts with its arena, so that a node finds its file from its own address.
+constexpr std::size_t kBlockHead = sizeof(NodeArena*);
+
+thread_local bool t_NodeInArena = false;
 
 // Every arena's blocks, so that a free can tell arena memory from the heap's by its address
 // alone: a tag word before each allocation cost 8 bytes on each of two million.
@@ -75,15 +79,21 @@ BlockRegistry& Registry() {
 void* NodeArena::Allocate(std::size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<std::size_t>(7);
     if (bytes > m_Left) {
-        std::size_t size = (bytes + kBlockSize - 1) / kBlockSize * kBlockSize;
+        // An allocation larger than a block gets blocks of its own (never a node), so that every
+        // small one lies in the block whose head names its arena.
+        const bool large = bytes > kBlockSize - kBlockHead;
+        std::size_t size = (bytes + kBlockHead + kBlockSize - 1) / kBlockSize * kBlockSize;
         auto* block = static_cast<unsigned char*>(std::aligned_alloc(kBlockSize, size));
         if (!block)
             throw std::bad_alloc();
         ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it the block still works
         m_Blocks.emplace_back(block);
         Registry().Add(block, size);
-        m_Next = m_Blocks.back().get();
-        m_Left = size;
+        *reinterpret_cast<NodeArena**>(block) = this;
+        if (large)
+            return block + kBlockHead;
+        m_Next = block + kBlockHead;
+        m_Left = size - kBlockHead;
     }
     void* p = m_Next;
     m_Next += bytes;
@@ -100,6 +110,34 @@ void NodeArena::Release() {
     m_Blocks.clear();
     m_Next = nullptr;
     m_Left = 0;
+}
+
+NodeArena* NodeArena::OfSmallAllocation(const void* p) {
+    return *reinterpret_cast<NodeArena* const*>(reinterpret_cast<std::uintptr_t>(p) &
+                                                ~(kBlockSize - 1));
+}
+
+void* AllocateNode(std::size_t bytes, NodeArena* arena) {
+    if (arena) {
+        void* p = arena->Allocate(bytes);
+        t_NodeInArena = true;
+        return p;
+    }
+    auto* p = static_cast<unsigned char*>(::operator new(bytes + sizeof(C3do*))) + sizeof(C3do*);
+    NodeFileSlot(p) = nullptr;
+    t_NodeInArena = false;
+    return p;
+}
+
+void FreeNode(void* p) {
+    if (p && !Registry().Holds(p))
+        ::operator delete(static_cast<unsigned char*>(p) - sizeof(C3do*));
+}
+
+bool TakeNodeInArena() {
+    const bool inArena = t_NodeInArena;
+    t_NodeInArena = false;
+    return inArena;
 }
 
 void AdviseHugePages(const void* data, std::size_t bytes) {

@@ -38,7 +38,7 @@ struct Model {
     }
     template <class T, class... A> T* MakeIn(C3do& in, Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &in;
+        n->SetFile(&in);
         in.m_Repository.Add(n, next++);
         if (parent)
             parent->m_Children.push_back(n);
