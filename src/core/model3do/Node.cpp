@@ -157,7 +157,6 @@ std::string Node::Wrap(const std::string& text) const {
 
 TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    m_TreeItem = item;
     if (!m_Children.empty())
         panel.AddItem(item, "subTree", m_Icon); // found again under the item when expanded
     return item;
@@ -385,20 +384,28 @@ int Node::ReplaceChild(Node* oldNode, Node* newNode) {
     return 0;
 }
 
-void Node::ExpandToShow(ITreePanel& panel) {
-    std::vector<Node*> chain;
+TreeItem Node::ExpandToShow(ITreePanel& panel, TreeItem topItem) {
+    std::vector<Node*> chain{this};
     for (Node* n = m_Parent; n && chain.size() < kMaxParentWalk; n = n->m_Parent)
         chain.push_back(n);
-    // Each ancestor lists its children as it opens, so the next one down has its item.
-    auto open = [&](Node* n) {
-        if (!n->m_TreeItem)
-            return;
-        TreeItemExpanding(panel, n->m_TreeItem);
-        panel.Expand(n->m_TreeItem);
-    };
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        open(*it);
-    open(this);
+    // Walked down from the top's item rather than kept on each node (a million of them): each
+    // ancestor lists its children as it opens, and the next one down is found among them.
+    TreeItem item = topItem;
+    if (!item || panel.GetItemObject(item) != chain.back())
+        return kNoItem;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        TreeItemExpanding(panel, item);
+        panel.Expand(item);
+        TreeItem child = panel.GetChildItem(item);
+        while (child && panel.GetItemObject(child) != *it)
+            child = panel.GetNextSiblingItem(child);
+        if (!child)
+            return kNoItem;
+        item = child;
+    }
+    TreeItemExpanding(panel, item);
+    panel.Expand(item);
+    return item;
 }
 
 void Node::DumpTree(std::ostream& out) {

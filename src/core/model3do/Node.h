@@ -153,7 +153,9 @@ public:
     std::int32_t WriteChildren(ByteWriter& out, std::int32_t base);
     void ClearWritten();
     int ReplaceChild(Node* oldNode, Node* newNode);
-    void ExpandToShow(ITreePanel& panel);
+    // Opens the items from the top's item (that of GetTop()) down to this node's, through its
+    // first parents, and returns this node's item; none when the walk finds no item for it.
+    TreeItem ExpandToShow(ITreePanel& panel, TreeItem topItem);
     void DumpTree(std::ostream& out);
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     // Text wrapped with the record's position, as most descriptions are.
@@ -170,7 +172,6 @@ public:
     // derived class fills.
     std::int32_t m_Flavor;
     NodeChildren m_Children;
-    TreeItem m_TreeItem = kNoItem;
     Node* m_Parent;
     // Where the last write put the record, from the base of its write; -1 for nowhere.
     std::int32_t m_WrittenPos = -1;

@@ -192,7 +192,6 @@ int NodeSrb::LoadSprite() {
 
 TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    m_TreeItem = item;
     if (!m_SpriteTried) // once tried, LoadSprite only looks its index up again
         LoadSprite();
     if (m_Sprite && !m_SpriteIsLocal)
