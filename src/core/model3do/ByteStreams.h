@@ -94,6 +94,8 @@ public:
     // Where the child offsets of the records being read count from (the tree's section data):
     // the same for the whole tree, so kept here rather than on each node.
     std::int32_t m_NodeBase = 0;
+    // The child offset the factory read before a selector's subtype, for its ReadBody.
+    std::int32_t m_SelectorChild = 0;
 
 private:
     void ReadShort(void* dst, std::size_t n) {
