@@ -244,6 +244,9 @@ void Node::AddChild(Node* node) {
 }
 
 NodeArena* Node::Arena() {
+    // Its own block names the arena of a node read from a file.
+    if (m_InArena)
+        return NodeArena::OfSmallAllocation(this);
     C3do* file = GetFile();
     return file ? &file->m_Repository.m_Arena : nullptr;
 }
@@ -256,10 +259,8 @@ Node* Node::GetTop() {
     return n;
 }
 
-C3do* Node::GetFile() {
-    if (m_InArena) {
-        if (C3do* owner = NodeArena::OfSmallAllocation(this)->Owner())
-            return owner;
+C3do* Node::FileFromElsewhere() {
+    if (m_InArena) { // an arena that knows no file
         Node* top = GetTop();
         return top != this ? top->GetFile() : nullptr;
     }
@@ -272,11 +273,6 @@ C3do* Node::GetFile() {
     return file;
 }
 
-void Node::SetFile(C3do* file) {
-    // A node in an arena belongs to the arena's file.
-    if (!m_InArena)
-        NodeFileSlot(this) = file;
-}
 
 int Node::GetDepth() const {
     int depth = 1;

@@ -146,8 +146,17 @@ public:
     Node* GetTop();
     // The file of its arena, or the one it was given (SetFile), else its top's. Not kept on
     // each of a million nodes: the arena's block or a word before a node on the heap holds it.
-    C3do* GetFile();
-    void SetFile(C3do* file);
+    C3do* GetFile() {
+        if (m_InArena)
+            if (C3do* owner = NodeArena::OfSmallAllocation(this)->Owner())
+                return owner;
+        return FileFromElsewhere();
+    }
+    void SetFile(C3do* file) {
+        // A node in an arena belongs to the arena's file.
+        if (!m_InArena)
+            NodeFileSlot(this) = file;
+    }
     int GetDepth() const;
     std::int32_t ChildOffset(Node* child);
     std::int32_t WriteChildren(ByteWriter& out, std::int32_t base);
@@ -191,6 +200,7 @@ public:
     const bool m_InArena : 1;
 
 protected:
+    C3do* FileFromElsewhere();
     // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.
     bool CheckCount(NodeStream& in, std::int64_t count, std::size_t width) {
         if (in.Fits(count, width))

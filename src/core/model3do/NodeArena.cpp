@@ -12,13 +12,9 @@
 
 namespace {
 
-// Blocks are whole huge pages: a large tree otherwise spends most of its reading time in the
-// page faults of fresh memory, one per 4 KiB.
-constexpr std::size_t kBlockSize = 2 << 20;
+constexpr std::size_t kBlockSize = NodeArena::kBlockSize;
 // Each block starts with its arena, so that a node finds its file from its own address.
 constexpr std::size_t kBlockHead = sizeof(NodeArena*);
-
-thread_local bool t_NodeInArena = false;
 
 // Every arena's blocks, so that a free can tell arena memory from the heap's by its address
 // alone: a tag word before each allocation cost 8 bytes on each of two million.
@@ -112,11 +108,6 @@ void NodeArena::Release() {
     m_Left = 0;
 }
 
-NodeArena* NodeArena::OfSmallAllocation(const void* p) {
-    return *reinterpret_cast<NodeArena* const*>(reinterpret_cast<std::uintptr_t>(p) &
-                                                ~(kBlockSize - 1));
-}
-
 void* AllocateNode(std::size_t bytes, NodeArena* arena) {
     if (arena) {
         void* p = arena->Allocate(bytes);
@@ -132,12 +123,6 @@ void* AllocateNode(std::size_t bytes, NodeArena* arena) {
 void FreeNode(void* p) {
     if (p && !Registry().Holds(p))
         ::operator delete(static_cast<unsigned char*>(p) - sizeof(C3do*));
-}
-
-bool TakeNodeInArena() {
-    const bool inArena = t_NodeInArena;
-    t_NodeInArena = false;
-    return inArena;
 }
 
 void AdviseHugePages(const void* data, std::size_t bytes) {

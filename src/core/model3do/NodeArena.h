@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -23,7 +24,13 @@ public:
     void SetOwner(C3do* owner) { m_Owner = owner; }
     C3do* Owner() const { return m_Owner; }
     // The arena of the block holding p, which a small allocation (a node) from an arena is.
-    static NodeArena* OfSmallAllocation(const void* p);
+    static NodeArena* OfSmallAllocation(const void* p) {
+        return *reinterpret_cast<NodeArena* const*>(reinterpret_cast<std::uintptr_t>(p) &
+                                                    ~(kBlockSize - 1));
+    }
+    // Blocks are whole huge pages: a large tree otherwise spends most of its reading time in
+    // the page faults of fresh memory, one per 4 KiB.
+    static constexpr std::size_t kBlockSize = 2 << 20;
 
 private:
     struct FreeBlock {
@@ -44,7 +51,12 @@ void FreeNodeMemory(void* p);
 // for the node's constructor (TakeNodeInArena).
 void* AllocateNode(std::size_t bytes, NodeArena* arena);
 void FreeNode(void* p);
-bool TakeNodeInArena();
+inline thread_local bool t_NodeInArena = false;
+inline bool TakeNodeInArena() {
+    const bool inArena = t_NodeInArena;
+    t_NodeInArena = false;
+    return inArena;
+}
 // The file word in front of a node allocated on the heap.
 inline C3do*& NodeFileSlot(void* node) {
     return *reinterpret_cast<C3do**>(static_cast<unsigned char*>(node) - sizeof(C3do*));
