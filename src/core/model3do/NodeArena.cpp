@@ -1,6 +1,7 @@
 #include "model3do/NodeArena.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -114,7 +115,10 @@ void* AllocateNode(std::size_t bytes, NodeArena* arena) {
         t_NodeInArena = true;
         return p;
     }
-    auto* p = static_cast<unsigned char*>(::operator new(bytes + sizeof(C3do*))) + sizeof(C3do*);
+    // The whole front keeps the node as aligned as the heap's own blocks.
+    constexpr std::size_t front = alignof(std::max_align_t);
+    static_assert(front >= sizeof(C3do*));
+    auto* p = static_cast<unsigned char*>(::operator new(bytes + front)) + front;
     NodeFileSlot(p) = nullptr;
     t_NodeInArena = false;
     return p;
@@ -122,7 +126,7 @@ void* AllocateNode(std::size_t bytes, NodeArena* arena) {
 
 void FreeNode(void* p) {
     if (p && !Registry().Holds(p))
-        ::operator delete(static_cast<unsigned char*>(p) - sizeof(C3do*));
+        ::operator delete(static_cast<unsigned char*>(p) - alignof(std::max_align_t));
 }
 
 void AdviseHugePages(const void* data, std::size_t bytes) {
