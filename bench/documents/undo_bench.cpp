@@ -113,7 +113,7 @@ const EditKind kKinds[] = {
      [](CDatDocument& doc, std::size_t i) -> std::unique_ptr<CEdit> {
          auto& file = *dynamic_cast<C3do*>(doc.m_Main3do);
          Node* holder = NodeWithChild(file, i);
-         auto* empty = new EmptyNode(holder->m_Base, holder);
+         auto* empty = new EmptyNode(0, holder);
          AdoptNode(file, empty);
          return std::make_unique<CSetChildSlotEdit>(
              "Remove Node", file, *holder, static_cast<int>(i % holder->m_Children.size()), empty);

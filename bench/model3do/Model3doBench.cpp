@@ -183,7 +183,7 @@ double InsertNewNodes(std::int64_t count) {
     auto t0 = std::chrono::steady_clock::now();
     for (std::int32_t at = 0; at < count; ++at) {
         auto* node = new NodeFour(0, nullptr);
-        node->m_File = &file;
+        node->SetFile(&file);
         file.m_Repository.Add(node, at);
     }
     double t = Seconds(t0);

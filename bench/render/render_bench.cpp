@@ -38,7 +38,7 @@ struct Model {
 
     template <class T, class... A> T* Make(Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &file;
+        n->SetFile(&file);
         file.m_Repository.Add(n, next++);
         if (parent)
             parent->m_Children.push_back(n);
@@ -58,7 +58,11 @@ void Build(Model& m, int side) {
         mip->m_Loaded = 1;
         m.images.push_back(std::move(mip));
     }
-    m.file.AddString("tex", 0);
+    // One texture name per image: the file keeps each name's image.
+    for (int i = 0; i < 4; ++i) {
+        m.file.AddString("tex" + std::to_string(i), 5 * i);
+        m.file.m_TextureImages[5 * i] = m.images[static_cast<std::size_t>(i)].get();
+    }
     for (int y = 0; y <= side; ++y)
         for (int x = 0; x <= side; ++x) {
             auto* p = new Point3D(&m.file, 0);
@@ -77,7 +81,7 @@ void Build(Model& m, int side) {
             if (q % 1000 == 0) {
                 if (textured) {
                     auto* sel = m.Make<NodeSelection1>(root, -1);
-                    sel->m_StringOffset = 0;
+                    sel->m_StringOffset = 5 * ((q / 1000 / 2) % 4);
                     group = sel;
                 } else {
                     group = m.Make<NodeFour>(root);
@@ -92,8 +96,6 @@ void Build(Model& m, int side) {
             for (int k = 0; k < 4; ++k)
                 p->Vertices()[k] = v[k];
             p->m_Colour = (q * 2654435761u) & 0xFFFFFF;
-            if (textured)
-                p->m_TextureImage = m.images[static_cast<std::size_t>(q / 1000 / 2) % 4].get();
             ++m.polygons;
         }
 }

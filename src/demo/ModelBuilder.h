@@ -32,7 +32,7 @@ public:
     // A node of the model under `parent` (or a root when null).
     template <class T, class... Args> T* Make(Node* parent, Args... args) {
         auto* node = new T(0, parent, args...);
-        node->m_File = m_Model.get();
+        node->SetFile(m_Model.get());
         m_Model->m_Repository.Keep(node);
         if (parent)
             parent->AddChild(node);

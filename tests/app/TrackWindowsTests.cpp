@@ -748,7 +748,7 @@ private slots:
         QCOMPARE(track->UndoStack().count(), 1);
         QCOMPARE(track->UndoStack().text(0), QString("Remove Node"));
         QVERIFY(holder->m_Children[1] != removed);
-        QVERIFY(!removed->m_TreeItem || !panel.IndexOf(removed->m_TreeItem).isValid());
+        QVERIFY(!FindObject(panel, panel.GetRootItem(), removed));
         const std::string afterRemove = NodeItems(panel, *model);
         QVERIFY(afterRemove.find("Empty Node") != std::string::npos);
         QVERIFY(track->IsModified());
@@ -794,8 +794,9 @@ private slots:
         QCOMPARE(child(0), second);
         QVERIFY(child(1) != second); // an empty node where it was cut
         // The pasted node is shown.
-        QVERIFY(second->m_TreeItem && panel.IndexOf(second->m_TreeItem).isValid());
-        QVERIFY(f.window.TreeWidget()->isExpanded(panel.IndexOf(second->m_TreeItem).parent()));
+        const TreeItem pasted = itemOf(second);
+        QVERIFY(pasted && panel.IndexOf(pasted).isValid());
+        QVERIFY(f.window.TreeWidget()->isExpanded(panel.IndexOf(pasted).parent()));
 
         Node* third = child(2);
         QVERIFY(menu.Execute(cmd::CopyNode, itemOf(third)));

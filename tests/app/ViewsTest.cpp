@@ -66,11 +66,11 @@ struct Square {
         if (!polygon)
             return;
         auto* root = new NodeFour(0, nullptr);
-        root->m_File = &file;
+        root->SetFile(&file);
         file.m_Repository.Add(root, 0);
         file.m_TopNode = root;
         auto* quad = new NodePolygonFlat81b(0, root);
-        quad->m_File = &file;
+        quad->SetFile(&file);
         file.m_Repository.Add(quad, 1);
         root->m_Children.push_back(quad);
         quad->Allocate(4);

@@ -25,7 +25,7 @@ struct Model {
 
     template <class T, class... A> T* Make(Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &file;
+        n->SetFile(&file);
         file.m_Repository.Add(n, next++);
         if (parent)
             parent->m_Children.push_back(n);
@@ -63,7 +63,7 @@ struct Model {
                 p->Vertices()[k] = i + k;
             p->m_Colour = (i * 2654435761u) & 0xFFFFFF;
             if ((i / 3) % 2) {
-                p->m_TextureImage = &image;
+                file.m_TextureImages[0] = &image;
                 for (int k = 0; k < 4; ++k) {
                     p->U()[k] = 0.3f * k;
                     p->V()[k] = 0.7f * (k % 2);

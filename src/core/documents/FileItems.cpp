@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +21,24 @@ void ExpandItem(ITreePanel& panel, TreeItem item) {
     panel.Expand(item);
 }
 
-// Opens the file's items down to the node's and scrolls to it; false when no tree root of the
-// file holds the node's top.
-bool Reveal(C3do& file, ITreePanel& panel, Node& node) {
+// An item of the node among those listed under `from` so far, or none.
+TreeItem ListedItemOf(ITreePanel& panel, TreeItem from, const Node& node) {
+    std::vector<TreeItem> stack{from};
+    while (!stack.empty()) {
+        const TreeItem item = stack.back();
+        stack.pop_back();
+        for (TreeItem c = panel.GetChildItem(item); c; c = panel.GetNextSiblingItem(c)) {
+            if (panel.GetItemObject(c) == &node)
+                return c;
+            stack.push_back(c);
+        }
+    }
+    return kNoItem;
+}
+
+// Opens the file's items down to the node's and scrolls to it; its item, none when no tree root
+// of the file holds the node's top.
+TreeItem Reveal(C3do& file, ITreePanel& panel, Node& node) {
     ExpandItem(panel, file.m_TreeItem);
     Node* top = node.GetTop();
     for (TreeItem s = panel.GetChildItem(file.m_TreeItem); s; s = panel.GetNextSiblingItem(s)) {
@@ -36,16 +52,20 @@ bool Reveal(C3do& file, ITreePanel& panel, Node& node) {
             TreeItem first = panel.GetChildItem(root);
             if (first && panel.GetItemObject(first) == top) {
                 panel.SetRedraw(false);
-                node.ExpandToShow(panel);
-                if (node.m_TreeItem)
-                    panel.EnsureVisible(node.m_TreeItem);
+                TreeItem item = node.ExpandToShow(panel, first);
+                // Its first parent may show it as an empty slot (a listing cut short by
+                // repeats or depth) while another parent lists it.
+                if (!item)
+                    item = ListedItemOf(panel, s, node);
+                if (item)
+                    panel.EnsureVisible(item);
                 panel.SetRedraw(true);
-                return true;
+                return item;
             }
             root = panel.GetNextSiblingItem(root);
         }
     }
-    return false;
+    return kNoItem;
 }
 
 } // namespace
@@ -79,11 +99,7 @@ TreeItem PointItem(C3do& file, ITreePanel& panel, int index) {
 TreeItem NodeItem(C3do& file, ITreePanel& panel, Node& node) {
     if (node.GetFile() != &file || !file.m_TreeItem || panel.GetItemObject(file.m_TreeItem) != &file)
         return kNoItem;
-    if (!Reveal(file, panel, node))
-        return kNoItem;
-    // The node's handle is its last listing's: it must still show the node.
-    return node.m_TreeItem && panel.GetItemObject(node.m_TreeItem) == &node ? node.m_TreeItem
-                                                                             : kNoItem;
+    return Reveal(file, panel, node);
 }
 
 namespace {

@@ -79,7 +79,7 @@ Node* CreateNodeByDialog(C3do& file, std::int32_t base, Node* parent) {
             n = dialog.m_Value > kMaxNewChildren ? kMaxNewChildren : dialog.m_Value;
     }
     node->InitNew();
-    node->m_File = parent && parent->GetFile() ? parent->GetFile() : &file;
+    node->SetFile(parent && parent->GetFile() ? parent->GetFile() : &file);
     for (int i = 0; i < n; ++i) {
         auto* empty = new EmptyNode(base, node);
         AdoptNode(file, empty);

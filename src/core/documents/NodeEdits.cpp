@@ -6,7 +6,7 @@
 void AdoptNode(C3do& file, Node* node) {
     if (!node)
         return;
-    node->m_File = &file;
+    node->SetFile(&file);
     file.m_Repository.Keep(node);
 }
 

@@ -270,7 +270,7 @@ CEdit* CObjectTreeCommands::RemoveNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node || !AskYesNo("I'm removing a tree Node OK?", Question::RemoveNode))
         return nullptr;
-    auto* empty = new EmptyNode(t.node->m_Base, t.holder ? t.holder : t.node->m_Parent);
+    auto* empty = new EmptyNode(0, t.holder ? t.holder : t.node->m_Parent);
     AdoptNode(*t.file, empty);
     auto edit = PutInSlot(t, empty, "Remove Node");
     if (edit)
@@ -283,7 +283,7 @@ CEdit* CObjectTreeCommands::ReplaceNode(TreeItem selected) {
     if (!t.node)
         return nullptr;
     Node* made =
-        CreateNodeByDialog(*t.file, t.node->m_Base, t.holder ? t.holder : t.node->m_Parent);
+        CreateNodeByDialog(*t.file, 0, t.holder ? t.holder : t.node->m_Parent);
     if (!made)
         return nullptr;
     auto edit = PutInSlot(t, made, "Replace Node");
@@ -296,7 +296,7 @@ CEdit* CObjectTreeCommands::CutNode(TreeItem selected) {
     Target t = NodeAt(selected);
     if (!t.node)
         return nullptr;
-    auto* empty = new EmptyNode(t.node->m_Base, t.holder ? t.holder : t.node->m_Parent);
+    auto* empty = new EmptyNode(0, t.holder ? t.holder : t.node->m_Parent);
     AdoptNode(*t.file, empty);
     auto edit = PutInSlot(t, empty, "Cut Node");
     if (!edit)
@@ -404,7 +404,7 @@ CEdit* CObjectTreeCommands::InsertChildNode(TreeItem selected) {
                     "replace instead");
         return nullptr;
     }
-    Node* made = CreateNodeByDialog(*t.file, t.node->m_Base, t.node);
+    Node* made = CreateNodeByDialog(*t.file, 0, t.node);
     if (!made)
         return nullptr;
     auto edit = Commit(*t.file,

@@ -91,6 +91,11 @@ public:
     // read other chunks' bytes as nodes.
     std::int64_t m_NodesBegin = 0;
     std::int64_t m_NodesEnd = std::numeric_limits<std::int64_t>::max();
+    // Where the child offsets of the records being read count from (the tree's section data):
+    // the same for the whole tree, so kept here rather than on each node.
+    std::int32_t m_NodeBase = 0;
+    // The child offset the factory read before a selector's subtype, for its ReadBody.
+    std::int32_t m_SelectorChild = 0;
 
 private:
     void ReadShort(void* dst, std::size_t n) {

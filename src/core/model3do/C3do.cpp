@@ -38,7 +38,9 @@ std::int32_t ReadNodeCode(NodeStream& in) {
     return code;
 }
 
-C3do::C3do(CMy3DOEditorDoc* document) : CRavolaFile(KIND_3DO), m_Document(document) {}
+C3do::C3do(CMy3DOEditorDoc* document) : CRavolaFile(KIND_3DO), m_Document(document) {
+    m_Repository.m_Arena.SetOwner(this);
+}
 
 C3do::~C3do() {
     // Nodes point into the tables; they go first.
@@ -48,6 +50,7 @@ C3do::~C3do() {
 void C3do::Reset() {
     m_Repository.Clear();
     m_LocalSprites.clear(); // read again with the nodes that name them
+    m_TextureImages.clear();
     m_Root = m_TopNode = nullptr;
     m_HandleRoots.clear();
     m_Sections.RemoveAll();

@@ -15,6 +15,7 @@
 #include <vector>
 
 class CImageFile;
+class CMip;
 class CSrb;
 class CMy3DOEditorDoc;
 class Node;
@@ -114,9 +115,8 @@ public:
     NodeArena m_PointArena;
     std::vector<std::unique_ptr<Point3D>> m_Points;
     int m_PointCount = 0;
-    // Nonzero while a PlaneMemoScope holds the file; m_PlaneMemos numbers the scopes.
+    // The PlaneMemoScopes holding the file.
     std::uint32_t m_PlaneMemo = 0;
-    std::uint32_t m_PlaneMemos = 0;
     Point3D* m_SelectedPoint = nullptr;
     // Before a point of the table moves from `from` to `to`: the bounds stay right, or are
     // marked to be computed again when the point lay on them or leaves them.
@@ -154,6 +154,9 @@ public:
     NodeStream* m_CurrentStream = nullptr;
     TreeItem m_RepositoryItem = kNoItem;
     std::map<std::string, std::unique_ptr<CSrb>> m_LocalSprites;
+    // The image its archive gave each texture name (by string offset) when a view first drew
+    // it: one entry per name, not a pointer on each of a million polygons.
+    std::map<std::int32_t, CMip*> m_TextureImages;
     // Sub-objects loaded from the file's folder for a file outside an archive.
     std::vector<std::unique_ptr<C3do>> m_LocalSubObjects;
 

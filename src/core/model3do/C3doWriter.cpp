@@ -113,10 +113,10 @@ void C3do::WritePrim(ByteWriter& out, Section& s) {
         }
         // A root written already (by a handle whose sub-tree holds it, or shared by two
         // handles) is named where it went; keeping the old offset would name another record.
-        std::int32_t pos = root->m_Written ? root->m_WrittenPos : WriteNodeOnce(root, out, d);
+        std::int32_t pos = root->m_Written ? WrittenAt(*root, d) : WriteNodeOnce(root, out, d);
         m_Handles[i]->m_Values[1].m_Value = pos == -1 ? -1 : pos - d;
     }
-    std::int32_t r = m_Root->m_Written ? m_Root->m_WrittenPos : WriteNodeOnce(m_Root, out, d);
+    std::int32_t r = m_Root->m_Written ? WrittenAt(*m_Root, d) : WriteNodeOnce(m_Root, out, d);
     auto e = static_cast<std::int32_t>(out.Tell());
     std::int32_t newLength = e - m_RootOffsetFieldPos;
     if (newLength != oldLength)

@@ -137,7 +137,6 @@ std::string NodeTen::Describe() {
 
 TreeItem NodeTen::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    m_TreeItem = item;
     for (std::size_t i = 0; i < m_Entries.size(); ++i) {
         TreeItem entry = panel.AddItem(
             item, StrFormat("[%d]=%d", static_cast<int>(i), TruncToInt32(m_Entries[i].m_Value)),

@@ -82,8 +82,8 @@ void NodeChildren::reserve(std::size_t n, NodeArena* arena) {
     m_Bits = reinterpret_cast<std::uintptr_t>(head) | 1;
 }
 
-Node::Node(std::int32_t base, Node* parent, std::int32_t flavor)
-    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent), m_Base(base) {}
+Node::Node(std::int32_t, Node* parent, std::int32_t flavor)
+    : Observer(KIND_NODE), m_Flavor(flavor), m_Parent(parent), m_InArena(TakeNodeInArena()) {}
 
 void Node::Explore() {
     Edit();
@@ -99,7 +99,7 @@ int Node::Edit() {
 }
 
 void Node::ReadBody(NodeStream& in) {
-    AddChild(ReadNode(m_Base, this, in, nullptr));
+    AddChild(ReadNode(in.m_NodeBase, this, in, nullptr));
 }
 
 std::int32_t Node::OverlayWrite(ByteWriter&) {
@@ -157,7 +157,6 @@ std::string Node::Wrap(const std::string& text) const {
 
 TreeItem Node::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    m_TreeItem = item;
     if (!m_Children.empty())
         panel.AddItem(item, "subTree", m_Icon); // found again under the item when expanded
     return item;
@@ -245,6 +244,9 @@ void Node::AddChild(Node* node) {
 }
 
 NodeArena* Node::Arena() {
+    // Its own block names the arena of a node read from a file.
+    if (m_InArena)
+        return NodeArena::OfSmallAllocation(this);
     C3do* file = GetFile();
     return file ? &file->m_Repository.m_Arena : nullptr;
 }
@@ -257,14 +259,20 @@ Node* Node::GetTop() {
     return n;
 }
 
-C3do* Node::GetFile() {
-    if (!m_File) {
+C3do* Node::FileFromElsewhere() {
+    if (m_InArena) { // an arena that knows no file
+        Node* top = GetTop();
+        return top != this ? top->GetFile() : nullptr;
+    }
+    C3do*& file = NodeFileSlot(this);
+    if (!file) {
         Node* top = GetTop();
         if (top != this)
-            m_File = top->m_File;
+            file = top->GetFile();
     }
-    return m_File;
+    return file;
 }
+
 
 int Node::GetDepth() const {
     int depth = 1;
@@ -273,21 +281,15 @@ int Node::GetDepth() const {
     return depth;
 }
 
-std::int32_t Node::GetBase() {
-    if (m_Base == -1)
-        ShowMessage("Section Offset not set");
-    return m_Base;
-}
-
 int Node::Variant() {
     C3do* file = GetFile();
     return file ? file->m_Variant : 0;
 }
 
 std::int32_t Node::ChildOffset(Node* child) {
-    if (!child || child->m_OnPath || child->m_WrittenPos == -1)
+    if (!child || child->m_OnPath)
         return -1;
-    return child->m_WrittenPos - GetBase();
+    return child->m_WrittenPos;
 }
 
 std::int32_t Node::SlotOffset(int i) {
@@ -317,7 +319,6 @@ std::int32_t Node::WriteFirstThenList(ByteWriter& out, std::int32_t base, std::i
 }
 
 std::int32_t Node::WriteChildren(ByteWriter& out, std::int32_t base) {
-    m_Base = base;
     auto pos = static_cast<std::int32_t>(out.Tell());
     for (Node* child : m_Children) {
         if (!child)
@@ -327,7 +328,7 @@ std::int32_t Node::WriteChildren(ByteWriter& out, std::int32_t base) {
             continue;
         }
         if (!child->m_Written)
-            WriteNodeOnce(child, out, m_Base);
+            WriteNodeOnce(child, out, base);
     }
     return pos;
 }
@@ -338,13 +339,15 @@ std::int32_t WriteNodeOnce(Node* node, ByteWriter& out, std::int32_t base) {
         node->m_WrittenPos = -1;
         return -1;
     }
+    if (base == -1)
+        ShowMessage("Section Offset not set");
     node->m_Written = true;
     node->m_OnPath = true;
     ++out.m_Depth;
     std::int32_t pos = node->Write(out, base);
     --out.m_Depth;
     node->m_OnPath = false;
-    node->m_WrittenPos = pos;
+    node->m_WrittenPos = pos < 0 ? -1 : pos - base;
     return pos;
 }
 
@@ -377,20 +380,28 @@ int Node::ReplaceChild(Node* oldNode, Node* newNode) {
     return 0;
 }
 
-void Node::ExpandToShow(ITreePanel& panel) {
-    std::vector<Node*> chain;
+TreeItem Node::ExpandToShow(ITreePanel& panel, TreeItem topItem) {
+    std::vector<Node*> chain{this};
     for (Node* n = m_Parent; n && chain.size() < kMaxParentWalk; n = n->m_Parent)
         chain.push_back(n);
-    // Each ancestor lists its children as it opens, so the next one down has its item.
-    auto open = [&](Node* n) {
-        if (!n->m_TreeItem)
-            return;
-        TreeItemExpanding(panel, n->m_TreeItem);
-        panel.Expand(n->m_TreeItem);
-    };
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
-        open(*it);
-    open(this);
+    // Walked down from the top's item rather than kept on each node (a million of them): each
+    // ancestor lists its children as it opens, and the next one down is found among them.
+    TreeItem item = topItem;
+    if (!item || panel.GetItemObject(item) != chain.back())
+        return kNoItem;
+    for (auto it = chain.rbegin() + 1; it != chain.rend(); ++it) {
+        TreeItemExpanding(panel, item);
+        panel.Expand(item);
+        TreeItem child = panel.GetChildItem(item);
+        while (child && panel.GetItemObject(child) != *it)
+            child = panel.GetNextSiblingItem(child);
+        if (!child)
+            return kNoItem;
+        item = child;
+    }
+    TreeItemExpanding(panel, item);
+    panel.Expand(item);
+    return item;
 }
 
 void Node::DumpTree(std::ostream& out) {
@@ -402,15 +413,15 @@ void Node::DumpTree(std::ostream& out) {
 
 Node* Node::ReadChildAt(NodeStream& in, std::int32_t offset) {
     std::size_t back = in.Tell();
-    in.Seek(static_cast<std::int64_t>(m_Base) + offset);
-    Node* child = ReadNode(m_Base, this, in, nullptr);
+    in.Seek(static_cast<std::int64_t>(in.m_NodeBase) + offset);
+    Node* child = ReadNode(in.m_NodeBase, this, in, nullptr);
     in.Seek(static_cast<std::int64_t>(back));
     return child;
 }
 
 Node* Node::ReadSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
     if (offset == -1 || (zeroIsEmpty && offset == 0)) {
-        auto* empty = new (Arena()) EmptyNode(m_Base, this);
+        auto* empty = new (Arena()) EmptyNode(in.m_NodeBase, this);
         if (C3do* file = in.File())
             file->m_Repository.Keep(empty);
         return empty;
@@ -423,6 +434,7 @@ void Node::AddSlot(NodeStream& in, std::int32_t offset, bool zeroIsEmpty) {
 }
 
 Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
+    in.m_NodeBase = base;
     C3do* owner = in.File() ? in.File() : (parent ? parent->GetFile() : file);
     auto pos = static_cast<std::int32_t>(in.Tell());
     if (pos < in.m_NodesBegin || pos >= in.m_NodesEnd)
@@ -448,7 +460,7 @@ Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file) {
     Node* node = CreateNode(code, base, parent, &in);
     if (!node)
         return nullptr;
-    node->m_File = owner;
+    node->SetFile(owner);
     node->m_Offset = pos - base;
     repo.Add(node, pos);
     ++in.m_Depth;

@@ -94,16 +94,18 @@ private:
 // only point at them, so one node may sit under several parents.
 class Node : public Observer {
 public:
+    // The base (where the record's child offsets count from) is the tree's, kept by the
+    // stream while reading and by the writer while writing, not by each node.
     Node(std::int32_t base, Node* parent, std::int32_t flavor);
     ~Node() override = default;
     // Nodes read from a file live in its repository's arena (new (arena) T); nodes made in the
     // editor on the heap. Either way the file's repository owns and deletes them.
-    static void* operator new(std::size_t bytes) { return AllocateNodeMemory(bytes, nullptr); }
+    static void* operator new(std::size_t bytes) { return AllocateNode(bytes, nullptr); }
     static void* operator new(std::size_t bytes, NodeArena* arena) {
-        return AllocateNodeMemory(bytes, arena);
+        return AllocateNode(bytes, arena);
     }
-    static void operator delete(void* p) { FreeNodeMemory(p); }
-    static void operator delete(void* p, NodeArena*) { FreeNodeMemory(p); }
+    static void operator delete(void* p) { FreeNode(p); }
+    static void operator delete(void* p, NodeArena*) { FreeNode(p); }
 
     void Explore() override;
     void ExpandSubTree(ITreePanel& panel, TreeItem parent) override;
@@ -142,14 +144,27 @@ public:
     NodeArena* Arena();
     Node* GetParent() const { return m_Parent; }
     Node* GetTop();
-    C3do* GetFile();
+    // The file of its arena, or the one it was given (SetFile), else its top's. Not kept on
+    // each of a million nodes: the arena's block or a word before a node on the heap holds it.
+    C3do* GetFile() {
+        if (m_InArena)
+            if (C3do* owner = NodeArena::OfSmallAllocation(this)->Owner())
+                return owner;
+        return FileFromElsewhere();
+    }
+    void SetFile(C3do* file) {
+        // A node in an arena belongs to the arena's file.
+        if (!m_InArena)
+            NodeFileSlot(this) = file;
+    }
     int GetDepth() const;
-    std::int32_t GetBase();
     std::int32_t ChildOffset(Node* child);
     std::int32_t WriteChildren(ByteWriter& out, std::int32_t base);
     void ClearWritten();
     int ReplaceChild(Node* oldNode, Node* newNode);
-    void ExpandToShow(ITreePanel& panel);
+    // Opens the items from the top's item (that of GetTop()) down to this node's, through its
+    // first parents, and returns this node's item; none when the walk finds no item for it.
+    TreeItem ExpandToShow(ITreePanel& panel, TreeItem topItem);
     void DumpTree(std::ostream& out);
     int ChildCount() const { return static_cast<int>(m_Children.size()); }
     // Text wrapped with the record's position, as most descriptions are.
@@ -166,10 +181,8 @@ public:
     // derived class fills.
     std::int32_t m_Flavor;
     NodeChildren m_Children;
-    C3do* m_File = nullptr;
-    TreeItem m_TreeItem = kNoItem;
     Node* m_Parent;
-    std::int32_t m_Base;
+    // Where the last write put the record, from the base of its write; -1 for nowhere.
     std::int32_t m_WrittenPos = -1;
     std::int32_t m_StringOffset = 0;
     std::int32_t m_RefCount = 0;
@@ -181,8 +194,13 @@ public:
     bool m_OnPath : 1 = false;
     // Set by a read that refused a count larger than the bytes left.
     bool m_BadCount : 1 = false;
+    // A polygon's plane, computed under the PlaneMemoScope holding its file.
+    bool m_PlaneKnown : 1 = false;
+    // Whether it lies in an arena (whose owner is its file), else on the heap.
+    const bool m_InArena : 1;
 
 protected:
+    C3do* FileFromElsewhere();
     // Whether `count` entries of `width` bytes fit in what is left; refuses the record if not.
     bool CheckCount(NodeStream& in, std::int64_t count, std::size_t width) {
         if (in.Fits(count, width))
@@ -222,8 +240,13 @@ public:
 // Reads the record at the stream's position (or returns the node already read there).
 Node* ReadNode(std::int32_t base, Node* parent, NodeStream& in, C3do* file);
 
-// Writes a child not yet written in this pass; -1 when it refuses or lies too deep.
+// Writes a child not yet written in this pass; its position, -1 when it refuses or lies too
+// deep.
 std::int32_t WriteNodeOnce(Node* node, ByteWriter& out, std::int32_t base);
+// Where this pass wrote the node, against the base it was written with; -1 for nowhere.
+inline std::int32_t WrittenAt(const Node& node, std::int32_t base) {
+    return node.m_WrittenPos == -1 ? -1 : node.m_WrittenPos + base;
+}
 
 // Logs, once per traversal kind and file, that a record refers to one of its ancestors.
 void ReportCycle(Node* node, const char* traversal);

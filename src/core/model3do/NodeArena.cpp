@@ -1,6 +1,7 @@
 #include "model3do/NodeArena.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +13,9 @@
 
 namespace {
 
-// Blocks are whole huge pages: a large tree otherwise spends most of its reading time in the
-// page faults of fresh memory, one per 4 KiB.
-constexpr std::size_t kBlockSize = 2 << 20;
+constexpr std::size_t kBlockSize = NodeArena::kBlockSize;
+// Each block starts with its arena, so that a node finds its file from its own address.
+constexpr std::size_t kBlockHead = sizeof(NodeArena*);
 
 // Every arena's blocks, so that a free can tell arena memory from the heap's by its address
 // alone: a tag word before each allocation cost 8 bytes on each of two million.
@@ -75,15 +76,21 @@ BlockRegistry& Registry() {
 void* NodeArena::Allocate(std::size_t bytes) {
     bytes = (bytes + 7) & ~static_cast<std::size_t>(7);
     if (bytes > m_Left) {
-        std::size_t size = (bytes + kBlockSize - 1) / kBlockSize * kBlockSize;
+        // An allocation larger than a block gets blocks of its own (never a node), so that every
+        // small one lies in the block whose head names its arena.
+        const bool large = bytes > kBlockSize - kBlockHead;
+        std::size_t size = (bytes + kBlockHead + kBlockSize - 1) / kBlockSize * kBlockSize;
         auto* block = static_cast<unsigned char*>(std::aligned_alloc(kBlockSize, size));
         if (!block)
             throw std::bad_alloc();
         ::madvise(block, size, MADV_HUGEPAGE); // a hint; without it the block still works
         m_Blocks.emplace_back(block);
         Registry().Add(block, size);
-        m_Next = m_Blocks.back().get();
-        m_Left = size;
+        *reinterpret_cast<NodeArena**>(block) = this;
+        if (large)
+            return block + kBlockHead;
+        m_Next = block + kBlockHead;
+        m_Left = size - kBlockHead;
     }
     void* p = m_Next;
     m_Next += bytes;
@@ -100,6 +107,26 @@ void NodeArena::Release() {
     m_Blocks.clear();
     m_Next = nullptr;
     m_Left = 0;
+}
+
+void* AllocateNode(std::size_t bytes, NodeArena* arena) {
+    if (arena) {
+        void* p = arena->Allocate(bytes);
+        t_NodeInArena = true;
+        return p;
+    }
+    // The whole front keeps the node as aligned as the heap's own blocks.
+    constexpr std::size_t front = alignof(std::max_align_t);
+    static_assert(front >= sizeof(C3do*));
+    auto* p = static_cast<unsigned char*>(::operator new(bytes + front)) + front;
+    NodeFileSlot(p) = nullptr;
+    t_NodeInArena = false;
+    return p;
+}
+
+void FreeNode(void* p) {
+    if (p && !Registry().Holds(p))
+        ::operator delete(static_cast<unsigned char*>(p) - alignof(std::max_align_t));
 }
 
 void AdviseHugePages(const void* data, std::size_t bytes) {

@@ -14,7 +14,6 @@ namespace {
 // What a write pass changes on a node; put back so that copying leaves the original as it was.
 struct WriteState {
     Node* node;
-    std::int32_t base;
     std::int32_t writtenPos;
     bool written;
 };
@@ -22,7 +21,7 @@ struct WriteState {
 std::vector<WriteState> SaveWriteState(Node& top) {
     std::vector<WriteState> saved;
     VisitSubTree(&top, [&saved](Node* n) {
-        saved.push_back({n, n->m_Base, n->m_WrittenPos, n->m_Written});
+        saved.push_back({n, n->m_WrittenPos, n->m_Written});
         return false;
     });
     return saved;
@@ -40,7 +39,6 @@ Node* CopySubTree(Node& node, C3do& file) {
     out.I32(0); // no record at offset 0, which many flavors read as an empty slot
     std::int32_t pos = WriteNodeOnce(&node, out, 0);
     for (const WriteState& s : saved) {
-        s.node->m_Base = s.base;
         s.node->m_WrittenPos = s.writtenPos;
         s.node->m_Written = s.written;
     }

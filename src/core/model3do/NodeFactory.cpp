@@ -27,6 +27,8 @@ Node* CreateSelector(std::int32_t base, Node* parent, NodeStream* in, NodeStatis
     Count(counts, NodeStatistics::C5);
     std::int32_t reference = in ? in->I32() : 0;
     std::int32_t subtype = in ? in->I32() : 0;
+    if (in)
+        in->m_SelectorChild = reference;
     switch (subtype) {
     case 1:
         Count(counts, NodeStatistics::C5s1);

@@ -112,9 +112,8 @@ void NodeSrb::ReadBody(NodeStream& in) {
     LoadSprite();
 }
 
-std::int32_t NodeSrb::Write(ByteWriter& out, std::int32_t base) {
+std::int32_t NodeSrb::Write(ByteWriter& out, std::int32_t) {
     auto at = static_cast<std::int32_t>(out.Tell());
-    m_Base = base;
     out.Code(3);
     out.I32(m_PointIndex);
     out.I32(m_SpriteColour);
@@ -124,9 +123,8 @@ std::int32_t NodeSrb::Write(ByteWriter& out, std::int32_t base) {
     return at;
 }
 
-std::int32_t NodeA03::Write(ByteWriter& out, std::int32_t base) {
+std::int32_t NodeA03::Write(ByteWriter& out, std::int32_t) {
     auto at = static_cast<std::int32_t>(out.Tell());
-    m_Base = base;
     out.Code(0xA03);
     out.I32(m_PointIndex);
     out.I32(m_SpriteColour);
@@ -194,7 +192,6 @@ int NodeSrb::LoadSprite() {
 
 TreeItem NodeSrb::InsertIntoTree(TreeItem parent, ITreePanel& panel) {
     TreeItem item = AddDescribedItem(panel, parent);
-    m_TreeItem = item;
     if (!m_SpriteTried) // once tried, LoadSprite only looks its index up again
         LoadSprite();
     if (m_Sprite && !m_SpriteIsLocal)

@@ -64,7 +64,14 @@ public:
 
 // A sprite drawn at a point with an image of an SRB file.
 class NodeSrb : public Node {
+protected:
+    // Whether the sprite is the file's own from its folder (the archive has none). The flags
+    // come first, so that they take the spare bytes at the end of the node's fields.
+    bool m_SpriteIsLocal = false;
+
 public:
+    bool m_SpriteTried = false;
+
     NodeSrb(std::int32_t base, Node* parent, std::int32_t flavor = 3);
     ~NodeSrb() override;
     void ReadBody(NodeStream& in) override;
@@ -80,14 +87,11 @@ public:
     float m_SpriteScale = 1.0f;
     std::int32_t m_SpriteValue = 0;
     CSrb* m_Sprite = nullptr;
-    bool m_SpriteTried = false;
 
 protected:
     void ReadFields(NodeStream& in);
     std::string Text(const char* tag);
     void AppendText(TextBuilder& out, const char* tag);
-    // Whether the sprite is the file's own from its folder (the archive has none).
-    bool m_SpriteIsLocal = false;
 };
 
 // As NodeSrb, without the sprite.

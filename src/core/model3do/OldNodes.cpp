@@ -135,7 +135,7 @@ void NodeBHollo::ReadBody(NodeStream& in) {
     for (std::int32_t i = 0; i < n; ++i) {
         std::int32_t offset = in.I32();
         bool empty = offset == 0 || offset == -1 ||
-                     in.PeekI32(static_cast<std::int64_t>(m_Base) + offset) == 0;
+                     in.PeekI32(static_cast<std::int64_t>(in.m_NodeBase) + offset) == 0;
         AddSlot(in, empty ? -1 : offset, false);
     }
 }
@@ -170,7 +170,7 @@ void NodeDHollo::ReadBody(NodeStream& in) {
     if (m_Children.size() == 4 && m_Children[3] == this) {
         --m_RefCount;
         m_Children[3] = nullptr;
-        auto* empty = new (Arena()) EmptyNode(m_Base, this);
+        auto* empty = new (Arena()) EmptyNode(in.m_NodeBase, this);
         if (C3do* file = in.File())
             file->m_Repository.Keep(empty);
         m_Children[3] = empty;

@@ -128,9 +128,9 @@ void NodePolygon::AppendPlaneText(TextBuilder& out, const char* kind, bool color
     // commonest line of a large listing. A listing describes each polygon twice (the node
     // repository, then the tree): under a plane memo the second reuses the first's plane.
     const C3do* file = GetFile();
-    if (!file || file->m_PlaneMemo == 0 || m_PlaneMemo != file->m_PlaneMemo) {
+    if (!file || file->m_PlaneMemo == 0 || !m_PlaneKnown) {
         ComputePlane();
-        m_PlaneMemo = file ? file->m_PlaneMemo : 0;
+        m_PlaneKnown = file && file->m_PlaneMemo != 0;
     }
     out << kind << " Polygon (";
     out.Hex(static_cast<std::uint32_t>(m_Flavor));
@@ -170,16 +170,21 @@ int NodePolygon::InitNew() {
 }
 
 PlaneMemoScope::PlaneMemoScope(std::vector<C3do*> files) : m_Files(std::move(files)) {
+    // Planes known from an earlier scope may have changed since; one pass over the nodes
+    // costs far less than the listing it serves.
     for (C3do* file : m_Files) {
-        if (++file->m_PlaneMemos == 0) // never 0, which means no memo
-            file->m_PlaneMemos = 1;
-        file->m_PlaneMemo = file->m_PlaneMemos;
+        for (Node* n : file->m_Repository.InReadOrder())
+            if (n)
+                n->m_PlaneKnown = false;
+        for (Node* n : file->m_Repository.Kept())
+            n->m_PlaneKnown = false;
+        ++file->m_PlaneMemo;
     }
 }
 
 PlaneMemoScope::~PlaneMemoScope() {
     for (C3do* file : m_Files)
-        file->m_PlaneMemo = 0;
+        --file->m_PlaneMemo;
 }
 
 void NodePolygon::ComputePlane() {

@@ -72,9 +72,6 @@ public:
     std::int32_t m_TextureWord = 0;
     std::int32_t m_VertexCount = 0;
     std::int32_t m_Colour = 0;
-    // The file's plane memo under which m_Plane was last computed (see PlaneMemoScope).
-    std::uint32_t m_PlaneMemo = 0;
-    CMip* m_TextureImage = nullptr;
     std::array<float, 4> m_Plane{};
 
 protected:

@@ -38,16 +38,17 @@ std::string DisplayClassName(std::int32_t displayClass) {
 }
 
 void NodeSelectorBase::ReadBody(NodeStream& in) {
+    const std::int32_t child = in.m_SelectorChild;
     ReadValues(in);
-    AddSlot(in, m_ChildRef, false);
+    AddSlot(in, child, false);
 }
 
 std::int32_t NodeSelectorBase::Write(ByteWriter& out, std::int32_t base) {
     WriteChildren(out, base);
-    m_ChildRef = SlotOffset(0);
+    const std::int32_t child = SlotOffset(0);
     auto at = static_cast<std::int32_t>(out.Tell());
     out.Code(5);
-    out.I32(m_ChildRef);
+    out.I32(child);
     out.I32(m_Subtype);
     WriteValues(out);
     return at;

@@ -8,16 +8,19 @@
 // the one child below it. The factory reads the reference and the subtype.
 class NodeSelectorBase : public Node {
 public:
-    NodeSelectorBase(std::int32_t base, Node* parent, std::int32_t subtype, std::int32_t reference,
-                     std::int32_t flavor = 5)
-        : Node(base, parent, flavor), m_Subtype(subtype), m_ChildRef(reference) {}
+    // The reference (the child's offset) is not kept: ReadBody takes it from the stream
+    // (NodeStream::m_SelectorChild), the writer from where the child went.
+    NodeSelectorBase(std::int32_t base, Node* parent, std::int32_t subtype,
+                     std::int32_t /*reference*/, std::int32_t flavor = 5)
+        : Node(base, parent, flavor), m_Subtype(static_cast<std::uint8_t>(subtype)) {}
     void ReadBody(NodeStream& in) override;
     std::int32_t Write(ByteWriter& out, std::int32_t base) override;
     int GetFixedChildCount() override { return 1; }
     std::int32_t GetSubtype() const override { return m_Subtype; }
 
-    std::int32_t m_Subtype;
-    std::int32_t m_ChildRef;
+    // One of the subtype constants of the classes below, all under 0x100; a byte, so that it
+    // takes the spare bytes at the end of the node's fields.
+    std::uint8_t m_Subtype;
 
 protected:
     virtual void ReadValues(NodeStream& in) = 0;

@@ -14,7 +14,7 @@ namespace {
 // Nodes belong to the model's repository; the tree only points at them.
 template <class T> T* NewNode(C3do& model, Node* parent) {
     auto* node = new T(0, parent);
-    node->m_File = &model;
+    node->SetFile(&model);
     model.m_Repository.Keep(node);
     if (parent)
         parent->AddChild(node);

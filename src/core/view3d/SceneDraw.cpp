@@ -108,6 +108,34 @@ CMip* FindImage(SceneContext& ctx, C3do* file, const std::string& name) {
     return nullptr;
 }
 
+// The image of the texture name at that string offset: the file keeps what its archive gave,
+// the view what it found elsewhere or did not find.
+CMip* TextureImage(SceneContext& ctx, C3do* file, std::int32_t textureName) {
+    SceneCaches& c = ctx.caches;
+    if (file == c.m_LastTextureFile && textureName == c.m_LastTextureName)
+        return c.m_LastTexture;
+    CMip* image = nullptr;
+    if (auto kept = file->m_TextureImages.find(textureName); kept != file->m_TextureImages.end()) {
+        image = kept->second;
+    } else {
+        const auto key = std::make_pair(static_cast<const C3do*>(file), textureName);
+        auto it = c.m_Textures.find(key);
+        if (it != c.m_Textures.end()) {
+            image = it->second;
+        } else {
+            image = FindImage(ctx, file, file->GetStringAt(textureName));
+            if (image && file->m_Dat)
+                file->m_TextureImages.emplace(textureName, image);
+            else
+                c.m_Textures.emplace(key, image);
+        }
+    }
+    c.m_LastTextureFile = file;
+    c.m_LastTextureName = textureName;
+    c.m_LastTexture = image;
+    return image;
+}
+
 enum class Cut { Opaque, SpriteBackground };
 
 // Hands the image's 128 x 128 texture to the device; a mip without a picture gives the
@@ -151,18 +179,14 @@ void DrawPolygon(SceneContext& ctx, NodePolygon& p, C3do* file, std::int32_t tex
     bool bound = false;
     if (textured && s.showTextures && textureName != -1) {
         int index = file->IndexOfStringOffset(textureName);
-        std::string name = file->GetStringAt(textureName);
-        if (!p.m_TextureImage && !ctx.caches.m_TextureSearched.count(&p)) {
-            ctx.caches.m_TextureSearched.insert(&p);
-            p.m_TextureImage = FindImage(ctx, file, name);
-            if (!p.m_TextureImage)
-                LogErr() << "Failed to Find Image File (either in track or locally)" << name
-                         << ".mip" << std::endl;
-        }
-        if (index != -1 && p.m_TextureImage) {
-            if (!p.m_TextureImage->m_Loaded)
-                p.m_TextureImage->Load(1);
-            bound = HandOverTexture(d, *p.m_TextureImage, w, h);
+        CMip* image = TextureImage(ctx, file, textureName);
+        if (!image && ctx.caches.m_TextureMissing.insert(&p).second)
+            LogErr() << "Failed to Find Image File (either in track or locally)"
+                     << file->GetStringAt(textureName) << ".mip" << std::endl;
+        if (index != -1 && image) {
+            if (!image->m_Loaded)
+                image->Load(1);
+            bound = HandOverTexture(d, *image, w, h);
             if (!bound)
                 d.DisableTexture();
         }

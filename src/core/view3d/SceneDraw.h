@@ -5,6 +5,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing/PolygonPalette.h"
@@ -19,13 +20,20 @@ class SceneSources;
 class ViewCamera;
 struct ViewSettings3d;
 
-// What the scene walk of one view remembers between frames beside the nodes' own caches:
-// which polygons already looked for their texture, the images loaded from the file's folder,
-// the sub-objects of node kinds that have no cache field of their own, and the view's colour
-// cycle.
+// What the scene walk of one view remembers between frames beside the nodes' own caches and
+// the file's texture images: the texture names this view looked up without finding them in an
+// archive (null where nothing was found) and the polygons whose texture was not found (each
+// reported once), the images loaded from the file's folder, the sub-objects of node kinds that
+// have no cache field of their own, and the view's colour cycle.
 struct SceneCaches {
     ColourCycle m_ColourCycle;
-    std::set<const Node*> m_TextureSearched;
+    // By file and string offset.
+    std::map<std::pair<const C3do*, std::int32_t>, CMip*> m_Textures;
+    // The last entry used: the polygons under one texture selector come one after the other.
+    const C3do* m_LastTextureFile = nullptr;
+    std::int32_t m_LastTextureName = -1;
+    CMip* m_LastTexture = nullptr;
+    std::set<const Node*> m_TextureMissing;
     std::vector<std::unique_ptr<CMip>> m_LocalImages;
     std::map<const Node*, C3do*> m_SubObjects;
     // Nodes drawn in the current frame. Shared sub-trees are drawn once per place they hang

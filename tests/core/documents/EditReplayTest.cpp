@@ -356,7 +356,7 @@ public:
         if (!node || node == m_3do->m_Root)
             return;
         RebuildFileItems(*m_3do, m_Doc.m_Panel, node);
-        const TreeItem item = node->m_TreeItem;
+        const TreeItem item = NodeItem(*m_3do, m_Doc.m_Panel, *node);
         if (!item)
             return;
         switch (which) {

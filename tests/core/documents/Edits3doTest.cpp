@@ -45,7 +45,7 @@ std::vector<EditCase> Cases() {
          }},
         {"RemoveNodeAndItsSubTree",
          [](C3do& f) {
-             auto* empty = new EmptyNode(f.m_Root->m_Base, f.m_Root);
+             auto* empty = new EmptyNode(0, f.m_Root);
              AdoptNode(f, empty);
              return std::make_unique<CSetChildSlotEdit>("Remove Node", f, *f.m_Root, 1, empty);
          },
@@ -58,7 +58,7 @@ std::vector<EditCase> Cases() {
          }},
         {"ReplaceNode",
          [](C3do& f) {
-             Node* made = CreateNode(0x81F, f.m_Root->m_Base, f.m_Root, nullptr);
+             Node* made = CreateNode(0x81F, 0, f.m_Root, nullptr);
              AdoptNode(f, made);
              made->InitNew();
              return std::make_unique<CSetChildSlotEdit>("Replace Node", f, *f.m_Root, 0, made);
@@ -70,7 +70,7 @@ std::vector<EditCase> Cases() {
          }},
         {"InsertChild",
          [](C3do& f) {
-             Node* made = CreateNode(0x81B, f.m_Root->m_Base, f.m_Root, nullptr);
+             Node* made = CreateNode(0x81B, 0, f.m_Root, nullptr);
              AdoptNode(f, made);
              made->InitNew();
              return std::make_unique<CAddChildEdit>("Insert Child Node", f, *f.m_Root, made);
@@ -272,7 +272,7 @@ TEST(Edits3doNodes, NodesMadeInTheEditorBelongToTheirFile) {
     CEditableDocument doc;
     std::unique_ptr<CEdit> edit;
     {
-        Node* made = CreateNode(4, file->m_Root->m_Base, file->m_Root, nullptr);
+        Node* made = CreateNode(4, 0, file->m_Root, nullptr);
         AdoptNode(*file, made);
         edit = std::make_unique<CAddChildEdit>("Insert", *file, *file->m_Root, made);
         doc.Apply(*edit);
@@ -293,7 +293,7 @@ TEST(Edits3doNodes, APastedNodeIsReachedThroughItsNewParent) {
     Node* tex = sel->m_Children[0];
     ASSERT_EQ(tex->FindSelectionValue(), sel->m_StringOffset);
     // Cut the selector out and paste it under the flavor 6 node's slot.
-    auto* empty = new EmptyNode(seven->m_Base, seven);
+    auto* empty = new EmptyNode(0, seven);
     AdoptNode(*file, empty);
     CSetChildSlotEdit cut("Cut Node", *file, *seven, 1, empty);
     doc.Apply(cut);

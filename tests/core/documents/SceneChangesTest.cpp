@@ -38,7 +38,7 @@ struct Model {
     }
     template <class T, class... A> T* MakeIn(C3do& in, Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &in;
+        n->SetFile(&in);
         in.m_Repository.Add(n, next++);
         if (parent)
             parent->m_Children.push_back(n);
@@ -90,7 +90,7 @@ struct Model {
         auto* textured = Make<NodeSelection1>(placed, -1);
         textured->m_StringOffset = 0;
         auto* t = Polygon<NodePolygonTexture81f>(textured, 3, {12, 4, 5});
-        t->m_TextureImage = &image;
+        file.m_TextureImages[0] = &image;
         for (int k = 0; k < 3; ++k) {
             t->U()[k] = 0.3f * k;
             t->V()[k] = 0.7f * (k % 2);

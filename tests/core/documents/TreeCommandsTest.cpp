@@ -73,8 +73,9 @@ TEST(TreeCommands, CutThenPasteMovesTheNodeAndPasteBeforeCutDoesNothing) {
     EXPECT_EQ(o.RootChild(0), seven);
     EXPECT_EQ(o.commands.m_CutNode, seven);
     // The pasted node is shown: every item above it is open.
-    ASSERT_NE(seven->m_TreeItem, kNoItem);
-    for (TreeItem p = o.panel.GetParentItem(seven->m_TreeItem); p; p = o.panel.GetParentItem(p))
+    const TreeItem shown = o.ItemOf(seven);
+    ASSERT_NE(shown, kNoItem);
+    for (TreeItem p = o.panel.GetParentItem(shown); p; p = o.panel.GetParentItem(p))
         EXPECT_TRUE(o.panel.IsExpanded(p));
     EXPECT_TRUE(o.doc.Undo());
     EXPECT_TRUE(o.doc.Undo());
@@ -546,6 +547,23 @@ TEST(TreeCommands, NodeItemOpensTheTreeDownToTheNodesRow) {
     EXPECT_EQ(NodeItem(*o.file, o.panel, *other.RootChild(1)), kNoItem);
     o.panel.DeleteItem(o.file->m_TreeItem);
     EXPECT_EQ(NodeItem(*o.file, o.panel, *deep), kNoItem);
+}
+
+// A node its first parent shows as an empty slot (a listing cut short by repeats) is revealed
+// where another parent lists it.
+TEST(TreeCommands, NodeItemFindsANodeWhereAnotherParentListsIt) {
+    Opened o;
+    Node* seven = o.RootChild(1);
+    Node* deep = seven->m_Children[1]->m_Children[0];
+    ASSERT_NE(deep, nullptr);
+    o.file->m_Root->AddChild(deep); // shared: also the root's last child
+    const TreeItem sevenItem = NodeItem(*o.file, o.panel, *seven); // lists the root's children
+    ASSERT_NE(sevenItem, kNoItem);
+    o.file->m_ListedNodes = std::int64_t{1} << 60; // every later slot is listed empty
+    const TreeItem item = NodeItem(*o.file, o.panel, *deep);
+    ASSERT_NE(item, kNoItem);
+    EXPECT_EQ(o.panel.GetItemObject(item), deep);
+    EXPECT_EQ(o.panel.GetItemObject(o.panel.GetParentItem(item)), o.file->m_Root);
 }
 
 // Past the first batch of rows (held back until walked to) and in the integer table.

@@ -298,11 +298,11 @@ TEST_F(Navigation, MiddleDragPansWhenNoPointIsPickedAndMovesThePickedOneOtherwis
 // Shift or Ctrl click, or a click on nothing does not.
 TEST_F(Navigation, APlainClickPicksThePolygonUnderItAndADragDoesNot) {
     auto* root = new NodeFour(0, nullptr);
-    root->m_File = &file;
+    root->SetFile(&file);
     file.m_Repository.Add(root, 0);
     file.m_TopNode = root;
     auto* top = new NodePolygonFlat81b(0, root);
-    top->m_File = &file;
+    top->SetFile(&file);
     file.m_Repository.Add(top, 16);
     root->m_Children.push_back(top);
     top->Allocate(4);

@@ -1,5 +1,6 @@
 // The repository's position map: nodes the editor makes (consecutive positions), positions
 // outside the read range, and a later entry replacing an earlier one, across the map's growth.
+#include "model3do/C3do.h"
 #include "model3do/Groups.h"
 #include "model3do/NodeArena.h"
 #include "model3do/NodeRepository.h"
@@ -145,6 +146,47 @@ TEST(NodeArena, OneDeleteReleasesArenaAndHeapMemoryAlike) {
     }
     for (Node* n : heapAfter)
         delete n;
+}
+
+// A node's file is kept nowhere on the node: a node in a file's arena finds it from its block
+// (also after an allocation larger than a block), a node on the heap from the word before it,
+// else from its top; a node made where a freed one lay does not inherit its file.
+TEST(NodeArena, ANodeFindsItsFileFromWhereItLies) {
+    C3do file;
+    C3do other;
+    NodeArena* arena = &file.m_Repository.m_Arena;
+    std::vector<Node*> inArena;
+    std::vector<void*> arrays;
+    for (int i = 0; i < 40000; ++i) {
+        inArena.push_back(new (arena) NodeFour(0, nullptr));
+        arrays.push_back(AllocateNodeMemory(i == 20000 ? (5u << 20) : 24u, arena));
+    }
+    for (Node* n : inArena) {
+        ASSERT_EQ(n->GetFile(), &file);
+        ASSERT_EQ(n->Arena(), arena);
+    }
+    inArena[7]->SetFile(&other); // a node in an arena belongs to the arena's file
+    EXPECT_EQ(inArena[7]->GetFile(), &file);
+
+    auto* top = new NodeFour(0, nullptr);
+    auto* child = new NodeFour(0, top);
+    EXPECT_EQ(top->GetFile(), nullptr);
+    EXPECT_EQ(child->GetFile(), nullptr);
+    top->SetFile(&other);
+    EXPECT_EQ(top->GetFile(), &other);
+    EXPECT_EQ(child->GetFile(), &other); // its top's
+    EXPECT_EQ(child->Arena(), &other.m_Repository.m_Arena);
+    delete child;
+    delete top;
+    for (int i = 0; i < 8; ++i) {
+        auto* again = new NodeFour(0, nullptr);
+        EXPECT_EQ(again->GetFile(), nullptr) << i;
+        delete again;
+    }
+    for (Node* n : inArena)
+        delete n;
+    for (void* a : arrays)
+        FreeNodeMemory(a);
 }
 
 } // namespace

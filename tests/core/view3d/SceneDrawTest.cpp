@@ -40,7 +40,7 @@ struct Scene {
     }
     template <class T, class... A> T* Make(Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &file;
+        n->SetFile(&file);
         file.m_Repository.Add(n, next++);
         if (parent)
             parent->m_Children.push_back(n);
@@ -139,7 +139,7 @@ TEST(SceneDraw, AMipWithoutAPictureTexturesWithThePlaceholder) {
     auto* p = s.Polygon<NodePolygonTexture81f>(nullptr, 0, {0, 1, 2});
     CMip mip;
     mip.m_Loaded = 1; // read, but without an image
-    p->m_TextureImage = &mip;
+    s.file.m_TextureImages[0] = &mip;
     s.Draw(p, 0);
     ASSERT_EQ(s.device.m_Uploads.size(), 1u);
     EXPECT_EQ(*s.device.m_Uploads[0], PlaceholderTexturePixels());
@@ -433,8 +433,8 @@ TEST(SceneDraw, ARecordedSpriteLeavesItsBackgroundSeeThrough) {
         n->m_StringOffset = 0;
         n->m_PointIndex = 4;
         n->m_Sprite = &sprite;
-        auto* p = s.Polygon<NodePolygonTexture81f>(group, 0, {0, 1, 2});
-        p->m_TextureImage = sprite.m_Mip.get();
+        s.Polygon<NodePolygonTexture81f>(group, 0, {0, 1, 2});
+        s.file.m_TextureImages[0] = sprite.m_Mip.get();
         SceneRecording rec;
         {
             SceneRecorder recorder(rec);

@@ -26,7 +26,7 @@ struct Model {
     }
     template <class T, class... A> T* Make(Node* parent, A... args) {
         auto* n = new T(0, parent, args...);
-        n->m_File = &file;
+        n->SetFile(&file);
         file.m_Repository.Add(n, next += 16);
         if (parent)
             parent->m_Children.push_back(n);

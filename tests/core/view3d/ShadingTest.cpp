@@ -32,7 +32,7 @@ struct Corner {
     }
     NodePolygonFlat81b* Face(std::vector<int> v, int id) {
         auto* p = new NodePolygonFlat81b(0, nullptr);
-        p->m_File = &file;
+        p->SetFile(&file);
         file.m_Repository.Add(p, id);
         p->Allocate(static_cast<std::int32_t>(v.size()));
         for (std::size_t i = 0; i < v.size(); ++i)
