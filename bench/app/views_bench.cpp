@@ -123,7 +123,8 @@ int main(int argc, char** argv) {
     RegisterViewDocumentTypes(frame);
     frame.resize(1400, 1000);
     frame.show();
-    QTest::qWaitForWindowExposed(&frame);
+    if (!QTest::qWaitForWindowExposed(&frame))
+        qWarning("the frame was not shown in time");
 
     // The window's first frame, the 3DO read beforehand (as a track's member is before it is
     // explored), against what that frame needs: one recording of the walk and one replay of
@@ -320,7 +321,8 @@ int main(int argc, char** argv) {
     bare.camera = model.Camera();
     bare.setFixedSize(1024, 768);
     bare.show();
-    QTest::qWaitForWindowExposed(&bare);
+    if (!QTest::qWaitForWindowExposed(&bare))
+        qWarning("the bare window was not shown in time");
     const double bareFps = Fps(bare, [&](int) { bare.camera.m_RotY += 1; }, frames);
     const double fpsRatio = viewFps / bareFps;
     std::printf("recordings %d, bare frames %d, bare vertices %zu\n", view->Scene().RecordCount(), bare.frames, view->Scene().Recording().m_Positions.size() / 3);

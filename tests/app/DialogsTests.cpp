@@ -383,7 +383,7 @@ void DialogsTest::TreeMenuEditIsOneUndoStepOfTheTrack() {
         }
         QVERIFY(edit);
         OnNextDialog([](ValueDialogBox& box) {
-            for (int i = 0; i < box.Texts().size(); ++i)
+            for (int i = 0; i < int(box.Texts().size()); ++i)
                 if (QLineEdit* field = box.LineEdit(i); field && !field->isReadOnly()) {
                     Type(field, QString::number(field->text().toInt() + 1));
                     break;

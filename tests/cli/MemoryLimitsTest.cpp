@@ -133,9 +133,10 @@ TEST_F(MemoryLimits, EveryCommandSucceedsAsWithoutALimitOrSaysItRanOut) {
                 EXPECT_NE(run.result.err.find("out of memory"), std::string::npos)
                     << what << run.result.err;
                 // What it could not finish replaced nothing.
-                if (c.name != std::string("build"))
+                if (c.name != std::string("build")) {
                     EXPECT_TRUE(ReadFileBytes((folder / "demo.dat").string()) == original)
                         << what;
+                }
             }
         }
     }

@@ -66,7 +66,7 @@ std::optional<CMy3DOEditorDoc::ReadLosses> LossesOf(C3do& file, BinaryReader in)
     }
     if (written.view() == original)
         return std::nullopt;
-    return CMy3DOEditorDoc::ReadLosses{original.size(), written.view().size()};
+    return CMy3DOEditorDoc::ReadLosses{original.size(), written.view().size(), {}};
 }
 
 } // namespace

@@ -282,8 +282,9 @@ TEST(DialogModels, WallProfileFitsThePanelWhateverTheValues) {
         // It fills the panel one way or the other.
         EXPECT_TRUE(maxX - minX >= w - 22 || maxY - minY >= h - 22) << minX << " " << maxX;
         // Mirrored sections stay mirrored: the first wall is drawn right of the last.
-        if (c.from.front() > c.from.back())
+        if (c.from.front() > c.from.back()) {
             EXPECT_GT(lines.front().x1, lines.back().x2);
+        }
     }
 }
 
