@@ -55,8 +55,18 @@ void OutputPanel::PlaceText(Qt::DockWidgetArea area) {
 
 void OutputPanel::AppendText(const std::string& text, std::size_t firstVisibleLine) {
     QTextCursor cursor(m_Text->document());
+    // Inside an edit block the cursor does not lay out the line it ends on to learn its x, so a
+    // line keeps a layout only once it has been shown (about a third of a line's memory).
+    cursor.beginEditBlock();
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QString::fromLocal8Bit(text.data(), static_cast<qsizetype>(text.size())));
+    cursor.endEditBlock();
+    // Scrolled with redrawing off, the view only notes its new top line: scrolling a shown view
+    // would lay out each new top line and keep that layout (most of the rest of a line's memory)
+    // for as long as the log. The next paint lays out just the lines it shows.
+    QWidget* viewport = m_Text->viewport();
+    viewport->setUpdatesEnabled(false);
     m_Text->verticalScrollBar()->setValue(static_cast<int>(firstVisibleLine));
-    m_Text->viewport()->update();
+    viewport->setUpdatesEnabled(true);
+    viewport->update();
 }

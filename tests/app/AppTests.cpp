@@ -369,6 +369,31 @@ private slots:
         QVERIFY(changes.size() >= 4);
     }
 
+    // A long log keeps a text layout only for the lines a paint has shown: laying out each line
+    // as it comes (to place the appending cursor, or as the new top line while scrolling to the
+    // end) kept about 340 bytes per line for the whole session.
+    void outputPanelLaysOutOnlyShownLines() {
+        MainWindow w(*m_Settings);
+        w.resize(800, 600);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        OutputText* text = w.Output()->Text();
+        const int lines = 400;
+        for (int i = 0; i < lines; ++i) {
+            LogOut() << "line " << i << std::endl;
+            if (i % 50 == 0)
+                QApplication::processEvents();
+        }
+        QApplication::processEvents();
+        QCOMPARE(text->FirstVisibleLine(), lines - 1);
+        int laidOut = 0;
+        for (QTextBlock b = text->document()->begin(); b.isValid(); b = b.next())
+            laidOut += b.layout()->lineCount() > 0 ? 1 : 0;
+        const int shown = text->viewport()->height() / text->fontMetrics().lineSpacing() + 1;
+        QVERIFY2(laidOut <= 10 * shown, qPrintable(QString("%1 of %2 lines laid out, %3 shown at a time")
+                                                      .arg(laidOut).arg(lines).arg(shown)));
+    }
+
     void progressWindowOpensAtZeroAndClosesAtHundred() {
         MainWindow w(*m_Settings);
         {
