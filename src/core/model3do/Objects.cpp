@@ -182,9 +182,12 @@ int NodeSrb::LoadSprite() {
         if (!m_Sprite) {
             m_Sprite = file->LocalSprite(name);
             m_SpriteIsLocal = true;
+            // One line per sprite of a lone 3DO (a hundred thousand in a large one): put
+            // together first, then handed over at once.
             if (!m_Sprite->m_Loaded)
-                LogErr() << "Failed to Find Image File (either in track or locally)" << name
-                         << ".srb" << std::endl;
+                LogErr() << ("Failed to Find Image File (either in track or locally)" + name +
+                             ".srb\n")
+                         << std::flush;
         }
     }
     return index;
