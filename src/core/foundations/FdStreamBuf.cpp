@@ -8,7 +8,8 @@ namespace {
 constexpr std::size_t kBufferSize = 64 * 1024;
 }
 
-FdStreamBuf::FdStreamBuf(int fd) : m_Fd(fd), m_Buffer(kBufferSize) {
+FdStreamBuf::FdStreamBuf(int fd)
+    : m_Fd(fd), m_Buffer(kBufferSize), m_Origin(::lseek(fd, 0, SEEK_CUR)) {
     setp(m_Buffer.data(), m_Buffer.data() + m_Buffer.size());
 }
 
@@ -68,11 +69,24 @@ int FdStreamBuf::sync() {
 
 FdStreamBuf::pos_type FdStreamBuf::seekoff(off_type off, std::ios_base::seekdir dir,
                                            std::ios_base::openmode) {
-    // Only the position can be asked (tellp); the stream is written front to back.
-    if (off != 0 || dir != std::ios_base::cur)
+    const auto here =
+        static_cast<off_type>(m_Written + static_cast<std::uint64_t>(pptr() - pbase()));
+    if (dir == std::ios_base::cur)
+        return off == 0 ? pos_type(here) : MoveTo(here + off);
+    return dir == std::ios_base::beg ? MoveTo(off) : pos_type(off_type(-1));
+}
+
+FdStreamBuf::pos_type FdStreamBuf::seekpos(pos_type pos, std::ios_base::openmode) {
+    return MoveTo(off_type(pos));
+}
+
+// A writer goes back to fill in a length it learnt later; the file keeps what was written.
+FdStreamBuf::pos_type FdStreamBuf::MoveTo(off_type pos) {
+    if (pos < 0 || m_Origin < 0 || !FlushBuffer() ||
+        ::lseek(m_Fd, m_Origin + static_cast<off_t>(pos), SEEK_SET) < 0)
         return pos_type(off_type(-1));
-    return pos_type(
-        static_cast<off_type>(m_Written + static_cast<std::uint64_t>(pptr() - pbase())));
+    m_Written = static_cast<std::uint64_t>(pos);
+    return pos_type(pos);
 }
 
 std::uint64_t FdStreamBuf::CopyFromFd(int fd, std::uint64_t offset, std::uint64_t count) {

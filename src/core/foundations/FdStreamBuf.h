@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <sys/types.h>
 #include <streambuf>
 #include <vector>
 
@@ -23,15 +24,19 @@ protected:
     int sync() override;
     pos_type seekoff(off_type off, std::ios_base::seekdir dir,
                      std::ios_base::openmode which) override;
+    pos_type seekpos(pos_type pos, std::ios_base::openmode which) override;
 
 private:
     bool FlushBuffer();
     bool WriteAll(const char* data, std::size_t n);
+    pos_type MoveTo(off_type pos);
 
     int m_Fd;
     std::vector<char> m_Buffer;
     std::vector<char> m_CopyBuffer;
-    std::uint64_t m_Written = 0; // bytes handed to the file so far
+    std::uint64_t m_Written = 0; // where the buffer's first byte goes, from m_Origin
+    // The descriptor's offset when it was handed over, or -1 when it cannot seek (a pipe).
+    off_t m_Origin = -1;
     bool m_Failed = false;
     int m_Errno = 0;
 };

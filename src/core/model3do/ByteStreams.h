@@ -6,6 +6,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -116,30 +117,42 @@ private:
 // Output buffer with seek-back, so that lengths and offsets can be patched after the fact.
 // Its memory is not cleared beforehand (a 3DO file's worth of zeros would cost as much as the
 // write); a byte skipped over by a seek past the end reads 0.
+//
+// Given a stream that can seek, it passes the bytes on through a window of bounded size
+// instead of holding the whole file: fresh pages for a file-sized buffer were a fifth of a
+// save. A write behind the window is kept aside and put in place by Finish.
 class ByteWriter {
 public:
     explicit ByteWriter(int variant) : m_Variant(variant) {}
+    // The window is small enough to stay in the cache between our writing and the kernel's
+    // copying it.
+    ByteWriter(int variant, std::ostream& stream, std::size_t window = 1 << 20);
     ~ByteWriter() { std::free(m_Data); }
     ByteWriter(const ByteWriter&) = delete;
     ByteWriter& operator=(const ByteWriter&) = delete;
 
     std::size_t Tell() const { return m_Pos; }
-    void Seek(std::size_t pos) { m_Pos = pos; }
-    void Bytes(const void* src, std::size_t n) {
-        if (n != 0)
-            std::memcpy(Place(n), src, n);
+    void Seek(std::size_t pos) {
+        Settle();
+        m_Pos = pos;
     }
-    // The next n bytes, for the caller to fill all of them; the position moves past them.
+    void Bytes(const void* src, std::size_t n) {
+        if (n != 0 && m_Pos == m_End && m_Pos + n <= m_Limit) {
+            std::memcpy(m_Data + (m_Pos - m_Base), src, n);
+            m_End = m_Pos += n;
+        } else {
+            BytesElsewhere(src, n);
+        }
+    }
+    // The next n bytes, for the caller to fill all of them before the next call; the position
+    // moves past them.
     std::uint8_t* Place(std::size_t n) {
-        if (m_Pos + n > m_Capacity)
-            Grow(std::max(m_Pos + n, m_Capacity + m_Capacity / 2));
-        if (m_Pos > m_End)
-            std::memset(m_Data + m_End, 0, m_Pos - m_End);
-        std::uint8_t* at = m_Data + m_Pos;
-        m_Pos += n;
-        if (m_Pos > m_End)
-            m_End = m_Pos;
-        return at;
+        if (m_Pos == m_End && m_Pos + n <= m_Limit) {
+            std::uint8_t* at = m_Data + (m_Pos - m_Base);
+            m_End = m_Pos += n;
+            return at;
+        }
+        return PlaceElsewhere(n);
     }
     void I32(std::int32_t v) { Bytes(&v, 4); }
     void U16(std::uint16_t v) { Bytes(&v, 2); }
@@ -150,13 +163,19 @@ public:
         if (m_Variant == 1)
             U8(0);
     }
-    // The bytes up to the furthest position written.
+    // The bytes up to the furthest position written (held whole when made without a stream).
     const std::uint8_t* Data() const { return m_Data; }
-    std::size_t Written() const { return m_End; }
+    std::size_t Written() const {
+        return m_Pending ? std::max(m_End, m_Patches.back().at + m_Patches.back().bytes.size())
+                         : m_End;
+    }
     void Reserve(std::size_t n) {
-        if (n > m_Capacity)
+        if (!m_Out && n > m_Capacity)
             Grow(n);
     }
+    // Hands every byte to the stream given at construction, patches included, and leaves it
+    // at the end of them; false when the stream failed.
+    bool Finish();
 
     int Variant() const { return m_Variant; }
     // A string offset as it is in the file being written: the string table gets new offsets
@@ -173,13 +192,34 @@ public:
     int m_Depth = 0;
 
 private:
+    struct Patch {
+        std::size_t at;
+        std::vector<std::uint8_t> bytes;
+    };
     void Grow(std::size_t n);
+    std::uint8_t* PlaceElsewhere(std::size_t n);
+    void BytesElsewhere(const void* src, std::size_t n);
+    void Settle();
+    void Flush();
+    void PassOn(const void* src, std::size_t n);
 
     const std::map<std::int32_t, std::int32_t>* m_StringOffsets = nullptr;
     std::uint8_t* m_Data = nullptr;
-    std::size_t m_Capacity = 0;
     std::size_t m_Pos = 0;
+    // Where the window ends in the file; 0 while a patch waits, which takes the slow path.
+    // It lies between the position and the end: the compiler stored those two adjacent
+    // fields as one wide word, and the reads of them that followed stalled (a third slower).
+    std::size_t m_Limit = 0;
     std::size_t m_End = 0;
+    std::size_t m_Capacity = 0;
+    // Where the window starts in the file: everything before it is in the stream already.
+    std::size_t m_Base = 0;
+    std::ostream* m_Stream = nullptr;
+    std::ostream* m_Out = nullptr; // the stream, when the bytes go on as they come
+    std::streamoff m_Start = 0;    // the stream's position at the first byte
+    std::vector<Patch> m_Patches;
+    // The last patch reaches into the window, which takes that part at the next call.
+    bool m_Pending = false;
     int m_Variant;
 };
 

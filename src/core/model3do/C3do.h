@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundations/RavolaFile.h"
+#include "foundations/UninitialisedAllocator.h"
 #include "foundations/Vector.h"
 #include "model3do/NodeRepository.h"
 #include "model3do/NodeStatistics.h"
@@ -136,7 +137,7 @@ public:
     std::int32_t m_OldValue0 = 0;
     std::array<std::int32_t, 3> m_OldNameCounts{};
     std::int32_t m_OldValue5 = 0;
-    std::vector<std::uint8_t> m_FileImage;
+    std::vector<std::uint8_t, UninitialisedAllocator<std::uint8_t>> m_FileImage;
     std::int32_t m_FileImageLength = 0;
 
     // The flavor counts of the last read of this file.

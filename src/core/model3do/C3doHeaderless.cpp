@@ -101,7 +101,7 @@ int C3do::WriteHeaderless(std::ostream& stream) {
         stream.flush();
         return stream ? 1 : 0;
     }
-    ByteWriter out(2);
+    ByteWriter out(2, stream);
     out.I32(m_OldValue0);
     out.I32(m_RootOffset);
     for (std::int32_t c : m_OldNameCounts)
@@ -133,8 +133,7 @@ int C3do::WriteHeaderless(std::ostream& stream) {
     out.Seek(4);
     out.I32(rootOffset);
     out.Seek(end);
-    stream.write(reinterpret_cast<const char*>(out.Data()),
-                 static_cast<std::streamsize>(out.Written()));
+    out.Finish();
     stream.flush();
     return stream ? 1 : 0;
 }

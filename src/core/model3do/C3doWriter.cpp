@@ -8,6 +8,7 @@
 #include "model3do/Node.h"
 #include "model3do/Section.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -175,7 +176,7 @@ std::vector<Section*> C3do::SectionsToWrite(std::vector<std::unique_ptr<Section>
 int C3do::WriteToStream(std::ostream& stream) {
     if (m_Variant == 2)
         return WriteHeaderless(stream);
-    ByteWriter out(m_Variant);
+    ByteWriter out(m_Variant, stream);
     out.Reserve(m_FileImage.size() + 64);
     const std::map<std::int32_t, std::int32_t> movedStrings = WrittenStringOffsets();
     out.SetStringOffsets(&movedStrings);
@@ -220,8 +221,13 @@ int C3do::WriteToStream(std::ostream& stream) {
             s.m_Length = m_PointCount * 16;
             ChunkHeader(out, s, s.m_Length);
             bool fixedPoint = s.Is("PERP");
-            std::uint8_t* record = out.Place(m_Points.size() * 16);
-            for (const auto& p : m_Points) {
+            // In runs, each its own place in the writer's window.
+            constexpr std::size_t kRun = 4096;
+            std::uint8_t* record = nullptr;
+            for (std::size_t k = 0; k < m_Points.size(); ++k) {
+                if (k % kRun == 0)
+                    record = out.Place(std::min(kRun, m_Points.size() - k) * 16);
+                const auto& p = m_Points[k];
                 if (fixedPoint) {
                     const std::int32_t v[4] = {
                         RoundToInt32(p->m_W), RoundToInt32(p->m_X * kFixedPoint),
@@ -281,8 +287,7 @@ int C3do::WriteToStream(std::ostream& stream) {
     auto bodyLength = static_cast<std::int32_t>(out.Written() - 12);
     out.Seek(8);
     out.I32(bodyLength);
-    stream.write(reinterpret_cast<const char*>(out.Data()),
-                 static_cast<std::streamsize>(out.Written()));
+    out.Finish();
     stream.flush();
     return stream ? 1 : 0;
 }

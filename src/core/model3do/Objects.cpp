@@ -182,9 +182,15 @@ int NodeSrb::LoadSprite() {
         if (!m_Sprite) {
             m_Sprite = file->LocalSprite(name);
             m_SpriteIsLocal = true;
-            if (!m_Sprite->m_Loaded)
-                LogErr() << "Failed to Find Image File (either in track or locally)" << name
-                         << ".srb" << std::endl;
+            // One line per sprite of a lone 3DO (a hundred thousand in a large one): put
+            // together in a buffer kept for the next, then handed over at once (the terminal's
+            // stream writes every piece it is given).
+            if (!m_Sprite->m_Loaded) {
+                thread_local std::string line;
+                line.assign("Failed to Find Image File (either in track or locally)");
+                line.append(name).append(".srb\n");
+                LogErr() << line << std::flush;
+            }
         }
     }
     return index;
