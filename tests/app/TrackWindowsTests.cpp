@@ -54,6 +54,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -276,10 +277,12 @@ private slots:
         QtTreePanel panel(view);
         const TreeItem parent = panel.AddItem(panel.GetRootItem(), "parent", TreeImage::Value);
         Observer object(KIND_NODE_REPOSITORY);
+        // More cycles on one slot than its generation counts.
+        std::unordered_set<TreeItem> goneSet;
         std::vector<TreeItem> gone;
-        for (int i = 0; i < 600; ++i) {
+        for (int i = 0; i < 0x10000 + 100; ++i) {
             const TreeItem item = panel.AddItem(parent, "item " + std::to_string(i), TreeImage::Value);
-            QVERIFY(std::find(gone.begin(), gone.end(), item) == gone.end());
+            QVERIFY(goneSet.insert(item).second);
             panel.SetItemObject(item, &object);
             QCOMPARE(panel.GetItemText(item), "item " + std::to_string(i));
             panel.DeleteItem(item);

@@ -329,9 +329,9 @@ TreeItem QtTreePanel::AddMadeItem(TreeItem parent, const MadeText& text, TreeIma
                                   bool attach) {
     if (!text.make || !text.source)
         return ITreePanel::AddMadeItem(parent, text, image, attach);
-    // The makers are few (one per kind of line); past 255 of them, texts are stored.
+    // The makers are few (one per kind of line); past 15 of them, texts are stored.
     auto maker = std::find(m_Makers.begin() + 1, m_Makers.end(), text.make);
-    if (maker == m_Makers.end() && m_Makers.size() <= 0xFF)
+    if (maker == m_Makers.end() && m_Makers.size() <= kMaxMaker)
         maker = m_Makers.insert(m_Makers.end(), text.make);
     if (maker == m_Makers.end())
         return ITreePanel::AddMadeItem(parent, text, image, attach);
@@ -434,9 +434,9 @@ void QtTreePanel::Free(Slot slot) {
         const unsigned generation = item.generation + 1u;
         item = Item();
         --m_Live;
-        if (generation > 0xFF)
+        if (generation > 0xFFFF)
             continue; // retired: its next handle would name an item an older handle named
-        item.generation = static_cast<std::uint8_t>(generation);
+        item.generation = static_cast<std::uint16_t>(generation);
         m_FreeSlots.push_back(cur);
     }
 }

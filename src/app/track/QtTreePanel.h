@@ -90,16 +90,18 @@ private:
         // (0: empty).
         std::uint32_t text = 0;
         // Goes up each time the slot is freed; a slot whose generation would wrap is not used
-        // again, so a handle never names a later item.
-        std::uint8_t generation = 0;
+        // again, so a handle never names a later item. Sixteen bits: a slot re-listed at every
+        // edit is retired only after tens of thousands of them, not after 255.
+        std::uint16_t generation = 0;
         std::uint8_t image = 0;
-        std::uint8_t maker = 0; // index into m_Makers; 0: the text is stored
+        std::uint8_t maker : 4 = 0; // index into m_Makers; 0: the text is stored
         bool live : 1 = false;
         bool announced : 1 = false; // the view has been told this item's children
         bool pending : 1 = false;   // a fill is held in m_Pending
         bool textOnly : 1 = false;  // `object` writes the text but is not the item's object
     };
     static_assert(sizeof(Item) == 28);
+    static constexpr std::size_t kMaxMaker = 15; // what Item::maker holds
     static_assert(kTreeImageCount <= 256);
     struct Stored {
         char* text = nullptr;
