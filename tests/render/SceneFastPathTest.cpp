@@ -10,6 +10,7 @@
 #include "render/OffscreenGl.h"
 #include "view3d/SceneDraw.h"
 #include "view3d/SceneKey.h"
+#include "support/ModelPoints.h"
 #include "draw/ViewCamera.h"
 #include "view3d/ViewSettings3d.h"
 
@@ -24,12 +25,7 @@ struct Model {
     int next = 0;
 
     template <class T, class... A> T* Make(Node* parent, A... args) {
-        auto* n = new T(0, parent, args...);
-        n->SetFile(&file);
-        file.m_Repository.Add(n, next++);
-        if (parent)
-            parent->m_Children.push_back(n);
-        return n;
+        return AddNodeTo<T>(file, parent, next++, args...);
     }
     Model() {
         std::vector<std::uint8_t> pixels(16 * 16);

@@ -37,12 +37,7 @@ struct Model {
         return MakeIn<T>(file, parent, args...);
     }
     template <class T, class... A> T* MakeIn(C3do& in, Node* parent, A... args) {
-        auto* n = new T(0, parent, args...);
-        n->SetFile(&in);
-        in.m_Repository.Add(n, next++);
-        if (parent)
-            parent->m_Children.push_back(n);
-        return n;
+        return AddNodeTo<T>(in, parent, next++, args...);
     }
     template <class T>
     T* Polygon(Node* parent, std::int32_t colour, std::vector<int> vertices, C3do* in = nullptr) {

@@ -29,12 +29,7 @@ struct Picking {
         file.m_TopNode = Make<NodeFour>(nullptr);
     }
     template <class T, class... A> T* Make(Node* parent, A... args) {
-        auto* n = new T(0, parent, args...);
-        n->SetFile(&file);
-        file.m_Repository.Add(n, next += 16);
-        if (parent)
-            parent->m_Children.push_back(n);
-        return n;
+        return AddNodeTo<T>(file, parent, next += 16, args...);
     }
     // A square of side `size` with its low corner at (x, y), at height z.
     Node* Square(Node* parent, double x, double y, double z, double size) {

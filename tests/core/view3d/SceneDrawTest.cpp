@@ -39,12 +39,7 @@ struct Scene {
         file.AddString("other", 4);
     }
     template <class T, class... A> T* Make(Node* parent, A... args) {
-        auto* n = new T(0, parent, args...);
-        n->SetFile(&file);
-        file.m_Repository.Add(n, next++);
-        if (parent)
-            parent->m_Children.push_back(n);
-        return n;
+        return AddNodeTo<T>(file, parent, next++, args...);
     }
     template <class T> T* Polygon(Node* parent, std::int32_t colour, std::vector<int> vertices) {
         T* p = Make<T>(parent);

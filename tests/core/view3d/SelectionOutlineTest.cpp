@@ -25,12 +25,7 @@ struct Model {
             AddPointTo(file, c[0], c[1], c[2]);
     }
     template <class T, class... A> T* Make(Node* parent, A... args) {
-        auto* n = new T(0, parent, args...);
-        n->SetFile(&file);
-        file.m_Repository.Add(n, next += 16);
-        if (parent)
-            parent->m_Children.push_back(n);
-        return n;
+        return AddNodeTo<T>(file, parent, next += 16, args...);
     }
     NodePolygon* Polygon(Node* parent, std::vector<int> corners) {
         auto* p = Make<NodePolygonFlat81b>(parent);
